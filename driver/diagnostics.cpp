@@ -1,0 +1,10 @@
+#include "driver/diagnostics.hpp"
+
+#include <iostream>
+
+Diagnostics diagnostics;
+
+void report_problem(std::string_view file, std::string_view what) {
+  std::cerr << file << ": " << what << std::endl;
+  ++diagnostics.problem_count;
+}

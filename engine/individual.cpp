@@ -1,0 +1,29 @@
+#include "engine/individual.hpp"
+
+#include <algorithm>
+
+#include "driver/settings.hpp"
+
+Individual& Individual::operator=(const Individual& source) {
+  if (this != &source) {
+    copy_sequence(source, *this);
+    std::copy_n(source.objectives.begin(), settings.objective_count, objectives.begin());
+  }
+  return *this;
+}
+
+void Individual::clear() {
+  std::fill_n(sequence.begin(), settings.job_count, 0);
+  std::fill_n(objectives.begin(), settings.objective_count, 0);
+}
+
+void copy_sequence(const Individual& source, Individual& destination) {
+  std::copy_n(source.sequence.begin(), settings.job_count, destination.sequence.begin());
+}
+
+bool weakly_dominates(const Individual& a, const Individual& b) {
+  for (int k = 0; k < settings.objective_count; ++k) {
+    if (a.objectives[k] > b.objectives[k]) return false;
+  }
+  return true;
+}

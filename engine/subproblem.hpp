@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+
+#include "driver/experiment_preset.hpp"
+#include "engine/individual.hpp"
+
+using WeightVector = std::array<double, max_objective_count>;
+
+// A subproblem's neighbourhood: `count` indices into the population, entry 0 being the
+// subproblem itself, then its nearest other subproblems, nearest first.
+struct NeighbourList {
+  int count = 0;
+  std::array<int, max_neighbour_entries> entries{};
+};
+
+// One scalar subproblem of the decomposition.
+struct Subproblem {
+  NeighbourList neighbours;
+  WeightVector weight{};  // first objective_count entries used
+  int fun_type = 0;       // 1, 2 or 3: the scalarizing function
+  Individual current;     // the schedule the subproblem holds
+};

@@ -1,0 +1,3 @@
+#include "random/random_state.hpp"
+
+RandomState random_state;

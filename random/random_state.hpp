@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Every piece of random-number state of the process, kept together so that a test can put all
+// of it back to the program-start values with `random_state = RandomState{};`.
+struct RandomState {
+  // Run seed, stepped once per run by advance_seed.
+  std::int32_t seed = 3133;
+  // State word of the first generator of draw_uniform; a value <= 0 asks for re-initialisation.
+  std::int32_t uniform_state = -3133;
+  // State of the second generator of draw_uniform.
+  std::int32_t uniform_state2 = 123456789;
+  // Bays-Durham shuffle table of draw_uniform.
+  std::array<std::int32_t, 32> shuffle_table{};
+  // Last combined output; picks the table slot of the next draw.
+  std::int32_t shuffle_output = 0;
+  // State of the 15-bit source, never re-seeded.
+  std::uint32_t rand15_state = 1;
+};
+
+extern RandomState random_state;
