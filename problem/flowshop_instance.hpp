@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// One permutation flow-shop instance: processing times job by job, then due dates.
+struct FlowshopInstance {
+  // processing_times[j * machine_count + k]: time of job j on machine k.
+  std::vector<std::int32_t> processing_times;
+  std::vector<std::int32_t> due_dates;
+  std::int32_t job_count = 0;
+  std::int32_t machine_count = 0;
+
+  // Fills the record from "instances/<n>job20machine_instance.dat": n * m processing times in
+  // row order, then n due dates, as a stream of decimal integers separated by any white space;
+  // anything after them is ignored. Reading stops for good at the first token that is not an
+  // optionally signed decimal integer ("12.5" yields 12, then stops). Entries not supplied are 0.
+  //
+  // A missing, short or malformed file, a value beyond 32 bits, or an instance whose times are
+  // large enough to overflow 32-bit completion times is reported on standard error in one line;
+  // an instance that is too large is then emptied to zeros as if the file were missing. Returns
+  // true when the file supplied a sound instance.
+  bool load(std::int32_t n, std::int32_t m);
+};
+
+// File name of the instance with n jobs.
+std::string instance_file_name(int n);
+
+// Parses an instance from `text` into `instance` (sized n x m beforehand). Returns an empty
+// string when the text supplied a sound instance, otherwise what is wrong with it.
+std::string parse_instance(std::string_view text, FlowshopInstance& instance);
+
+// The problem data of the current run, published by the driver after each load. It refers to
+// the arrays of the one FlowshopInstance and owns nothing.
+struct ProblemData {
+  std::span<const std::int32_t> processing_times;  // job_count rows of machine_count entries
+  std::span<const std::int32_t> due_dates;
+};
+
+extern ProblemData problem_data;
+
+void publish(const FlowshopInstance& instance);
