@@ -1,0 +1,74 @@
+#include "archive/nondominated_archive.hpp"
+
+#include <iostream>
+#include <new>
+
+#include "driver/diagnostics.hpp"
+
+ArchiveNode* allocate_node_nothrow() {
+  return new (std::nothrow) ArchiveNode;
+}
+
+NodeAllocator node_allocator = allocate_node_nothrow;
+
+bool NondominatedArchive::insert_front(const Individual& candidate) {
+  ArchiveNode* node = node_allocator();
+  if (node == nullptr) {
+    std::cerr << "New node memory allocation failed." << std::endl;
+    ++diagnostics.problem_count;
+    return false;
+  }
+  if (head != nullptr) {
+    node->next = head;
+    head->prev = node;
+    head = node;
+  } else {
+    head = node;
+    tail = node;
+  }
+  ++count;
+  node->member = candidate;
+  return true;
+}
+
+void NondominatedArchive::remove(ArchiveNode* node) {
+  if (node == nullptr) return;
+  if (count == 1) {
+    clear();
+    return;
+  }
+  if (node == head) {
+    head = node->next;
+    head->prev = nullptr;
+  } else if (node == tail) {
+    tail = node->prev;
+    tail->next = nullptr;
+  } else {
+    node->next->prev = node->prev;
+    node->prev->next = node->next;
+  }
+  delete node;
+  --count;
+}
+
+void NondominatedArchive::clear() {
+  while (head != nullptr) {
+    ArchiveNode* following = head->next;
+    delete head;
+    head = following;
+  }
+  head = nullptr;
+  tail = nullptr;
+  count = 0;
+}
+
+void update_archive(const Individual& candidate, NondominatedArchive& archive) {
+  ArchiveNode* node = archive.first();
+  while (node != nullptr) {
+    if (weakly_dominates(node->member, candidate)) return;
+    ArchiveNode* following = node->next;
+    if (weakly_dominates(candidate, node->member)) archive.remove(node);
+    node = following;
+  }
+  archive.insert_front(candidate);
+}

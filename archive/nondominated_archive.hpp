@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/individual.hpp"
+
+// One member of the archive, holding the archive's own copy of a schedule.
+struct ArchiveNode {
+  ArchiveNode* prev = nullptr;  // neighbour toward head
+  ArchiveNode* next = nullptr;  // neighbour toward tail
+  Individual member;
+};
+
+// Allocates one node, or returns null when there is no memory. A test may replace it to make
+// an allocation fail.
+using NodeAllocator = ArchiveNode* (*)();
+ArchiveNode* allocate_node_nothrow();
+extern NodeAllocator node_allocator;
+
+// The mutually non-dominated schedules of one run, newest member first. The archive owns its
+// nodes and releases them in clear() and on destruction.
+class NondominatedArchive {
+ public:
+  NondominatedArchive() = default;
+  NondominatedArchive(const NondominatedArchive&) = delete;
+  NondominatedArchive& operator=(const NondominatedArchive&) = delete;
+  ~NondominatedArchive() { clear(); }
+
+  // Start of a traversal along `next`; null when the archive is empty.
+  const ArchiveNode* first() const { return head; }
+  ArchiveNode* first() { return head; }
+
+  // Stores a copy of `candidate` as the new head, with no dominance test. When no node can be
+  // allocated it writes "New node memory allocation failed." on standard error and returns
+  // false, leaving the archive as it was.
+  bool insert_front(const Individual& candidate);
+
+  // Unlinks and releases a member node; null is ignored.
+  void remove(ArchiveNode* node);
+
+  // Releases every node and empties the archive.
+  void clear();
+
+  int count = 0;
+  ArchiveNode* head = nullptr;
+  ArchiveNode* tail = nullptr;
+};
+
+// Offers a newly evaluated schedule: rejected when a member weakly dominates it (equal
+// objectives included); otherwise it removes every member it dominates and enters as head.
+void update_archive(const Individual& candidate, NondominatedArchive& archive);

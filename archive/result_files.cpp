@@ -1,0 +1,67 @@
+#include "archive/result_files.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "driver/diagnostics.hpp"
+#include "driver/settings.hpp"
+
+namespace {
+
+// Opens `file_name` with `mode`, lets `format` write into it and checks the stream after the
+// last write and after closing, so that a full device or a failed open is reported.
+template <typename Format>
+bool write_file(const std::string& file_name, std::ios::openmode mode, Format format) {
+  errno = 0;
+  std::ofstream file(file_name, mode);
+  if (!file) {
+    report_problem(file_name, std::string("cannot write: ") + std::strerror(errno));
+    return false;
+  }
+  format(file);
+  file.flush();
+  const bool written = static_cast<bool>(file);
+  const int write_errno = errno;
+  file.close();
+  if (!written || !file) {
+    const int error = written ? errno : write_errno;
+    report_problem(file_name, std::string("cannot write: ") +
+                                  (error != 0 ? std::strerror(error) : "write failed"));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string front_file_name(int fun_type, int job_count, int replication) {
+  return "ParetoFront/flowshop_KARVO_F" + std::to_string(fun_type) + "_" +
+         std::to_string(job_count) + "_" + std::to_string(replication) + ".dat";
+}
+
+std::string time_log_name(int fun_type, int job_count, int objective_count) {
+  return "TimeLOG/KARVO_F" + std::to_string(fun_type) + "_" + std::to_string(job_count) +
+         std::to_string(objective_count) + "_LOG.dat";
+}
+
+void format_front(std::ostream& out, const NondominatedArchive& archive) {
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    for (int k = 0; k < settings.objective_count; ++k) out << node->member.objectives[k] << '\t';
+    out << '\n';
+  }
+}
+
+void format_time_log_line(std::ostream& out, double seconds) {
+  out << seconds << '\n';
+}
+
+bool write_front(const NondominatedArchive& archive, const std::string& file_name) {
+  return write_file(file_name, std::ios::out | std::ios::trunc,
+                    [&](std::ostream& out) { format_front(out, archive); });
+}
+
+bool append_time_log(const std::string& file_name, double seconds) {
+  return write_file(file_name, std::ios::out | std::ios::app,
+                    [&](std::ostream& out) { format_time_log_line(out, seconds); });
+}

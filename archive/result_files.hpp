@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "archive/nondominated_archive.hpp"
+
+// "ParetoFront/flowshop_KARVO_F<fun_type>_<jobs>_<replication>.dat"
+std::string front_file_name(int fun_type, int job_count, int replication);
+
+// "TimeLOG/KARVO_F<fun_type>_<jobs><objectives>_LOG.dat": job count and objective count run
+// together.
+std::string time_log_name(int fun_type, int job_count, int objective_count);
+
+// One line per member, newest first: each of the objective_count objectives followed by a tab,
+// then a newline.
+void format_front(std::ostream& out, const NondominatedArchive& archive);
+
+// The seconds with the stream's default formatting (37 prints as 37), then a newline.
+void format_time_log_line(std::ostream& out, double seconds);
+
+// Writes the front file, truncating an existing one. A file that cannot be opened or written
+// is reported on standard error in one line; returns whether the front reached the file.
+bool write_front(const NondominatedArchive& archive, const std::string& file_name);
+
+// Appends one line to the time log; reports and returns false as write_front does.
+bool append_time_log(const std::string& file_name, double seconds);
