@@ -1,0 +1,39 @@
+#include "engine/initialization.hpp"
+
+#include "driver/diagnostics.hpp"
+#include "driver/settings.hpp"
+#include "engine/neighbourhoods.hpp"
+#include "engine/reference_point.hpp"
+#include "engine/variation_operators.hpp"
+#include "engine/weight_vectors.hpp"
+#include "problem/schedule_evaluation.hpp"
+
+std::string weights_file_name(int objective_count, int population_size) {
+  return "weights/" + std::to_string(objective_count) + "d" + std::to_string(population_size) +
+         ".dat";
+}
+
+void initialize_population(Population& population, NondominatedArchive& archive) {
+  const std::string file_name =
+      weights_file_name(settings.objective_count, settings.population_size);
+  settings.subproblem_count = load_weights(file_name, population);
+  const int count = settings.subproblem_count;
+  if (count > 0 && count < settings.neighbourhood_size + 1) {
+    report_problem(file_name, std::to_string(count) + " weight vectors, fewer than the " +
+                                  std::to_string(settings.neighbourhood_size + 1) +
+                                  " a full neighbourhood needs; neighbourhoods hold " +
+                                  std::to_string(count - 1) + " other subproblems");
+  }
+  assign_fun_types(population);
+  build_neighbourhoods(population, settings.neighbourhood_size);
+  Individual x;
+  for (int i = 0; i < count; ++i) {
+    x.clear();
+    randomize_sequence(x);
+    evaluate(x, settings.job_count, machine_count);
+    population[i].current = x;
+    update_reference_point(x);
+    update_archive(x, archive);
+    ++settings.evaluation_count;
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "archive/nondominated_archive.hpp"
+#include "engine/population.hpp"
+
+// "weights/<objectives>d<population size>.dat"
+std::string weights_file_name(int objective_count, int population_size);
+
+// Reads the run's weight vectors, assigns the scalarizing types and builds the neighbourhoods,
+// then gives every subproblem, in index order, a random schedule: evaluated, stored as its
+// current, then offered to the reference point and the archive, one evaluation each. Sets
+// subproblem_count. A run with fewer vectors than neighbourhood_size + 1 is reported and uses
+// the smaller neighbourhoods it can fill.
+void initialize_population(Population& population, NondominatedArchive& archive);

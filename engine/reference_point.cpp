@@ -1,0 +1,34 @@
+#include "engine/reference_point.hpp"
+
+#include "driver/settings.hpp"
+
+ReferencePoint reference_point;
+
+namespace {
+constexpr double shrink_factor = 0.8;
+
+std::int32_t shrink(std::int32_t value) {
+  return static_cast<std::int32_t>(value * shrink_factor);
+}
+}  // namespace
+
+void reset_reference_point() {
+  for (int k = 0; k < settings.objective_count; ++k) {
+    reference_point.components[k] = reference_point_start;
+  }
+}
+
+void update_reference_point(const Individual& schedule) {
+  auto& z = reference_point.components;
+  const int m = settings.objective_count;
+  if (settings.preset.reference_point_rule == ReferencePointRule::improvement) {
+    for (int k = 0; k < m; ++k) {
+      if (schedule.objectives[k] < z[k]) z[k] = shrink(schedule.objectives[k]);
+    }
+    return;
+  }
+  for (int k = 0; k < m; ++k) {
+    if (schedule.objectives[k] < z[k]) z[k] = schedule.objectives[k];
+  }
+  for (int k = 0; k < m; ++k) z[k] = shrink(z[k]);
+}

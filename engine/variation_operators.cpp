@@ -1,0 +1,59 @@
+#include "engine/variation_operators.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "driver/settings.hpp"
+#include "random/integer_source.hpp"
+
+void randomize_sequence(Individual& individual) {
+  const int n = settings.job_count;
+  auto& sequence = individual.sequence;
+  for (int i = 0; i < n; ++i) sequence[i] = i;
+  for (int i = 0; i < n; ++i) {
+    const int r = draw_index(n);
+    std::swap(sequence[i], sequence[r]);
+  }
+}
+
+void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* child) {
+  if (n < 2) {
+    std::copy_n(a, n, child);
+    return;
+  }
+  int c1 = 0;
+  int c2 = 0;
+  do {
+    c1 = draw_index(n);
+    c2 = draw_index(n);
+  } while (c1 == c2);
+  const int p = std::min(c1, c2);
+  const int q = std::max(c1, c2);
+  std::array<bool, max_job_count> placed{};
+  for (int i = 0; i <= p; ++i) {
+    child[i] = a[i];
+    placed[a[i]] = true;
+  }
+  for (int i = q + 1; i < n; ++i) {
+    child[i] = a[i];
+    placed[a[i]] = true;
+  }
+  int next_free = p + 1;
+  for (int i = 0; i < n && next_free <= q; ++i) {
+    if (!placed[b[i]]) child[next_free++] = b[i];
+  }
+}
+
+void crossover(const Individual& parent_a, const Individual& parent_b, Individual& child) {
+  child.clear();
+  two_point_crossover(parent_a.sequence.data(), parent_b.sequence.data(), settings.job_count,
+                      child.sequence.data());
+}
+
+void swap_mutation(Individual& individual) {
+  const int n = settings.job_count;
+  const int i = draw_index(n);
+  const int j = draw_index(n);
+  std::swap(individual.sequence[i], individual.sequence[j]);
+}

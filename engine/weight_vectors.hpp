@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/population.hpp"
+#include "engine/subproblem.hpp"
+
+// Reads one weight vector per line of `file_name` into slots 0, 1, ... of the population and
+// returns how many were stored. Fields are split on white space and converted as atof converts
+// text; fields beyond the objective count are ignored. A blank line stores nothing; a line
+// with too few fields, a non-finite value, more than 1000 vectors or a file without any vector
+// is reported on standard error. A file that cannot be opened prints "failed to open <name>" on
+// standard output and gives 0.
+int load_weights(const std::string& file_name, Population& population);
+
+// Gives subproblem i the weighted sum (type 2) when one of its weights is exactly 1.0, and
+// the configured Fun_type otherwise.
+void assign_fun_types(Population& population);
+
+// Square root of the sum of squares of the first objective_count components, accumulated as
+// sum = v[k] * v[k] + sum in index order.
+double euclidean_norm(const WeightVector& v);
+
+// Euclidean distance between two weight vectors.
+double weight_distance(const WeightVector& a, const WeightVector& b);
