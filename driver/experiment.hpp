@@ -1,0 +1,12 @@
+#pragma once
+
+#include "driver/experiment_preset.hpp"
+
+// Carries out the whole sweep of `preset`: for every job count, Fun_type and population size in
+// order, `replications` runs. Returns the exit status: 0 when every run read its instance and
+// weights and wrote all of its files, 1 when any problem was reported.
+int run_experiment(const ExperimentPreset& preset);
+
+// One run of the sweep with the given plan values; returns whether it met no problem.
+bool perform_run(const ExperimentPreset& preset, int job_count, int fun_type, int population_size,
+                 int replication);

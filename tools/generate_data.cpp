@@ -1,0 +1,101 @@
+// Writes the benchmark data the experiment runs on:
+//   <dir>/instances/<n>job20machine_instance.dat for n = 20, 40, 60, 80;
+//   <dir>/weights/2d150.dat and <dir>/weights/2d200.dat.
+//
+// Processing times come from Taillard's 1993 generator (the 20-job instance is his ta021);
+// due dates continue the same random stream with d_j = trunc(P_j * (1 + 3r)), P_j the job's
+// total processing time and r uniform in (0, 1). Usage: generate_data [directory], default ".".
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int machines = 20;
+
+// Taillard's Lehmer generator, a = 16807, m = 2^31 - 1, stepped by Schrage's method.
+class TaillardStream {
+ public:
+  explicit TaillardStream(std::int32_t seed) : seed_(seed) {}
+
+  double next_fraction() {
+    constexpr std::int32_t a = 16807;
+    constexpr std::int32_t b = 127773;
+    constexpr std::int32_t c = 2836;
+    const std::int32_t k = seed_ / b;
+    seed_ = a * (seed_ % b) - k * c;
+    if (seed_ < 0) seed_ += modulus;
+    return static_cast<double>(seed_) / modulus;
+  }
+
+  int next_between(int low, int high) {
+    return low + static_cast<int>(std::floor(next_fraction() * (high - low + 1)));
+  }
+
+ private:
+  static constexpr std::int32_t modulus = 2147483647;
+  std::int32_t seed_;
+};
+
+struct InstancePlan {
+  int jobs;
+  std::int32_t time_seed;
+};
+
+constexpr InstancePlan instance_plans[] = {
+    {20, 479340445}, {40, 268827376}, {60, 1958948863}, {80, 918272953}};
+
+bool write_instance(const std::string& dir, const InstancePlan& plan) {
+  TaillardStream stream(plan.time_seed);
+  std::vector<std::vector<int>> times(plan.jobs, std::vector<int>(machines));
+  for (int k = 0; k < machines; ++k) {
+    for (int j = 0; j < plan.jobs; ++j) times[j][k] = stream.next_between(1, 99);
+  }
+  const std::string name =
+      dir + "/instances/" + std::to_string(plan.jobs) + "job20machine_instance.dat";
+  std::ofstream out(name);
+  for (int j = 0; j < plan.jobs; ++j) {
+    for (int k = 0; k < machines; ++k) out << (k > 0 ? " " : "") << times[j][k];
+    out << '\n';
+  }
+  for (int j = 0; j < plan.jobs; ++j) {
+    int total = 0;
+    for (const int p : times[j]) total += p;
+    const double r = stream.next_fraction();
+    out << (j > 0 ? " " : "") << static_cast<int>(total * (1.0 + 3.0 * r));
+  }
+  out << '\n';
+  out.close();
+  if (!out) std::cerr << name << ": cannot write" << std::endl;
+  return static_cast<bool>(out);
+}
+
+// N evenly spaced two-objective weight vectors: line i holds i/(N-1) and 1 - i/(N-1).
+bool write_weights(const std::string& dir, int count) {
+  const std::string name = dir + "/weights/2d" + std::to_string(count) + ".dat";
+  std::FILE* out = std::fopen(name.c_str(), "w");
+  if (out == nullptr) {
+    std::cerr << name << ": cannot write" << std::endl;
+    return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    const double x = static_cast<double>(i) / (count - 1);
+    std::fprintf(out, "%.6f %.6f\n", x, 1.0 - x);
+  }
+  return std::fclose(out) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string dir = argc > 1 ? argv[1] : ".";
+  bool written = true;
+  for (const InstancePlan& plan : instance_plans) written &= write_instance(dir, plan);
+  written &= write_weights(dir, 150);
+  written &= write_weights(dir, 200);
+  return written ? 0 : 1;
+}
