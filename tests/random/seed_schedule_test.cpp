@@ -1,0 +1,29 @@
+#include "random/seed_schedule.hpp"
+
+#include <gtest/gtest.h>
+
+#include "random/random_state.hpp"
+
+namespace {
+
+TEST(SeedSchedule, StepsTheSeedAndArmsTheUniformSource) {
+  random_state = RandomState{};
+  ASSERT_EQ(random_state.uniform_state, -3133);
+  advance_seed();
+  EXPECT_EQ(random_state.seed, 6244);
+  EXPECT_EQ(random_state.uniform_state, -6244);
+  advance_seed();  // a second step skips a seed: only the last one reaches the generator
+  EXPECT_EQ(random_state.seed, 9355);
+  EXPECT_EQ(random_state.uniform_state, -9355);
+}
+
+TEST(SeedSchedule, WrapsModuloTheScheduleAndNeverReachesZero) {
+  random_state = RandomState{};
+  for (int run = 1; run <= 3 * 77559; ++run) {
+    advance_seed();
+    ASSERT_EQ(random_state.seed, (3133 + 3111LL * run) % 77559) << "run " << run;
+    ASSERT_NE(random_state.seed, 0);
+  }
+}
+
+}  // namespace
