@@ -25,9 +25,8 @@ void print_header(int replication, int fun_type, int job_count) {
             << " Machines: " << machine_count << std::endl;
 }
 
-void run_generations(const ExperimentPreset& preset, Population& population,
-                     NondominatedArchive& archive) {
-  for (int g = preset.first_generation; g <= settings.max_generations; ++g) {
+void run_generations(Population& population, NondominatedArchive& archive) {
+  for (int g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
     crossover_pass(population, archive);
     mutation_pass(population, archive);
     if (settings.evaluation_count >= settings.evaluation_budget) {
@@ -39,8 +38,8 @@ void run_generations(const ExperimentPreset& preset, Population& population,
 
 }  // namespace
 
-bool perform_run(const ExperimentPreset& preset, int job_count, int fun_type, int population_size,
-                 int replication) {
+bool perform_run(int job_count, int fun_type, int population_size, int replication) {
+  const ExperimentPreset& preset = settings.preset;
   const int problems_before = diagnostics.problem_count;
   const std::time_t start = preset.time_log ? std::time(nullptr) : 0;
   settings.Fun_type = fun_type;
@@ -58,7 +57,7 @@ bool perform_run(const ExperimentPreset& preset, int job_count, int fun_type, in
     reset_reference_point();
     initialize_population(population, archive);
     settings.max_generations = settings.evaluation_budget / population_size;
-    run_generations(preset, population, archive);
+    run_generations(population, archive);
     write_front(archive, front_file_name(fun_type, job_count, replication));
     archive.clear();
     release_completion_times();
@@ -70,17 +69,21 @@ bool perform_run(const ExperimentPreset& preset, int job_count, int fun_type, in
   return diagnostics.problem_count == problems_before;
 }
 
-int run_experiment(const ExperimentPreset& preset) {
+void apply_preset(const ExperimentPreset& preset) {
   settings.preset = preset;
   settings.objective_count = preset.objective_count;
   settings.neighbourhood_size = preset.neighbourhood_size;
   settings.evaluation_budget = preset.evaluation_budget;
+}
+
+int run_experiment(const ExperimentPreset& preset) {
+  apply_preset(preset);
   bool every_run_sound = true;
   for (const int job_count : preset.job_counts) {
     for (const int fun_type : preset.fun_types) {
       for (const int population_size : preset.population_sizes) {
         for (int replication = 1; replication <= preset.replications; ++replication) {
-          every_run_sound &= perform_run(preset, job_count, fun_type, population_size, replication);
+          every_run_sound &= perform_run(job_count, fun_type, population_size, replication);
         }
       }
     }

@@ -7,6 +7,8 @@
 // weights and wrote all of its files, 1 when any problem was reported.
 int run_experiment(const ExperimentPreset& preset);
 
-// One run of the sweep with the given plan values; returns whether it met no problem.
-bool perform_run(const ExperimentPreset& preset, int job_count, int fun_type, int population_size,
-                 int replication);
+// What the program does at its start: binds the plan and the settings taken from it.
+void apply_preset(const ExperimentPreset& preset);
+
+// One run of the bound plan with the given plan values; returns whether it met no problem.
+bool perform_run(int job_count, int fun_type, int population_size, int replication);

@@ -102,27 +102,19 @@ class Experiment : public ::testing::Test {
     node_allocator = allocate_node_nothrow;
   }
 
-  // What the program does at its start before the first run.
-  static void start_program(const ExperimentPreset& preset) {
-    settings.preset = preset;
-    settings.objective_count = preset.objective_count;
-    settings.neighbourhood_size = preset.neighbourhood_size;
-    settings.evaluation_budget = preset.evaluation_budget;
-  }
-
   ScratchDirectory directory_{{"instances", "weights", "ParetoFront", "TimeLOG"}};
 };
 
 TEST_F(Experiment, RunPrintsItsHeaderAndWritesItsFrontAndTimeLog) {
   write_instance(4);
   write_text_file("weights/2d4.dat", four_weights);
-  start_program(small_preset);
+  apply_preset(small_preset);
   std::string console;
   bool sound = false;
   testing::internal::CaptureStderr();
   {
     const CapturedStdout captured;
-    sound = perform_run(small_preset, 4, 3, 4, 1);
+    sound = perform_run(4, 3, 4, 1);
     console = captured.text();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -144,11 +136,11 @@ TEST_F(Experiment, RunPrintsItsHeaderAndWritesItsFrontAndTimeLog) {
 TEST_F(Experiment, TimedPresetSpendsItsBudgetInTheCrossoverPassOfGeneration251) {
   write_instance(4);
   copy_shipped_weights("2d200.dat");
-  start_program(timed_preset);
+  apply_preset(timed_preset);
   std::string console;
   {
     const CapturedStdout captured;
-    EXPECT_TRUE(perform_run(timed_preset, 4, 3, 200, 1));
+    EXPECT_TRUE(perform_run(4, 3, 200, 1));
     console = captured.text();
   }
   EXPECT_EQ(console,
@@ -164,11 +156,11 @@ TEST_F(Experiment, TimedPresetSpendsItsBudgetInTheCrossoverPassOfGeneration251) 
 TEST_F(Experiment, DefaultPresetSpendsItsBudgetExactlyAndWritesNoTimeLog) {
   write_instance(4);
   copy_shipped_weights("2d150.dat");
-  start_program(default_preset);
+  apply_preset(default_preset);
   std::string console;
   {
     const CapturedStdout captured;
-    EXPECT_TRUE(perform_run(default_preset, 4, 3, 150, 1));
+    EXPECT_TRUE(perform_run(4, 3, 150, 1));
     console = captured.text();
   }
   EXPECT_TRUE(
@@ -183,12 +175,12 @@ TEST_F(Experiment, DefaultPresetSpendsItsBudgetExactlyAndWritesNoTimeLog) {
 
 TEST_F(Experiment, RunWithoutWeightsWritesAnEmptyFrontAndNoGenerationMessage) {
   write_instance(4);
-  start_program(small_preset);
+  apply_preset(small_preset);
   std::string console;
   bool sound = true;
   {
     const CapturedStdout captured;
-    sound = perform_run(small_preset, 4, 3, 4, 1);
+    sound = perform_run(4, 3, 4, 1);
     console = captured.text();
   }
   EXPECT_FALSE(sound);
@@ -203,12 +195,12 @@ TEST_F(Experiment, RunWithoutFrontDirectoryReportsItAndEndsNormally) {
   write_instance(4);
   write_text_file("weights/2d4.dat", four_weights);
   std::filesystem::remove("ParetoFront");
-  start_program(small_preset);
+  apply_preset(small_preset);
   bool sound = true;
   testing::internal::CaptureStderr();
   {
     const CapturedStdout captured;
-    sound = perform_run(small_preset, 4, 3, 4, 1);
+    sound = perform_run(4, 3, 4, 1);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ParetoFront/flowshop_KARVO_F3_4_1.dat: cannot write: No such file or directory\n");

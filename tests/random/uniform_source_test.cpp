@@ -25,9 +25,8 @@ class UniformSource : public ::testing::Test {
 TEST_F(UniformSource, FirstDrawsAfterFirstSeedStepArePinned) {
   advance_seed();
   ASSERT_EQ(random_state.seed, 6244);
-  const std::vector<double> expected{0.93166650607793267, 0.023147967628937796,
-                                     0.81892850511191551, 0.14888540918718082,
-                                     0.71355847066848999};
+  const std::vector<double> expected{0.93166650607793267, 0.023147967628937796, 0.81892850511191551,
+                                     0.14888540918718082, 0.71355847066848999};
   EXPECT_EQ(draws(random_state.uniform_state, 5), expected);
 }
 
