@@ -1,0 +1,108 @@
+#pragma once
+
+// A fixture that prepares a run the way the driver does, in a temporary working directory that
+// holds the shipped instances and a copy of the shipped weights folder.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "archive/nondominated_archive.hpp"
+#include "driver/presets.hpp"
+#include "driver/settings.hpp"
+#include "engine/initialization.hpp"
+#include "engine/population.hpp"
+#include "engine/reference_point.hpp"
+#include "engine_test_support.hpp"
+#include "problem/flowshop_instance.hpp"
+#include "problem/schedule_evaluation.hpp"
+#include "random/random_state.hpp"
+#include "random/seed_schedule.hpp"
+
+#ifndef KARVO_SOURCE_DIR
+#error "KARVO_SOURCE_DIR must name the source tree"
+#endif
+
+namespace engine_test {
+
+using Point = std::array<int, 2>;
+
+inline std::vector<Point> archive_points(const NondominatedArchive& archive) {
+  std::vector<Point> points;
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    points.push_back({node->member.objectives[0], node->member.objectives[1]});
+  }
+  return points;
+}
+
+inline Point reference() {
+  return {reference_point.components[0], reference_point.components[1]};
+}
+
+// The uniform source's part of the random state.
+inline bool same_uniform_state(const RandomState& a, const RandomState& b) {
+  return a.uniform_state == b.uniform_state && a.uniform_state2 == b.uniform_state2 &&
+         a.shuffle_table == b.shuffle_table && a.shuffle_output == b.shuffle_output;
+}
+
+class ShippedRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_process_state();
+    const std::filesystem::path source = std::filesystem::path(KARVO_SOURCE_DIR) / "experiment";
+    std::filesystem::create_directory_symlink(source / "instances", dir.path() / "instances");
+    if (with_weights()) {
+      std::filesystem::copy(source / "weights", dir.path() / "weights");
+    }
+    here.emplace(dir.path());
+  }
+  void TearDown() override { here.reset(); }
+
+  // Whether the working directory gets the shipped weights folder.
+  virtual bool with_weights() const { return true; }
+
+  // What the driver does for the first run of a fresh process up to its first generation:
+  // settings from the preset, one seed step, the instance loaded and published, the counter,
+  // completion times and reference point reset, then the initialization.
+  void start_run(const ExperimentPreset& preset, int job_count, int population_size) {
+    settings.preset = preset;
+    settings.objective_count = preset.objective_count;
+    settings.neighbourhood_size = preset.neighbourhood_size;
+    settings.evaluation_budget = preset.evaluation_budget;
+    settings.Fun_type = preset.fun_types[0];
+    settings.job_count = job_count;
+    settings.population_size = population_size;
+    advance_seed();
+    ASSERT_TRUE(instance.load(job_count, machine_count));
+    publish(instance);
+    settings.evaluation_count = 0;
+    allocate_completion_times(job_count, machine_count);
+    reset_reference_point();
+    initialize_population(population, archive);
+  }
+
+  // Every live subproblem holds a permutation whose objectives are those of its sequence.
+  void expect_sound_population() {
+    for (int i = 0; i < settings.subproblem_count; ++i) {
+      const Individual& current = population[i].current;
+      ASSERT_TRUE(is_permutation_of_jobs(current, settings.job_count)) << "subproblem " << i;
+      Individual check;
+      check = current;
+      evaluate(check, settings.job_count, machine_count);
+      ASSERT_EQ(check.objectives[0], current.objectives[0]) << "subproblem " << i;
+      ASSERT_EQ(check.objectives[1], current.objectives[1]) << "subproblem " << i;
+      ASSERT_GT(current.objectives[0], 0) << "subproblem " << i;
+    }
+  }
+
+  TempDir dir;
+  std::optional<WorkingDirectory> here;
+  FlowshopInstance instance;
+  Population population;
+  NondominatedArchive archive;
+};
+
+}  // namespace engine_test

@@ -1,0 +1,204 @@
+#include "engine/weight_vectors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "driver/diagnostics.hpp"
+#include "driver/settings.hpp"
+#include "engine/population.hpp"
+#include "engine_test_support.hpp"
+
+namespace {
+
+using engine_test::CapturedStream;
+using engine_test::TempDir;
+
+class WeightVectors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::reset_process_state();
+    settings.job_count = 20;
+  }
+
+  // Loads `text` as a weights file; what the load writes on each stream is kept.
+  int load(const std::string& text) {
+    file_name = dir.write("weights/2d150.dat", text);
+    CapturedStream out(std::cout);
+    CapturedStream err(std::cerr);
+    const int count = load_weights(file_name, population);
+    stdout_text = out.text();
+    stderr_text = err.text();
+    stderr_lines = err.line_count();
+    return count;
+  }
+
+  TempDir dir;
+  Population population;
+  std::string file_name;
+  std::string stdout_text;
+  std::string stderr_text;
+  long stderr_lines = 0;
+};
+
+TEST_F(WeightVectors, ExtremeVectorsGetTheWeightedSumWhateverTheConfiguredType) {
+  for (const int configured : {1, 3}) {
+    settings.Fun_type = configured;
+    settings.subproblem_count = load("1 0\n0 1\n0.5 0.5\n");
+    ASSERT_EQ(settings.subproblem_count, 3);
+    assign_fun_types(population);
+    EXPECT_EQ(population[0].fun_type, 2) << "Fun_type " << configured;
+    EXPECT_EQ(population[1].fun_type, 2) << "Fun_type " << configured;
+    EXPECT_EQ(population[2].fun_type, configured);
+  }
+}
+
+TEST_F(WeightVectors, OnlyAFieldEqualToExactlyOneSelectsTheWeightedSum) {
+  struct Case {
+    const char* field;
+    bool exactly_one;
+  };
+  const Case cases[] = {{"1.0", true},     {"1", true},     {"1e0", true},
+                        {"0.9999", false}, {"-1.0", false}, {"1.0000000001", false}};
+  for (const Case& c : cases) {
+    settings.Fun_type = 3;
+    settings.subproblem_count = load(std::string("0 ") + c.field + "\n");
+    ASSERT_EQ(settings.subproblem_count, 1) << c.field;
+    assign_fun_types(population);
+    EXPECT_EQ(population[0].weight[1] == 1.0, c.exactly_one) << c.field;
+    EXPECT_EQ(population[0].fun_type, c.exactly_one ? 2 : 3) << c.field;
+  }
+}
+
+TEST_F(WeightVectors, FieldsBeyondTheObjectiveCountAreIgnored) {
+  ASSERT_EQ(load("0.25 0.75 9 9 9\n"), 1);
+  EXPECT_EQ(population[0].weight[0], 0.25);
+  EXPECT_EQ(population[0].weight[1], 0.75);
+  EXPECT_EQ(population[0].weight[2], 0.0);
+  EXPECT_EQ(population[0].weight[3], 0.0);
+  EXPECT_EQ(stderr_text, "");
+}
+
+TEST_F(WeightVectors, EachLineBecomesTheNextSubproblemWithOrWithoutAFinalLineBreak) {
+  for (const std::string ending : {"", "\n"}) {
+    ASSERT_EQ(load("0 1\n0.25 0.75\n0.5 0.5" + ending), 3) << "ending '" << ending << "'";
+    EXPECT_EQ(population[0].weight[1], 1.0);
+    EXPECT_EQ(population[1].weight[0], 0.25);
+    EXPECT_EQ(population[2].weight[0], 0.5);
+    EXPECT_EQ(population[2].weight[1], 0.5);
+    EXPECT_EQ(stderr_text, "");
+  }
+}
+
+TEST_F(WeightVectors, BlankAndWhiteSpaceLinesStoreNothing) {
+  ASSERT_EQ(load("\n   \t \n0.25 0.75\n\n \n0.75 0.25\n\n"), 2);
+  EXPECT_EQ(population[0].weight[0], 0.25);
+  EXPECT_EQ(population[1].weight[0], 0.75);
+  EXPECT_EQ(stderr_text, "");
+}
+
+TEST_F(WeightVectors, CarriageReturnsBeforeLineFeedsAreWhiteSpace) {
+  settings.Fun_type = 3;
+  settings.subproblem_count = load("0.25 0.75\r\n0 1.0\r\n\r\n");
+  ASSERT_EQ(settings.subproblem_count, 2);
+  assign_fun_types(population);
+  EXPECT_EQ(population[0].weight[1], 0.75);
+  EXPECT_EQ(population[1].weight[1], 1.0);
+  EXPECT_EQ(population[1].fun_type, 2);
+  EXPECT_EQ(stderr_text, "");
+}
+
+TEST_F(WeightVectors, LongFieldsAreReadWholeAndConvertedAsAtofDoes) {
+  // Forty characters whose value lies in the last two: a fixed 19-character field would read 0.
+  const std::string padded = "0000000000000000000000000000000000000.25";
+  const std::string long_digits = "0.7500000000000000000000000000000000001";
+  ASSERT_EQ(padded.size(), 40u);
+  ASSERT_EQ(load(padded + " " + long_digits + "\n"), 1);
+  EXPECT_EQ(population[0].weight[0], 0.25);
+  EXPECT_EQ(population[0].weight[0], std::atof(padded.c_str()));
+  EXPECT_EQ(population[0].weight[1], std::atof(long_digits.c_str()));
+  EXPECT_EQ(stderr_text, "");
+}
+
+TEST_F(WeightVectors, TextAfterTheNumericPrefixIsDroppedAsAtofDoes) {
+  ASSERT_EQ(load("0.5abc x0.5\n"), 1);
+  EXPECT_EQ(population[0].weight[0], 0.5);
+  EXPECT_EQ(population[0].weight[1], 0.0);
+}
+
+TEST_F(WeightVectors, AShortLineIsReportedWithItsFileAndLineAndStoresNothing) {
+  ASSERT_EQ(load("0.25 0.75\n0.5\n0.75 0.25\n"), 2);
+  EXPECT_EQ(population[1].weight[0], 0.75);
+  EXPECT_EQ(stderr_lines, 1);
+  EXPECT_NE(stderr_text.find(file_name), std::string::npos) << stderr_text;
+  EXPECT_NE(stderr_text.find("line 2"), std::string::npos) << stderr_text;
+  EXPECT_EQ(stdout_text, "");
+  EXPECT_EQ(diagnostics.problem_count, 1);
+}
+
+TEST_F(WeightVectors, VectorsBeyondTheCapacityAreIgnoredWithOneReport) {
+  std::string text;
+  for (int line = 0; line < 1001; ++line) text += std::to_string(line) + " 1\n";
+  ASSERT_EQ(load(text), 1000);
+  EXPECT_EQ(population[999].weight[0], 999.0);
+  EXPECT_EQ(stderr_lines, 1);
+  EXPECT_NE(stderr_text.find(file_name), std::string::npos) << stderr_text;
+}
+
+TEST_F(WeightVectors, ExactlyTheCapacityIsAcceptedSilently) {
+  std::string text;
+  for (int line = 0; line < 1000; ++line) text += "0.5 0.5\n";
+  EXPECT_EQ(load(text), 1000);
+  EXPECT_EQ(stderr_text, "");
+}
+
+TEST_F(WeightVectors, AMissingFilePrintsFailedToOpenOnStandardOutputAndGivesZero) {
+  engine_test::WorkingDirectory here(dir.path());
+  CapturedStream out(std::cout);
+  CapturedStream err(std::cerr);
+  EXPECT_EQ(load_weights("weights/2d150.dat", population), 0);
+  EXPECT_EQ(out.text(), "failed to open weights/2d150.dat\n");
+  EXPECT_EQ(err.text(), "");
+}
+
+TEST_F(WeightVectors, AFileWithoutAnyVectorIsReported) {
+  for (const std::string text : {"", "\n\n  \n"}) {
+    diagnostics = Diagnostics{};
+    EXPECT_EQ(load(text), 0);
+    EXPECT_EQ(stderr_lines, 1) << "text '" << text << "'";
+    EXPECT_NE(stderr_text.find(file_name), std::string::npos) << stderr_text;
+    EXPECT_EQ(stdout_text, "");
+    EXPECT_EQ(diagnostics.problem_count, 1);
+  }
+}
+
+TEST_F(WeightVectors, NonFiniteFieldsAreReported) {
+  for (const std::string field : {"nan", "inf", "-inf"}) {
+    load(field + " 0.5\n0.5 0.5\n");
+    EXPECT_EQ(stderr_lines, 1) << field;
+    EXPECT_NE(stderr_text.find(file_name), std::string::npos) << stderr_text;
+    EXPECT_NE(stderr_text.find("line 1"), std::string::npos) << stderr_text;
+    EXPECT_NE(stderr_text.find(field), std::string::npos) << stderr_text;
+  }
+}
+
+TEST_F(WeightVectors, LoadingClearsTheCurrentScheduleOfEachStoredSlot) {
+  population[0].current.sequence[3] = 7;
+  population[0].current.objectives[1] = 9;
+  ASSERT_EQ(load("0.5 0.5\n"), 1);
+  EXPECT_EQ(population[0].current.sequence[3], 0);
+  EXPECT_EQ(population[0].current.objectives[1], 0);
+}
+
+TEST(EuclideanNorm, SumsSquaresOfTheUsedComponents) {
+  engine_test::reset_process_state();
+  EXPECT_EQ(euclidean_norm({3.0, 4.0, 100.0, 100.0}), 5.0);
+  settings.objective_count = 3;
+  EXPECT_EQ(euclidean_norm({2.0, 3.0, 6.0, 100.0}), 7.0);
+  settings.objective_count = 2;
+  EXPECT_EQ(weight_distance({0.0, 1.0}, {3.0, 5.0}), 5.0);
+  EXPECT_EQ(weight_distance({0.25, 0.75}, {0.25, 0.75}), 0.0);
+}
+
+}  // namespace
