@@ -10,18 +10,17 @@
 #include "archive/nondominated_archive.hpp"
 #include "driver/diagnostics.hpp"
 #include "driver/settings.hpp"
+#include "tests/support/process_state.hpp"
 
 using ObjectivePair = std::pair<std::int32_t, std::int32_t>;
 
-// Puts back every piece of process-wide state the archive reads or changes.
+// Starts from the program-start state with three jobs and two objectives.
 class ArchiveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings = Settings{};
+    reset_process_state();
     settings.job_count = 3;
     settings.objective_count = 2;
-    diagnostics = Diagnostics{};
-    node_allocator = allocate_node_nothrow;
   }
   void TearDown() override { node_allocator = allocate_node_nothrow; }
 };

@@ -9,31 +9,15 @@
 #include <sstream>
 #include <string>
 
-#include "archive/nondominated_archive.hpp"
-#include "driver/diagnostics.hpp"
 #include "driver/presets.hpp"
 #include "driver/settings.hpp"
-#include "engine/reference_point.hpp"
 #include "problem/flowshop_instance.hpp"
-#include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
-
-// Collects what the program writes to std::cout while it lives.
-class CapturedStdout {
- public:
-  CapturedStdout() : previous_(std::cout.rdbuf(text_.rdbuf())) {}
-  CapturedStdout(const CapturedStdout&) = delete;
-  CapturedStdout& operator=(const CapturedStdout&) = delete;
-  ~CapturedStdout() { std::cout.rdbuf(previous_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* previous_;
-};
 
 // A small plan: four subproblems with neighbourhoods of two others, and a budget of 30
 // evaluations: 4 for the initialization, then 8 per full generation (every subproblem gets a
@@ -92,15 +76,7 @@ bool is_front(const std::string& text) {
 
 class Experiment : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    random_state = RandomState{};
-    diagnostics = Diagnostics{};
-    reference_point = ReferencePoint{};
-    problem_data = ProblemData{};
-    completion_times = CompletionTimes{};
-    node_allocator = allocate_node_nothrow;
-  }
+  void SetUp() override { reset_process_state(); }
 
   ScratchDirectory directory_{{"instances", "weights", "ParetoFront", "TimeLOG"}};
 };
@@ -113,7 +89,7 @@ TEST_F(Experiment, RunPrintsItsHeaderAndWritesItsFrontAndTimeLog) {
   bool sound = false;
   testing::internal::CaptureStderr();
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     sound = perform_run(4, 3, 4, 1);
     console = captured.text();
   }
@@ -139,7 +115,7 @@ TEST_F(Experiment, TimedPresetSpendsItsBudgetInTheCrossoverPassOfGeneration251) 
   apply_preset(timed_preset);
   std::string console;
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     EXPECT_TRUE(perform_run(4, 3, 200, 1));
     console = captured.text();
   }
@@ -159,7 +135,7 @@ TEST_F(Experiment, DefaultPresetSpendsItsBudgetExactlyAndWritesNoTimeLog) {
   apply_preset(default_preset);
   std::string console;
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     EXPECT_TRUE(perform_run(4, 3, 150, 1));
     console = captured.text();
   }
@@ -179,7 +155,7 @@ TEST_F(Experiment, RunWithoutWeightsWritesAnEmptyFrontAndNoGenerationMessage) {
   std::string console;
   bool sound = true;
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     sound = perform_run(4, 3, 4, 1);
     console = captured.text();
   }
@@ -199,7 +175,7 @@ TEST_F(Experiment, RunWithoutFrontDirectoryReportsItAndEndsNormally) {
   bool sound = true;
   testing::internal::CaptureStderr();
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     sound = perform_run(4, 3, 4, 1);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -220,7 +196,7 @@ TEST_F(Experiment, SweepRunsJobCountsThenReplicationsInOrder) {
   std::string console;
   int status = -1;
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     status = run_experiment(preset);
     console = captured.text();
   }
@@ -253,7 +229,7 @@ TEST_F(Experiment, RepeatedExecutionRewritesFrontsAndExtendsTimeLogs) {
   write_text_file("weights/2d4.dat", four_weights);
   std::string first_front;
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     EXPECT_EQ(run_experiment(small_preset), 0);
     first_front = read_text_file("ParetoFront/flowshop_KARVO_F3_4_1.dat");
     // A new execution of the program starts from the program-start state.
@@ -270,7 +246,7 @@ TEST_F(Experiment, ExitStatusIsOneWhenARunMetAProblem) {
   int status = -1;
   testing::internal::CaptureStderr();
   {
-    const CapturedStdout captured;
+    const CapturedStream captured(std::cout);
     status = run_experiment(small_preset);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

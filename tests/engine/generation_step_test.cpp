@@ -2,22 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <vector>
 
 #include "driver/presets.hpp"
 #include "engine/scalarizing.hpp"
 #include "random/uniform_source.hpp"
-#include "shipped_run_fixture.hpp"
+#include "tests/engine/engine_test_support.hpp"
+#include "tests/engine/shipped_run_fixture.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/sequences.hpp"
 
 namespace {
 
 using engine_test::archive_points;
-using engine_test::CapturedStream;
 using engine_test::Point;
 using engine_test::reference;
 using engine_test::same_uniform_state;
-using engine_test::set_sequence;
 using engine_test::ShippedRun;
 
 using GenerationStep = ShippedRun;
@@ -166,7 +168,7 @@ TEST_F(SmallPopulation, ThreeSubproblemsDrawMatesOnlyAmongTheTwoNearestEntries) 
     }
     expect_sound_population();
     for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-      ASSERT_TRUE(engine_test::is_permutation_of_jobs(node->member, 20));
+      ASSERT_TRUE(is_permutation_of_jobs(node->member, 20));
     }
     archive.clear();
   }
@@ -183,10 +185,7 @@ TEST_F(SmallPopulation, ASingleSubproblemIsItsOwnOnlyMate) {
   expect_sound_population();
 }
 
-class MissingWeights : public ShippedRun {
- protected:
-  bool with_weights() const override { return false; }
-};
+using MissingWeights = engine_test::ShippedRunWithoutWeights;
 
 TEST_F(MissingWeights, PassesOverNoSubproblemSpendNothing) {
   CapturedStream out(std::cout);
@@ -202,7 +201,7 @@ TEST_F(MissingWeights, PassesOverNoSubproblemSpendNothing) {
 class UpdateNeighbours : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.job_count = 3;
     settings.subproblem_count = 2;
     reference_point.components = {0, 0, 0, 0};
@@ -232,7 +231,7 @@ class UpdateNeighbours : public ::testing::Test {
     child.objectives = {makespan, tardiness};
   }
 
-  std::vector<int> sequence(int i) { return engine_test::sequence_of(population[i].current, 3); }
+  std::vector<int> sequence(int i) { return sequence_of(population[i].current, 3); }
 
   Population population;
   NondominatedArchive archive;
@@ -281,7 +280,7 @@ TEST_F(UpdateNeighbours, AnUnknownTypeNeverReplaces) {
 class ChildOrder : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.preset.crossover_probability = std::nullopt;
     settings.job_count = 2;
     settings.subproblem_count = 1;
@@ -324,7 +323,7 @@ TEST_F(ChildOrder, TheChildIsInTheArchiveBeforeItsNeighboursJudgeIt) {
   random_state.rand15_state = engine_test::state_before_indices(2, {0, 1});
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 1);
-  EXPECT_EQ(engine_test::sequence_of(population[0].current, 2), (std::vector<int>{0, 1}));
+  EXPECT_EQ(sequence_of(population[0].current, 2), (std::vector<int>{0, 1}));
   EXPECT_EQ(archive_points(archive), (std::vector<Point>{{29, 10}, {19, 19}}));
 }
 
@@ -334,7 +333,7 @@ TEST_F(ChildOrder, TheChildIsInTheArchiveBeforeItsNeighboursJudgeIt) {
 class MutationParentChoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.job_count = 6;
     settings.subproblem_count = 3;
     instance.job_count = 6;
@@ -378,13 +377,13 @@ TEST_F(MutationParentChoice, DefaultPresetMutatesTheOwnScheduleAndTimedTheDrawnN
     const RandomState start = random_state;
     mutation_pass(population, archive);
     ASSERT_NE(archive.first(), nullptr);
-    const std::vector<int> child = engine_test::sequence_of(archive.first()->member, 6);
+    const std::vector<int> child = sequence_of(archive.first()->member, 6);
     const bool from_own = preset.mutation_parent == MutationParent::own;
     EXPECT_TRUE(one_swap_from(from_own ? own : other, child)) << "own " << from_own;
     EXPECT_FALSE(one_swap_from(from_own ? other : own, child)) << "own " << from_own;
     // The parents keep their schedules.
-    EXPECT_EQ(engine_test::sequence_of(population[0].current, 6), own);
-    EXPECT_EQ(engine_test::sequence_of(population[1].current, 6), other);
+    EXPECT_EQ(sequence_of(population[0].current, 6), own);
+    EXPECT_EQ(sequence_of(population[1].current, 6), other);
     archive.clear();
     random_state = start;
   }

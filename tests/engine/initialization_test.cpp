@@ -2,19 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <vector>
 
 #include "driver/presets.hpp"
 #include "engine/variation_operators.hpp"
-#include "shipped_run_fixture.hpp"
+#include "tests/engine/engine_test_support.hpp"
+#include "tests/engine/shipped_run_fixture.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/sequences.hpp"
 
 namespace {
 
 using engine_test::archive_points;
-using engine_test::CapturedStream;
 using engine_test::Point;
 using engine_test::reference;
-using engine_test::sequence_of;
 using engine_test::ShippedRun;
 
 using Initialization = ShippedRun;
@@ -89,10 +91,7 @@ TEST_F(Initialization, FewerVectorsThanANeighbourhoodAreReportedOnce) {
   EXPECT_EQ(population[0].neighbours.count, 3);
 }
 
-class InitializationWithoutWeights : public ShippedRun {
- protected:
-  bool with_weights() const override { return false; }
-};
+using InitializationWithoutWeights = engine_test::ShippedRunWithoutWeights;
 
 TEST_F(InitializationWithoutWeights, AMissingWeightsFileGivesNoSubproblemAndNoEvaluation) {
   CapturedStream out(std::cout);

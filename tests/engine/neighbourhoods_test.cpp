@@ -10,7 +10,7 @@
 #include "driver/settings.hpp"
 #include "engine/population.hpp"
 #include "engine/weight_vectors.hpp"
-#include "engine_test_support.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ using Lists = std::vector<std::vector<int>>;
 
 class Neighbourhoods : public ::testing::Test {
  protected:
-  void SetUp() override { engine_test::reset_process_state(); }
+  void SetUp() override { reset_process_state(); }
 
   // Builds the neighbourhoods of the given weight vectors with size t and returns every list.
   Lists build(const std::vector<WeightVector>& weights, int t) {

@@ -8,12 +8,13 @@
 #include "engine/individual.hpp"
 #include "engine/population.hpp"
 #include "engine/subproblem.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
 class Records : public ::testing::Test {
  protected:
-  void SetUp() override { settings = Settings{}; }
+  void SetUp() override { reset_process_state(); }
 };
 
 // An individual whose every entry, up to the capacities, holds `value`.

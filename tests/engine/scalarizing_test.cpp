@@ -7,14 +7,14 @@
 #include "archive/nondominated_archive.hpp"
 #include "driver/settings.hpp"
 #include "engine/reference_point.hpp"
-#include "engine_test_support.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
 class Scalarizing : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.job_count = 4;
   }
 
@@ -124,7 +124,7 @@ TEST_F(Scalarizing, AnEmptyArchiveGivesTheNegatedReferencePoint) {
 class ReferencePointRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.job_count = 4;
     reset_reference_point();
   }

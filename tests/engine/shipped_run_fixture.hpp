@@ -7,7 +7,6 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
@@ -16,11 +15,13 @@
 #include "engine/initialization.hpp"
 #include "engine/population.hpp"
 #include "engine/reference_point.hpp"
-#include "engine_test_support.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/scratch_directory.hpp"
+#include "tests/support/sequences.hpp"
 
 #ifndef KARVO_SOURCE_DIR
 #error "KARVO_SOURCE_DIR must name the source tree"
@@ -57,9 +58,7 @@ class ShippedRun : public ::testing::Test {
     if (with_weights()) {
       std::filesystem::copy(source / "weights", dir.path() / "weights");
     }
-    here.emplace(dir.path());
   }
-  void TearDown() override { here.reset(); }
 
   // Whether the working directory gets the shipped weights folder.
   virtual bool with_weights() const { return true; }
@@ -98,11 +97,16 @@ class ShippedRun : public ::testing::Test {
     }
   }
 
-  TempDir dir;
-  std::optional<WorkingDirectory> here;
+  ScratchDirectory dir;
   FlowshopInstance instance;
   Population population;
   NondominatedArchive archive;
+};
+
+// The same run in a working directory without a weights folder.
+class ShippedRunWithoutWeights : public ShippedRun {
+ protected:
+  bool with_weights() const override { return false; }
 };
 
 }  // namespace engine_test

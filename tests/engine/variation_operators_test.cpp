@@ -5,21 +5,20 @@
 #include <vector>
 
 #include "driver/settings.hpp"
-#include "engine_test_support.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
+#include "tests/engine/engine_test_support.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/sequences.hpp"
 
 namespace {
 
-using engine_test::is_permutation_of_jobs;
-using engine_test::sequence_of;
-using engine_test::set_sequence;
 using engine_test::state_before_indices;
 using engine_test::steps_between;
 
 class VariationOperators : public ::testing::Test {
  protected:
-  void SetUp() override { engine_test::reset_process_state(); }
+  void SetUp() override { reset_process_state(); }
 
   // Crosses (0 1 2 3 4 5) with (5 4 3 2 1 0) after forcing the next draws of the 15-bit source.
   std::vector<int> cross_six(const std::vector<int>& draws) {

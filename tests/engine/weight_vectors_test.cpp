@@ -3,28 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "driver/diagnostics.hpp"
 #include "driver/settings.hpp"
 #include "engine/population.hpp"
-#include "engine_test_support.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
-
-using engine_test::CapturedStream;
-using engine_test::TempDir;
 
 class WeightVectors : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine_test::reset_process_state();
+    reset_process_state();
     settings.job_count = 20;
   }
 
   // Loads `text` as a weights file; what the load writes on each stream is kept.
   int load(const std::string& text) {
-    file_name = dir.write("weights/2d150.dat", text);
+    file_name = dir.write("weights/2d150.dat", text).string();
     CapturedStream out(std::cout);
     CapturedStream err(std::cerr);
     const int count = load_weights(file_name, population);
@@ -34,7 +34,7 @@ class WeightVectors : public ::testing::Test {
     return count;
   }
 
-  TempDir dir;
+  TemporaryDirectory dir;
   Population population;
   std::string file_name;
   std::string stdout_text;
@@ -154,7 +154,7 @@ TEST_F(WeightVectors, ExactlyTheCapacityIsAcceptedSilently) {
 }
 
 TEST_F(WeightVectors, AMissingFilePrintsFailedToOpenOnStandardOutputAndGivesZero) {
-  engine_test::WorkingDirectory here(dir.path());
+  const WorkingDirectory here(dir.path());
   CapturedStream out(std::cout);
   CapturedStream err(std::cerr);
   EXPECT_EQ(load_weights("weights/2d150.dat", population), 0);
@@ -192,7 +192,7 @@ TEST_F(WeightVectors, LoadingClearsTheCurrentScheduleOfEachStoredSlot) {
 }
 
 TEST(EuclideanNorm, SumsSquaresOfTheUsedComponents) {
-  engine_test::reset_process_state();
+  reset_process_state();
   EXPECT_EQ(euclidean_norm({3.0, 4.0, 100.0, 100.0}), 5.0);
   settings.objective_count = 3;
   EXPECT_EQ(euclidean_norm({2.0, 3.0, 6.0, 100.0}), 7.0);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace {
@@ -18,11 +18,7 @@ using Values = std::vector<std::int32_t>;
 
 class InstanceReader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    diagnostics = Diagnostics{};
-    problem_data = ProblemData{};
-  }
+  void SetUp() override { reset_process_state(); }
 
   // An instance of n jobs on m machines, sized as load sizes it, filled from `text`.
   static FlowshopInstance parsed(int n, int m, std::string_view text, std::string& problem) {
@@ -259,13 +255,11 @@ TEST_F(InstanceReader, PublishRefersToTheArraysOfTheInstance) {
 
 // Taillard's ta021 (20 jobs, 20 machines, time seed 479340445), as shipped with the project.
 TEST_F(InstanceReader, ShippedTwentyJobInstanceIsTaillardsTa021) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::current_path(std::filesystem::path(KARVO_SOURCE_DIR) / "experiment");
+  const WorkingDirectory shipped(std::filesystem::path(KARVO_SOURCE_DIR) / "experiment");
   FlowshopInstance instance;
   testing::internal::CaptureStderr();
   const bool sound = instance.load(20, 20);
   const std::string reported = testing::internal::GetCapturedStderr();
-  std::filesystem::current_path(previous);
   ASSERT_TRUE(sound) << reported;
 
   const Values first_job(instance.processing_times.begin(), instance.processing_times.begin() + 20);

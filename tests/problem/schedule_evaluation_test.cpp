@@ -7,6 +7,8 @@
 
 #include "driver/settings.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/sequences.hpp"
 
 namespace {
 
@@ -14,15 +16,9 @@ using Values = std::vector<std::int32_t>;
 
 class ScheduleEvaluation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    problem_data = ProblemData{};
-    completion_times = CompletionTimes{};
-  }
-  void TearDown() override {
-    release_completion_times();
-    problem_data = ProblemData{};
-  }
+  void SetUp() override { reset_process_state(); }
+  // The published problem data refers to the fixture's own instance, which is about to go.
+  void TearDown() override { reset_process_state(); }
 
   // Makes `text` the published problem data of a run with n jobs on m machines.
   void use_instance(int n, int m, std::string_view text) {
@@ -40,10 +36,6 @@ class ScheduleEvaluation : public ::testing::Test {
   static Values completions_of(int j, int m) {
     const auto row = completion_times.entries.begin() + j * m;
     return Values(row, row + m);
-  }
-
-  static void set_sequence(Individual& x, const Values& jobs) {
-    std::copy(jobs.begin(), jobs.end(), x.sequence.begin());
   }
 
  private:

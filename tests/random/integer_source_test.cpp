@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "random/random_state.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
 class IntegerSource : public ::testing::Test {
  protected:
-  void SetUp() override { random_state = RandomState{}; }
+  void SetUp() override { reset_process_state(); }
 };
 
 TEST_F(IntegerSource, Rand15FromStateOneIsPinned) {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "random/random_state.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
 TEST(SeedSchedule, StepsTheSeedAndArmsTheUniformSource) {
-  random_state = RandomState{};
+  reset_process_state();
   ASSERT_EQ(random_state.uniform_state, -3133);
   advance_seed();
   EXPECT_EQ(random_state.seed, 6244);
@@ -18,7 +19,7 @@ TEST(SeedSchedule, StepsTheSeedAndArmsTheUniformSource) {
 }
 
 TEST(SeedSchedule, WrapsModuloTheScheduleAndNeverReachesZero) {
-  random_state = RandomState{};
+  reset_process_state();
   for (int run = 1; run <= 3 * 77559; ++run) {
     advance_seed();
     ASSERT_EQ(random_state.seed, (3133 + 3111LL * run) % 77559) << "run " << run;

@@ -8,12 +8,13 @@
 
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
 class UniformSource : public ::testing::Test {
  protected:
-  void SetUp() override { random_state = RandomState{}; }
+  void SetUp() override { reset_process_state(); }
 
   static std::vector<double> draws(std::int32_t& state, int count) {
     std::vector<double> values;

@@ -6,6 +6,7 @@
 
 #include "driver/diagnostics.hpp"
 #include "report/experiment_files.hpp"
+#include "tests/support/process_state.hpp"
 
 namespace {
 
@@ -19,7 +20,7 @@ FlowshopInstance instance(int jobs, int machines, std::vector<std::int32_t> time
 }
 
 TEST(MakespanLowerBound, ShippedTwentyJobInstanceIs1911) {
-  diagnostics = Diagnostics{};
+  reset_process_state();
   EXPECT_EQ(load_lower_bound(KARVO_SOURCE_DIR "/experiment", 20), 1911);
   EXPECT_EQ(diagnostics.problem_count, 0);
 }

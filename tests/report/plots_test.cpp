@@ -3,24 +3,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "driver/diagnostics.hpp"
 #include "tests/report/report_fixture.hpp"
-#include "tests/report/temp_directory.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
-std::string read(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
-
-ExperimentData small_experiment(const TempDirectory& dir) {
+ExperimentData small_experiment(const TemporaryDirectory& dir) {
   write_small_experiment(dir);
   testing::internal::CaptureStderr();
   ExperimentData data = load_experiment(dir.path());
@@ -44,7 +36,7 @@ class ScopedPath {
 };
 
 TEST(Plots, ScriptDrawsEachNonEmptyFrontSortedWithItsOwnMarkerAndColour) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   const ExperimentData data = small_experiment(dir);
   std::ostringstream script;
   format_plot_script(script, 2, fronts_with_job_count(data, 2));
@@ -66,7 +58,7 @@ TEST(Plots, ScriptDrawsEachNonEmptyFrontSortedWithItsOwnMarkerAndColour) {
 
 TEST(Plots, GnuplotDrawsSvgAndPngIntoReports) {
   if (find_program("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   const ExperimentData data = small_experiment(dir);
   std::ostringstream out;
   write_plots(dir.path(), data, out);
@@ -74,9 +66,9 @@ TEST(Plots, GnuplotDrawsSvgAndPngIntoReports) {
   EXPECT_EQ(diagnostics.problem_count, 0);
   const std::filesystem::path reports = dir.path() / "reports";
   for (const char* name : {"fronts_2jobs", "fronts_3jobs"}) {
-    const std::string png = read(reports / (std::string(name) + ".png"));
+    const std::string png = read_text_file(reports / (std::string(name) + ".png"));
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
-    const std::string svg = read(reports / (std::string(name) + ".svg"));
+    const std::string svg = read_text_file(reports / (std::string(name) + ".svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos) << name;
     EXPECT_NE(svg.find("F3, replication 1"), std::string::npos) << name;
     EXPECT_NE(out.str().find((reports / (std::string(name) + ".png")).string()), std::string::npos)
@@ -85,9 +77,9 @@ TEST(Plots, GnuplotDrawsSvgAndPngIntoReports) {
 }
 
 TEST(Plots, WithoutGnuplotTheScriptsAreWrittenAndOneLineSaysNoPlotsWereMade) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   const ExperimentData data = small_experiment(dir);
-  const TempDirectory empty_bin;
+  const TemporaryDirectory empty_bin;
   std::ostringstream out;
   testing::internal::CaptureStderr();
   {
@@ -105,14 +97,14 @@ TEST(Plots, WithoutGnuplotTheScriptsAreWrittenAndOneLineSaysNoPlotsWereMade) {
 }
 
 TEST(Plots, RunProgramPassesTheArgumentsUnchangedAndReturnsTheExitStatus) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   const std::filesystem::path shell = find_program("sh");
   ASSERT_FALSE(shell.empty());
   // The file name reaches the program as one argument, spaces and quotes included.
   const std::string name = "it's a \"name\"; with spaces";
   EXPECT_EQ(run_program(shell, {"sh", "-c", "echo made > \"$1\"; exit 3", "sh", name}, dir.path()),
             3);
-  EXPECT_EQ(read(dir.path() / name), "made\n");
+  EXPECT_EQ(read_text_file(dir.path() / name), "made\n");
   EXPECT_EQ(run_program(dir.path() / "missing", {"missing"}, dir.path()), 127);
 }
 

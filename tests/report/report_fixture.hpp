@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "tests/report/temp_directory.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 // A small experiment directory: fronts of 2 and 3 jobs, and the 2-job instance only. Job 0 takes
 // 1 on each of the 20 machines and job 1 takes 2, so the longest job, 40, is the lower bound (a
 // machine gives k + 3 + (19 - k) = 22).
-inline void write_small_experiment(const TempDirectory& dir) {
+inline void write_small_experiment(const TemporaryDirectory& dir) {
   std::string instance;
   for (int job = 1; job <= 2; ++job) {
     for (int machine = 0; machine < 20; ++machine) instance += std::to_string(job) + " ";

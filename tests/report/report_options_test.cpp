@@ -7,7 +7,7 @@
 
 #include "report/plots.hpp"
 #include "tests/report/report_fixture.hpp"
-#include "tests/report/temp_directory.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
@@ -52,12 +52,12 @@ TEST(ReportOptions, RejectsBadArgumentsInOneLine) {
 }
 
 TEST(KarvoReport, ExitStatusTellsWhetherEverythingWasRead) {
-  const TempDirectory clean;
+  const TemporaryDirectory clean;
   write_small_experiment(clean);
   std::string three_jobs;
   for (int i = 0; i < 3 * 20 + 3; ++i) three_jobs += "7 ";
   clean.write("instances/3job20machine_instance.dat", three_jobs);
-  const TempDirectory broken;
+  const TemporaryDirectory broken;
   write_small_experiment(broken);
   broken.write("ParetoFront/flowshop_KARVO_F3_2_1.dat", "50\t0\t\n45 10\n");
   struct Case {

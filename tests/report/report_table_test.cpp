@@ -8,13 +8,14 @@
 #include "driver/diagnostics.hpp"
 #include "report/experiment_files.hpp"
 #include "tests/report/report_fixture.hpp"
-#include "tests/report/temp_directory.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace {
 
 class ReportTable : public ::testing::Test {
  protected:
-  void SetUp() override { diagnostics = Diagnostics{}; }
+  void SetUp() override { reset_process_state(); }
 
   static std::string table(const ExperimentData& data, std::optional<FrontPoint> reference = {}) {
     std::ostringstream out;
@@ -30,7 +31,7 @@ class ReportTable : public ::testing::Test {
 //   union:   2 + 60 + 352 = 414, 414 / 484 = 0.85537
 // Gaps to the bound 40: 45 is 12.5 % above, 44 is 10 %. The 3-job front alone is its own ideal.
 TEST_F(ReportTable, SmallExperimentGivesHandComputedTable) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   write_small_experiment(dir);
   testing::internal::CaptureStderr();
   const ExperimentData data = load_experiment(dir.path());
@@ -58,7 +59,7 @@ TEST_F(ReportTable, SmallExperimentGivesHandComputedTable) {
 }
 
 TEST_F(ReportTable, GivenReferenceReplacesTheDefaultAndMustNotLieBelowTheIdeal) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   dir.write("ParetoFront/flowshop_KARVO_F3_2_1.dat", "50\t0\t\n45\t10\t\n");
   testing::internal::CaptureStderr();
   const ExperimentData data = load_experiment(dir.path());
@@ -81,7 +82,7 @@ TEST_F(ReportTable, GivenReferenceReplacesTheDefaultAndMustNotLieBelowTheIdeal) 
 }
 
 TEST_F(ReportTable, MalformedFrontIsReportedByFileAndLineAndSkipped) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   write_small_experiment(dir);
   dir.write("ParetoFront/flowshop_KARVO_F3_2_1.dat", "50\t0\t\n45 10\n");
   dir.write("instances/3job20machine_instance.dat", "1\n");
@@ -102,7 +103,7 @@ TEST_F(ReportTable, MalformedFrontIsReportedByFileAndLineAndSkipped) {
 }
 
 TEST_F(ReportTable, MissingOrEmptyFrontDirectoryIsAProblem) {
-  const TempDirectory dir;
+  const TemporaryDirectory dir;
   testing::internal::CaptureStderr();
   EXPECT_TRUE(load_experiment(dir.path()).fronts.empty());
   dir.write("ParetoFront/.gitkeep", "");
