@@ -1,7 +1,8 @@
 // Fuzz target of the instance reader. The input is the text of an instance file; it is read for
 // 1, 2, 5 and 20 jobs on 20 machines. Checked against formatted extraction from a string
-// stream, which the reader must match value for value; whatever the text, the instance left
-// behind must evaluate within 32-bit arithmetic (the sanitizers watch that).
+// stream, which the reader must match value for value (or leave all zeros where those values
+// could overflow); whatever the text, the instance left behind must evaluate within 32-bit
+// arithmetic (the sanitizers watch that).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
