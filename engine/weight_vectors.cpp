@@ -38,6 +38,10 @@ int load_weights(const std::string& file_name, Population& population) {
     ++diagnostics.problem_count;
     return 0;
   }
+  return parse_weights(file, file_name, population);
+}
+
+int parse_weights(std::istream& file, const std::string& file_name, Population& population) {
   const int m = settings.objective_count;
   int count = 0;
   int line_number = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "engine/population.hpp"
@@ -12,6 +13,10 @@
 // is reported on standard error. A file that cannot be opened prints "failed to open <name>" on
 // standard output and gives 0.
 int load_weights(const std::string& file_name, Population& population);
+
+// The reading part of load_weights, from a stream already open; `file_name` names the file in
+// the messages.
+int parse_weights(std::istream& file, const std::string& file_name, Population& population);
 
 // Gives subproblem i the weighted sum (type 2) when one of its weights is exactly 1.0, and
 // the configured Fun_type otherwise.

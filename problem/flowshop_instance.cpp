@@ -94,6 +94,15 @@ std::int64_t magnitude_total(const FlowshopInstance& instance) {
   return total + largest_due_date;
 }
 
+// Empties an instance whose times could overflow 32-bit completion times to zeros; returns
+// whether it did.
+bool clear_if_too_large(FlowshopInstance& instance) {
+  if (magnitude_total(instance) <= largest_sound_total) return false;
+  std::fill(instance.processing_times.begin(), instance.processing_times.end(), 0);
+  std::fill(instance.due_dates.begin(), instance.due_dates.end(), 0);
+  return true;
+}
+
 }  // namespace
 
 std::string instance_file_name(int n) {
@@ -107,15 +116,15 @@ std::string parse_instance(std::string_view text, FlowshopInstance& instance) {
   for (auto* entries : {&instance.processing_times, &instance.due_dates}) {
     for (std::int32_t& entry : *entries) {
       if (!reader.next(entry)) {
+        // The run goes on with what was read, which must be bounded as well.
+        clear_if_too_large(instance);
         return "expected " + std::to_string(expected) + " integers, read " + std::to_string(read) +
                " (" + reader.failure() + ")";
       }
       ++read;
     }
   }
-  if (magnitude_total(instance) > largest_sound_total) {
-    std::fill(instance.processing_times.begin(), instance.processing_times.end(), 0);
-    std::fill(instance.due_dates.begin(), instance.due_dates.end(), 0);
+  if (clear_if_too_large(instance)) {
     return "times too large: the processing times and the largest due date add up to more than " +
            std::to_string(largest_sound_total);
   }

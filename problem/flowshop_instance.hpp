@@ -20,8 +20,8 @@ struct FlowshopInstance {
   //
   // A missing, short or malformed file, a value beyond 32 bits, or an instance whose times are
   // large enough to overflow 32-bit completion times is reported on standard error in one line;
-  // an instance that is too large is then emptied to zeros as if the file were missing. Returns
-  // true when the file supplied a sound instance.
+  // an instance that is too large, even when read only in part, is then emptied to zeros as if
+  // the file were missing. Returns true when the file supplied a sound instance.
   bool load(std::int32_t n, std::int32_t m);
 };
 

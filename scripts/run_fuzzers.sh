@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets of the two readers (the 'fuzz' preset, clang) and runs each for a
+# bounded number of executions, starting from the seed corpus in fuzz/corpus/. Fails on any
+# crash, failed check or sanitizer report. Usage: scripts/run_fuzzers.sh [executions]
+set -euo pipefail
+source_dir="$(cd "$(dirname "$0")/.." && pwd)"
+executions="${1:-200000}"
+cd "$source_dir"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${KARVO_BUILD_JOBS:-4}" >/dev/null
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/karvo_fuzz.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+# Both targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
+# 4096 bytes leave room for weights files of more than 1000 vectors.
+pids=()
+for target in instance weights; do
+  mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
+  build/fuzz/fuzz/fuzz_$target -runs="$executions" -max_len=4096 \
+    -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" "fuzz/corpus/$target" \
+    >"$work/$target/log" 2>&1 &
+  pids+=($!)
+done
+
+status=0
+for index in 0 1; do
+  target=$([[ $index -eq 0 ]] && echo instance || echo weights)
+  if wait "${pids[$index]}"; then
+    echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$work/$target/log")"
+  else
+    echo "fuzz_$target FAILED:"
+    tail -n 60 "$work/$target/log"
+    mkdir -p build/fuzz/artifacts
+    cp "$work/$target/artifacts/"* build/fuzz/artifacts/ 2>/dev/null || true
+    status=1
+  fi
+done
+exit $status

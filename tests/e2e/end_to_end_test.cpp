@@ -1,0 +1,687 @@
+// Runs the real KARVO and KARVO_timed in temporary working directories: once on the shipped
+// data, and once for every damaged input or output of the table below. Each damaged case checks
+// the exit status, the exact standard output, the exact standard-error lines and every result
+// file, comparing the runs the damage does not touch with a good run made here on the shipped
+// data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/program_runner.hpp"
+
+namespace fs = std::filesystem;
+using e2e::ProgramResult;
+using e2e::read_file;
+using e2e::TemporaryDirectory;
+using e2e::write_file;
+
+namespace {
+
+const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
+const std::string time_log = "TimeLOG/KARVO_F3_202_LOG.dat";
+
+struct ProgramUnderTest {
+  std::string name;
+  fs::path path;
+  std::vector<std::string> fronts;  // the front files, in sweep order
+  bool logs_time;
+};
+
+const ProgramUnderTest karvo{
+    "KARVO",
+    KARVO_PROGRAM,
+    {"ParetoFront/flowshop_KARVO_F3_20_1.dat", "ParetoFront/flowshop_KARVO_F3_40_1.dat",
+     "ParetoFront/flowshop_KARVO_F3_60_1.dat", "ParetoFront/flowshop_KARVO_F3_80_1.dat"},
+    false};
+const ProgramUnderTest karvo_timed{
+    "KARVO_timed",
+    KARVO_TIMED_PROGRAM,
+    {"ParetoFront/flowshop_KARVO_F3_20_1.dat", "ParetoFront/flowshop_KARVO_F3_20_2.dat"},
+    true};
+
+// --- the standard-output trace ---------------------------------------------------------------
+
+std::string header(int replication, int jobs) {
+  return "replication: " + std::to_string(replication) +
+         " Fun_type: 3 Jobs: " + std::to_string(jobs) + " Machines: 20\n";
+}
+
+std::string generation(int g) {
+  return "maximal generation used: " + std::to_string(g) + "\n";
+}
+
+// The draws of a run depend on its subproblem count but never on the instance's numbers, so
+// every KARVO run that reads its 150 weight vectors prints the generation of the good sweep.
+std::string karvo_trace() {
+  return header(1, 20) + generation(370) + header(1, 40) + generation(369) + header(1, 60) +
+         generation(369) + header(1, 80) + generation(369);
+}
+
+// KARVO_timed gives every subproblem one crossover and one mutation child per generation and
+// numbers its first generation 2. With s subproblems, initialization spends s evaluations and
+// each full generation 2 s; if k full generations leave part of the budget, it runs out in the
+// generation numbered 2 + k, unless that is beyond 500 and the generation limit ends the run
+// without a message. `g` is the number printed, or 0 for none.
+std::string timed_trace(int g) {
+  const std::string tail = g > 0 ? generation(g) : "";
+  return header(1, 20) + tail + header(2, 20) + tail;
+}
+
+// --- result files -----------------------------------------------------------------------------
+
+struct Point {
+  long long makespan;
+  long long tardiness;
+};
+
+bool is_plain_integer(const std::string& text) {
+  try {
+    std::size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    return used == text.size() && std::to_string(value) == text;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Every line "<makespan>\t<tardiness>\t"; a malformed line fails the test.
+std::vector<Point> parse_front(const std::string& text, const std::string& name) {
+  std::vector<Point> points;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t first_tab = line.find('\t');
+    const std::size_t second_tab = line.find('\t', first_tab + 1);
+    const bool well_formed =
+        first_tab != std::string::npos && second_tab == line.size() - 1 &&
+        is_plain_integer(line.substr(0, first_tab)) &&
+        is_plain_integer(line.substr(first_tab + 1, second_tab - first_tab - 1));
+    EXPECT_TRUE(well_formed) << name << ": line '" << line << "'";
+    if (!well_formed) continue;
+    points.push_back(
+        Point{std::stoll(line.substr(0, first_tab)), std::stoll(line.substr(first_tab + 1))});
+  }
+  EXPECT_TRUE(text.empty() || text.back() == '\n') << name << ": last line unterminated";
+  return points;
+}
+
+bool weakly_dominates(const Point& a, const Point& b) {
+  return a.makespan <= b.makespan && a.tardiness <= b.tardiness;
+}
+
+// A non-empty, well-formed front whose points are mutually non-dominated.
+void expect_valid_front(const std::string& text, const std::string& name) {
+  const std::vector<Point> points = parse_front(text, name);
+  EXPECT_FALSE(points.empty()) << name << " is empty";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t j = 0; j < points.size(); ++j) {
+      if (i == j) continue;
+      EXPECT_FALSE(weakly_dominates(points[i], points[j]))
+          << name << ": line " << i + 1 << " weakly dominates line " << j + 1;
+    }
+  }
+}
+
+bool is_symlink_to_full_device(const fs::path& file) {
+  return fs::is_symlink(fs::symlink_status(file)) && fs::read_symlink(file) == "/dev/full";
+}
+
+void expect_time_log_lines(const fs::path& directory, std::size_t count) {
+  const fs::path log = directory / time_log;
+  ASSERT_TRUE(fs::is_regular_file(log)) << time_log;
+  std::istringstream lines(read_file(log));
+  std::vector<std::string> seconds;
+  for (std::string line; std::getline(lines, line);) seconds.push_back(line);
+  EXPECT_EQ(seconds.size(), count);
+  for (const std::string& line : seconds) {
+    EXPECT_TRUE(is_plain_integer(line) && line[0] != '-') << time_log << ": line '" << line << "'";
+  }
+}
+
+// Only the program's own front files may appear in ParetoFront/.
+void expect_only_own_fronts(const ProgramUnderTest& program, const fs::path& directory) {
+  if (!fs::is_directory(fs::symlink_status(directory / "ParetoFront"))) return;
+  for (const auto& entry : fs::directory_iterator(directory / "ParetoFront")) {
+    const std::string name = "ParetoFront/" + entry.path().filename().string();
+    EXPECT_NE(std::find(program.fronts.begin(), program.fronts.end(), name), program.fronts.end())
+        << "unexpected file " << name;
+  }
+}
+
+// --- the good run of each program, made once per test process ---------------------------------
+
+struct GoodRun {
+  TemporaryDirectory directory;
+  ProgramResult result;
+  std::map<std::string, std::string> fronts;
+};
+
+fs::path working_directory(const TemporaryDirectory& directory) {
+  return directory.path() / "work";
+}
+
+const GoodRun& good_run(const ProgramUnderTest& program) {
+  static std::map<std::string, std::unique_ptr<GoodRun>> runs;
+  std::unique_ptr<GoodRun>& run = runs[program.name];
+  if (!run) {
+    run = std::make_unique<GoodRun>();
+    const fs::path work = working_directory(run->directory);
+    e2e::prepare_working_directory(experiment_directory, work);
+    run->result = e2e::run_program(program.path, work);
+    for (const std::string& front : program.fronts) run->fronts[front] = read_file(work / front);
+  }
+  return *run;
+}
+
+TEST(EndToEnd, KarvoOnTheShippedDataSpendsEveryBudgetAndWritesFourSoundFronts) {
+  const GoodRun& good = good_run(karvo);
+  EXPECT_EQ(good.result.exit_status, 0);
+  EXPECT_EQ(good.result.standard_output, karvo_trace());
+  EXPECT_EQ(good.result.standard_error, "");
+  for (const std::string& front : karvo.fronts) expect_valid_front(good.fronts.at(front), front);
+  const fs::path work = working_directory(good.directory);
+  EXPECT_TRUE(fs::is_empty(work / "TimeLOG"));
+  expect_only_own_fronts(karvo, work);
+}
+
+TEST(EndToEnd, KarvoTimedOnTheShippedDataWritesTwoSoundFrontsAndTwoTimeLogLines) {
+  const GoodRun& good = good_run(karvo_timed);
+  EXPECT_EQ(good.result.exit_status, 0);
+  EXPECT_EQ(good.result.standard_output, timed_trace(251));
+  EXPECT_EQ(good.result.standard_error, "");
+  for (const std::string& front : karvo_timed.fronts) {
+    expect_valid_front(good.fronts.at(front), front);
+  }
+  const fs::path work = working_directory(good.directory);
+  expect_time_log_lines(work, 2);
+  expect_only_own_fronts(karvo_timed, work);
+}
+
+// A second execution in the same working directory overwrites each front with the same bytes
+// and, for KARVO_timed, appends two more time-log lines.
+TEST(EndToEnd, RunningAgainGivesByteIdenticalFrontsAndExtendsTheTimeLog) {
+  for (const ProgramUnderTest* program : {&karvo, &karvo_timed}) {
+    SCOPED_TRACE(program->name);
+    const TemporaryDirectory directory;
+    const fs::path work = working_directory(directory);
+    e2e::prepare_working_directory(experiment_directory, work);
+    ASSERT_EQ(e2e::run_program(program->path, work).exit_status, 0);
+    std::map<std::string, std::string> first;
+    for (const std::string& front : program->fronts) first[front] = read_file(work / front);
+    const ProgramResult again = e2e::run_program(program->path, work);
+    EXPECT_EQ(again.exit_status, 0);
+    EXPECT_EQ(again.standard_error, "");
+    for (const std::string& front : program->fronts) {
+      EXPECT_EQ(read_file(work / front), first[front]) << front;
+    }
+    if (program->logs_time) expect_time_log_lines(work, 4);
+  }
+}
+
+// --- damaged working directories --------------------------------------------------------------
+
+using Damage = std::function<void(const fs::path& work)>;
+
+Damage remove_path(const std::string& name) {
+  return [name](const fs::path& work) { fs::remove_all(work / name); };
+}
+
+Damage replace_file(const std::string& name, const std::string& text) {
+  return [name, text](const fs::path& work) { write_file(work / name, text); };
+}
+
+Damage link_to_full_device(const std::string& name) {
+  return [name](const fs::path& work) { fs::create_symlink("/dev/full", work / name); };
+}
+
+// Rewrites a file as its white-space separated tokens, after `edit` has changed them.
+Damage edit_tokens(const std::string& name, std::function<void(std::vector<std::string>&)> edit) {
+  return [name, edit](const fs::path& work) {
+    std::istringstream in(read_file(work / name));
+    std::vector<std::string> tokens;
+    for (std::string token; in >> token;) tokens.push_back(token);
+    edit(tokens);
+    std::string text;
+    for (const std::string& token : tokens) text += token + "\n";
+    write_file(work / name, text);
+  };
+}
+
+// Rewrites a file line by line, after `edit` has changed its lines (without their line feeds);
+// every line then ends with `line_end`.
+Damage edit_lines(const std::string& name, std::function<void(std::vector<std::string>&)> edit,
+                  const std::string& line_end = "\n") {
+  return [name, edit, line_end](const fs::path& work) {
+    std::istringstream in(read_file(work / name));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    edit(lines);
+    std::string text;
+    for (const std::string& line : lines) text += line + line_end;
+    write_file(work / name, text);
+  };
+}
+
+Damage set_token(const std::string& name, std::size_t index, const std::string& token) {
+  return edit_tokens(
+      name, [index, token](std::vector<std::string>& tokens) { tokens.at(index) = token; });
+}
+
+enum class Front {
+  as_good,      // byte-identical to the good run's front of the same name
+  absent,       // no such file
+  empty,        // an empty file: the run had no subproblem
+  all_zero,     // the single line "0\t0\t": every schedule of an all-zero instance
+  valid,        // non-empty, well-formed and mutually non-dominated
+  changed,      // valid, and different from the good run's front
+  device_full,  // still the symbolic link to /dev/full it was
+};
+
+enum class TimeLog {
+  none,         // TimeLOG/ holds no file afterwards, or is still missing
+  two_lines,    // one whole number of seconds per run
+  device_full,  // still the symbolic link to /dev/full it was
+};
+
+struct BadCase {
+  std::string name;
+  const ProgramUnderTest* program;
+  Damage damage;
+  int exit_status;
+  std::string trace;                // the exact standard output
+  std::vector<std::string> errors;  // the exact standard-error lines
+  std::vector<Front> fronts;        // one per front file of the program, in sweep order
+  TimeLog time_log;
+  Damage also_check = nullptr;  // further checks of the working directory afterwards
+};
+
+void PrintTo(const BadCase& bad_case, std::ostream* out) {
+  *out << bad_case.name;
+}
+
+std::vector<std::string> repeated(const std::string& line, int times) {
+  return std::vector<std::string>(times, line);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+void check_front(const BadCase& bad_case, const fs::path& work, std::size_t index) {
+  const std::string& name = bad_case.program->fronts[index];
+  const fs::path file = work / name;
+  const Front expected = bad_case.fronts[index];
+  if (expected == Front::absent) {
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << name;
+    return;
+  }
+  if (expected == Front::device_full) {
+    EXPECT_TRUE(is_symlink_to_full_device(file)) << name;
+    return;
+  }
+  ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << name;
+  const std::string text = read_file(file);
+  const std::string& good_text = good_run(*bad_case.program).fronts.at(name);
+  switch (expected) {
+    case Front::as_good:
+      EXPECT_EQ(text, good_text) << name;
+      break;
+    case Front::empty:
+      EXPECT_EQ(text, "") << name;
+      break;
+    case Front::all_zero:
+      EXPECT_EQ(text, "0\t0\t\n") << name;
+      break;
+    case Front::changed:
+      EXPECT_NE(text, good_text) << name;
+      expect_valid_front(text, name);
+      break;
+    default:
+      expect_valid_front(text, name);
+  }
+}
+
+void check_time_log(const BadCase& bad_case, const fs::path& work) {
+  switch (bad_case.time_log) {
+    case TimeLog::none:
+      EXPECT_TRUE(!fs::exists(work / "TimeLOG") || fs::is_empty(work / "TimeLOG"));
+      break;
+    case TimeLog::two_lines:
+      expect_time_log_lines(work, 2);
+      break;
+    case TimeLog::device_full:
+      EXPECT_TRUE(is_symlink_to_full_device(work / time_log));
+      break;
+  }
+}
+
+class DamagedWorkingDirectory : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(DamagedWorkingDirectory, ReportsTheProblemFinishesTheSweepAndKeepsTheOtherResults) {
+  const BadCase& bad_case = GetParam();
+  ASSERT_EQ(bad_case.fronts.size(), bad_case.program->fronts.size());
+  const TemporaryDirectory directory;
+  const fs::path work = working_directory(directory);
+  e2e::prepare_working_directory(experiment_directory, work);
+  bad_case.damage(work);
+
+  const ProgramResult result = e2e::run_program(bad_case.program->path, work);
+
+  EXPECT_EQ(result.exit_status, bad_case.exit_status);
+  EXPECT_EQ(result.standard_output, bad_case.trace);
+  EXPECT_EQ(result.standard_error, joined(bad_case.errors));
+  for (std::size_t i = 0; i < bad_case.fronts.size(); ++i) check_front(bad_case, work, i);
+  check_time_log(bad_case, work);
+  expect_only_own_fronts(*bad_case.program, work);
+  if (bad_case.also_check) bad_case.also_check(work);
+}
+
+// --- the table ----------------------------------------------------------------------------------
+
+const std::string instance_40 = "instances/40job20machine_instance.dat";
+const std::string instance_20 = "instances/20job20machine_instance.dat";
+const std::string weights_150 = "weights/2d150.dat";
+const std::string weights_200 = "weights/2d200.dat";
+
+// The 40-job run is the second of KARVO's four; its file holds 40 x 20 + 40 = 840 integers.
+BadCase damaged_40_job_instance(std::string name, Damage damage, const std::string& error,
+                                Front front) {
+  return BadCase{std::move(name),
+                 &karvo,
+                 std::move(damage),
+                 1,
+                 karvo_trace(),
+                 {instance_40 + ": " + error},
+                 {Front::as_good, front, Front::as_good, Front::as_good},
+                 TimeLog::none};
+}
+
+std::vector<BadCase> instance_cases() {
+  return {
+      damaged_40_job_instance("InstanceMissing", remove_path(instance_40),
+                              "cannot open: No such file or directory", Front::all_zero),
+      damaged_40_job_instance("InstanceEmpty", replace_file(instance_40, ""),
+                              "expected 840 integers, read 0 (end of file)", Front::all_zero),
+      damaged_40_job_instance(
+          "InstanceShort",
+          edit_tokens(instance_40, [](std::vector<std::string>& tokens) { tokens.resize(500); }),
+          "expected 840 integers, read 500 (end of file)", Front::changed),
+      damaged_40_job_instance("InstanceNonNumericToken", set_token(instance_40, 100, "x7"),
+                              "expected 840 integers, read 100 (stopped at 'x7')", Front::changed),
+      // 12.5 is read as 12; the extraction after it meets the decimal point and stops there.
+      damaged_40_job_instance("InstanceDecimalPoint", set_token(instance_40, 100, "12.5"),
+                              "expected 840 integers, read 101 (stopped at '.5')", Front::changed),
+      damaged_40_job_instance(
+          "InstanceValueBeyond32Bits", set_token(instance_40, 100, "2147483648"),
+          "expected 840 integers, read 100 (stopped at '2147483648', beyond 32 bits)",
+          Front::changed),
+      // Each value fits 32 bits, but the completion times could overflow them.
+      damaged_40_job_instance("InstanceValuesThatWouldOverflow",
+                              set_token(instance_40, 100, "1073741823"),
+                              "times too large: the processing times and the largest due date "
+                              "add up to more than 1073741823",
+                              Front::all_zero),
+      // A short file is no excuse for overflowing: what it did supply is bounded as well.
+      damaged_40_job_instance("InstanceShortWithValuesThatWouldOverflow",
+                              replace_file(instance_40, "2000000000 2000000000\n"),
+                              "expected 840 integers, read 2 (end of file)", Front::all_zero),
+      // Negative times are taken as they are: nothing to report.
+      BadCase{"InstanceNegativeTimes",
+              &karvo,
+              edit_tokens(instance_40,
+                          [](std::vector<std::string>& tokens) {
+                            for (std::size_t i = 0; i < 20; ++i) tokens[i] = "-" + tokens[i];
+                          }),
+              0,
+              karvo_trace(),
+              {},
+              {Front::as_good, Front::changed, Front::as_good, Front::as_good},
+              TimeLog::none},
+      // Both KARVO_timed runs read the 20-job instance.
+      BadCase{"TimedInstanceMissing",
+              &karvo_timed,
+              remove_path(instance_20),
+              1,
+              timed_trace(251),
+              repeated(instance_20 + ": cannot open: No such file or directory", 2),
+              {Front::all_zero, Front::all_zero},
+              TimeLog::two_lines},
+  };
+}
+
+// Both KARVO_timed runs read weights/2d200.dat, so every problem with it is reported twice.
+BadCase damaged_timed_weights(std::string name, Damage damage, int exit_status, int generation,
+                              const std::string& error, Front front) {
+  return BadCase{
+      std::move(name),
+      &karvo_timed,
+      std::move(damage),
+      exit_status,
+      timed_trace(generation),
+      error.empty() ? std::vector<std::string>{} : repeated(weights_200 + ": " + error, 2),
+      {front, front},
+      TimeLog::two_lines};
+}
+
+std::vector<BadCase> weights_cases() {
+  const auto short_line_100 = [](std::vector<std::string>& lines) {
+    lines.at(99) = lines.at(99).substr(0, lines.at(99).find(' '));
+  };
+  const auto first_field_of_line_100 = [](const std::string& field) {
+    return [field](std::vector<std::string>& lines) {
+      lines.at(99) = field + lines.at(99).substr(lines.at(99).find(' '));
+    };
+  };
+  // The same values written with 40 characters: trailing zeros change nothing.
+  const auto forty_character_fields = [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      const std::size_t space = line.find(' ');
+      line.insert(space, 40 - space, '0');
+    }
+  };
+  const auto keep_lines = [](std::size_t count) {
+    return [count](std::vector<std::string>& lines) { lines.resize(count); };
+  };
+  const auto grow_to_1001_lines = [](std::vector<std::string>& lines) {
+    const std::vector<std::string> original = lines;
+    while (lines.size() < 1001) lines.push_back(original[lines.size() % original.size()]);
+  };
+  return {
+      BadCase{"TimedWeightsMissing",
+              &karvo_timed,
+              remove_path(weights_200),
+              1,
+              header(1, 20) + "failed to open weights/2d200.dat\n" + header(2, 20) +
+                  "failed to open weights/2d200.dat\n",
+              {},
+              {Front::empty, Front::empty},
+              TimeLog::two_lines},
+      damaged_timed_weights("TimedWeightsEmpty", replace_file(weights_200, ""), 1, 0,
+                            "holds no weight vector", Front::empty),
+      damaged_timed_weights("TimedWeightsOnlyBlankLines",
+                            replace_file(weights_200, "\n  \n\t\n\r\n\n"), 1, 0,
+                            "holds no weight vector", Front::empty),
+      // 199 subproblems: 199 + 250 x 398 evaluations leave 301 for the generation numbered 252.
+      damaged_timed_weights("TimedWeightsShortLine", edit_lines(weights_200, short_line_100), 1,
+                            252, "line 100: 1 fields, expected 2", Front::valid),
+      damaged_timed_weights("TimedWeightsCrlfLineEnds",
+                            edit_lines(
+                                weights_200, [](std::vector<std::string>&) {}, "\r\n"),
+                            0, 251, "", Front::as_good),
+      damaged_timed_weights("TimedWeightsFortyCharacterFields",
+                            edit_lines(weights_200, forty_character_fields), 0, 251, "",
+                            Front::as_good),
+      // 1000 subproblems: 1000 + 49 x 2000 evaluations leave 1000 for the generation numbered 51.
+      damaged_timed_weights("TimedWeights1001Lines", edit_lines(weights_200, grow_to_1001_lines), 1,
+                            51, "more than 1000 weight vectors, ignored from line 1001 on",
+                            Front::valid),
+      // 5 and 1 subproblems spend far less than the budget in generations 2 to 500: no message.
+      damaged_timed_weights("TimedWeights5Lines", edit_lines(weights_200, keep_lines(5)), 1, 0,
+                            "5 weight vectors, fewer than the 11 a full neighbourhood needs; "
+                            "neighbourhoods hold 4 other subproblems",
+                            Front::valid),
+      damaged_timed_weights("TimedWeights1Line", edit_lines(weights_200, keep_lines(1)), 1, 0,
+                            "1 weight vectors, fewer than the 11 a full neighbourhood needs; "
+                            "neighbourhoods hold 0 other subproblems",
+                            Front::valid),
+      damaged_timed_weights("TimedWeightsNan",
+                            edit_lines(weights_200, first_field_of_line_100("nan")), 1, 251,
+                            "line 100: weight 'nan' is not a finite number", Front::valid),
+      damaged_timed_weights("TimedWeightsInf",
+                            edit_lines(weights_200, first_field_of_line_100("inf")), 1, 251,
+                            "line 100: weight 'inf' is not a finite number", Front::valid),
+      // All four KARVO runs read weights/2d150.dat.
+      BadCase{"WeightsMissing",
+              &karvo,
+              remove_path(weights_150),
+              1,
+              header(1, 20) + "failed to open weights/2d150.dat\n" + header(1, 40) +
+                  "failed to open weights/2d150.dat\n" + header(1, 60) +
+                  "failed to open weights/2d150.dat\n" + header(1, 80) +
+                  "failed to open weights/2d150.dat\n",
+              {},
+              {Front::empty, Front::empty, Front::empty, Front::empty},
+              TimeLog::none},
+      BadCase{"WeightsCrlfLineEnds",
+              &karvo,
+              edit_lines(
+                  weights_150, [](std::vector<std::string>&) {}, "\r\n"),
+              0,
+              karvo_trace(),
+              {},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none},
+      BadCase{"WeightsFortyCharacterFields",
+              &karvo,
+              edit_lines(weights_150, forty_character_fields),
+              0,
+              karvo_trace(),
+              {},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none},
+      BadCase{"WeightsNan",
+              &karvo,
+              edit_lines(weights_150, first_field_of_line_100("nan")),
+              1,
+              karvo_trace(),
+              repeated(weights_150 + ": line 100: weight 'nan' is not a finite number", 4),
+              {Front::valid, Front::valid, Front::valid, Front::valid},
+              TimeLog::none},
+  };
+}
+
+std::vector<std::string> cannot_write(const ProgramUnderTest& program, const std::string& reason) {
+  std::vector<std::string> errors;
+  for (const std::string& front : program.fronts)
+    errors.push_back(front + ": cannot write: " + reason);
+  return errors;
+}
+
+Damage expect_missing(const std::string& name) {
+  return [name](const fs::path& work) {
+    EXPECT_FALSE(fs::exists(work / name)) << name << " was created";
+  };
+}
+
+std::vector<BadCase> output_cases() {
+  const std::string not_a_directory = "results are kept elsewhere\n";
+  return {
+      BadCase{"ParetoFrontMissing",
+              &karvo,
+              remove_path("ParetoFront"),
+              1,
+              karvo_trace(),
+              cannot_write(karvo, "No such file or directory"),
+              {Front::absent, Front::absent, Front::absent, Front::absent},
+              TimeLog::none,
+              expect_missing("ParetoFront")},
+      BadCase{"TimedParetoFrontMissing",
+              &karvo_timed,
+              remove_path("ParetoFront"),
+              1,
+              timed_trace(251),
+              cannot_write(karvo_timed, "No such file or directory"),
+              {Front::absent, Front::absent},
+              TimeLog::two_lines,
+              expect_missing("ParetoFront")},
+      BadCase{"ParetoFrontRegularFile",
+              &karvo,
+              [not_a_directory](const fs::path& work) {
+                fs::remove_all(work / "ParetoFront");
+                write_file(work / "ParetoFront", not_a_directory);
+              },
+              1,
+              karvo_trace(),
+              cannot_write(karvo, "Not a directory"),
+              {Front::absent, Front::absent, Front::absent, Front::absent},
+              TimeLog::none,
+              [not_a_directory](const fs::path& work) {
+                EXPECT_EQ(read_file(work / "ParetoFront"), not_a_directory);
+              }},
+      BadCase{"TimedTimeLogMissing",
+              &karvo_timed,
+              remove_path("TimeLOG"),
+              1,
+              timed_trace(251),
+              repeated(time_log + ": cannot write: No such file or directory", 2),
+              {Front::as_good, Front::as_good},
+              TimeLog::none,
+              expect_missing("TimeLOG")},
+      // KARVO keeps no time log, so it does not need the directory.
+      BadCase{"TimeLogMissingIsNoConcernOfKarvo",
+              &karvo,
+              remove_path("TimeLOG"),
+              0,
+              karvo_trace(),
+              {},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none,
+              expect_missing("TimeLOG")},
+      BadCase{"FrontOnFullDevice",
+              &karvo,
+              link_to_full_device(karvo.fronts[1]),
+              1,
+              karvo_trace(),
+              {karvo.fronts[1] + ": cannot write: No space left on device"},
+              {Front::as_good, Front::device_full, Front::as_good, Front::as_good},
+              TimeLog::none},
+      BadCase{"TimedFrontOnFullDevice",
+              &karvo_timed,
+              link_to_full_device(karvo_timed.fronts[1]),
+              1,
+              timed_trace(251),
+              {karvo_timed.fronts[1] + ": cannot write: No space left on device"},
+              {Front::as_good, Front::device_full},
+              TimeLog::two_lines},
+      BadCase{"TimedTimeLogOnFullDevice",
+              &karvo_timed,
+              link_to_full_device(time_log),
+              1,
+              timed_trace(251),
+              repeated(time_log + ": cannot write: No space left on device", 2),
+              {Front::as_good, Front::as_good},
+              TimeLog::device_full},
+  };
+}
+
+std::string case_name(const ::testing::TestParamInfo<BadCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instance, DamagedWorkingDirectory, ::testing::ValuesIn(instance_cases()),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Weights, DamagedWorkingDirectory, ::testing::ValuesIn(weights_cases()),
+                         case_name);
+INSTANTIATE_TEST_SUITE_P(Output, DamagedWorkingDirectory, ::testing::ValuesIn(output_cases()),
+                         case_name);
+
+}  // namespace

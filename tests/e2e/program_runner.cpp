@@ -1,0 +1,103 @@
+#include "tests/e2e/program_runner.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+// Waits for the child and turns its end into one number, as a shell would.
+int wait_for(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) fail("waitpid");
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+TemporaryDirectory::TemporaryDirectory() {
+  std::string pattern = (fs::temp_directory_path() / "karvo_e2e_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp " + pattern);
+  path_ = pattern;
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+ProgramResult run_program(const fs::path& program, const fs::path& working_directory) {
+  const TemporaryDirectory captures;
+  const std::string output_name = (captures.path() / "stdout").string();
+  const std::string error_name = (captures.path() / "stderr").string();
+  const std::string program_name = program.string();
+  const std::string directory_name = working_directory.string();
+
+  const pid_t child = fork();
+  if (child < 0) fail("fork");
+  if (child == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(output_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int error = open(error_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (input < 0 || output < 0 || error < 0 || dup2(input, STDIN_FILENO) < 0 ||
+        dup2(output, STDOUT_FILENO) < 0 || dup2(error, STDERR_FILENO) < 0 ||
+        chdir(directory_name.c_str()) != 0) {
+      _exit(126);
+    }
+    execl(program_name.c_str(), program_name.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ProgramResult result;
+  result.exit_status = wait_for(child);
+  result.standard_output = read_file(output_name);
+  result.standard_error = read_file(error_name);
+  return result;
+}
+
+void prepare_working_directory(const fs::path& experiment_directory,
+                               const fs::path& working_directory) {
+  fs::create_directories(working_directory);
+  // Plain copies, so that damaging a file never reaches the source tree.
+  for (const char* input : {"instances", "weights"}) {
+    fs::copy(experiment_directory / input, working_directory / input,
+             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+  fs::create_directory(working_directory / "ParetoFront");
+  fs::create_directory(working_directory / "TimeLOG");
+}
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace e2e
