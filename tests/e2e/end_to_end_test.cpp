@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "tests/e2e/program_runner.hpp"
+#include "tests/support/scratch_directory.hpp"
 
 namespace fs = std::filesystem;
 using e2e::ProgramResult;
-using e2e::read_file;
-using e2e::TemporaryDirectory;
-using e2e::write_file;
 
 namespace {
 
@@ -136,7 +134,7 @@ bool is_symlink_to_full_device(const fs::path& file) {
 void expect_time_log_lines(const fs::path& directory, std::size_t count) {
   const fs::path log = directory / time_log;
   ASSERT_TRUE(fs::is_regular_file(log)) << time_log;
-  std::istringstream lines(read_file(log));
+  std::istringstream lines(read_text_file(log));
   std::vector<std::string> seconds;
   for (std::string line; std::getline(lines, line);) seconds.push_back(line);
   EXPECT_EQ(seconds.size(), count);
@@ -175,7 +173,8 @@ const GoodRun& good_run(const ProgramUnderTest& program) {
     const fs::path work = working_directory(run->directory);
     e2e::prepare_working_directory(experiment_directory, work);
     run->result = e2e::run_program(program.path, work);
-    for (const std::string& front : program.fronts) run->fronts[front] = read_file(work / front);
+    for (const std::string& front : program.fronts)
+      run->fronts[front] = read_text_file(work / front);
   }
   return *run;
 }
@@ -214,12 +213,12 @@ TEST(EndToEnd, RunningAgainGivesByteIdenticalFrontsAndExtendsTheTimeLog) {
     e2e::prepare_working_directory(experiment_directory, work);
     ASSERT_EQ(e2e::run_program(program->path, work).exit_status, 0);
     std::map<std::string, std::string> first;
-    for (const std::string& front : program->fronts) first[front] = read_file(work / front);
+    for (const std::string& front : program->fronts) first[front] = read_text_file(work / front);
     const ProgramResult again = e2e::run_program(program->path, work);
     EXPECT_EQ(again.exit_status, 0);
     EXPECT_EQ(again.standard_error, "");
     for (const std::string& front : program->fronts) {
-      EXPECT_EQ(read_file(work / front), first[front]) << front;
+      EXPECT_EQ(read_text_file(work / front), first[front]) << front;
     }
     if (program->logs_time) expect_time_log_lines(work, 4);
   }
@@ -234,7 +233,7 @@ Damage remove_path(const std::string& name) {
 }
 
 Damage replace_file(const std::string& name, const std::string& text) {
-  return [name, text](const fs::path& work) { write_file(work / name, text); };
+  return [name, text](const fs::path& work) { write_text_file(work / name, text); };
 }
 
 Damage link_to_full_device(const std::string& name) {
@@ -244,13 +243,13 @@ Damage link_to_full_device(const std::string& name) {
 // Rewrites a file as its white-space separated tokens, after `edit` has changed them.
 Damage edit_tokens(const std::string& name, std::function<void(std::vector<std::string>&)> edit) {
   return [name, edit](const fs::path& work) {
-    std::istringstream in(read_file(work / name));
+    std::istringstream in(read_text_file(work / name));
     std::vector<std::string> tokens;
     for (std::string token; in >> token;) tokens.push_back(token);
     edit(tokens);
     std::string text;
     for (const std::string& token : tokens) text += token + "\n";
-    write_file(work / name, text);
+    write_text_file(work / name, text);
   };
 }
 
@@ -259,13 +258,13 @@ Damage edit_tokens(const std::string& name, std::function<void(std::vector<std::
 Damage edit_lines(const std::string& name, std::function<void(std::vector<std::string>&)> edit,
                   const std::string& line_end = "\n") {
   return [name, edit, line_end](const fs::path& work) {
-    std::istringstream in(read_file(work / name));
+    std::istringstream in(read_text_file(work / name));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     edit(lines);
     std::string text;
     for (const std::string& line : lines) text += line + line_end;
-    write_file(work / name, text);
+    write_text_file(work / name, text);
   };
 }
 
@@ -329,7 +328,7 @@ void check_front(const BadCase& bad_case, const fs::path& work, std::size_t inde
     return;
   }
   ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << name;
-  const std::string text = read_file(file);
+  const std::string text = read_text_file(file);
   const std::string& good_text = good_run(*bad_case.program).fronts.at(name);
   switch (expected) {
     case Front::as_good:
@@ -617,7 +616,7 @@ std::vector<BadCase> output_cases() {
               &karvo,
               [not_a_directory](const fs::path& work) {
                 fs::remove_all(work / "ParetoFront");
-                write_file(work / "ParetoFront", not_a_directory);
+                write_text_file(work / "ParetoFront", not_a_directory);
               },
               1,
               karvo_trace(),
@@ -625,7 +624,7 @@ std::vector<BadCase> output_cases() {
               {Front::absent, Front::absent, Front::absent, Front::absent},
               TimeLog::none,
               [not_a_directory](const fs::path& work) {
-                EXPECT_EQ(read_file(work / "ParetoFront"), not_a_directory);
+                EXPECT_EQ(read_text_file(work / "ParetoFront"), not_a_directory);
               }},
       BadCase{"TimedTimeLogMissing",
               &karvo_timed,

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/scratch_directory.hpp"
+
 namespace fs = std::filesystem;
 
 namespace e2e {
@@ -33,17 +35,6 @@ int wait_for(pid_t child) {
 }
 
 }  // namespace
-
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "karvo_e2e_XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) fail("mkdtemp " + pattern);
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
 
 ProgramResult run_program(const fs::path& program, const fs::path& working_directory) {
   const TemporaryDirectory captures;
@@ -69,8 +60,8 @@ ProgramResult run_program(const fs::path& program, const fs::path& working_direc
   }
   ProgramResult result;
   result.exit_status = wait_for(child);
-  result.standard_output = read_file(output_name);
-  result.standard_error = read_file(error_name);
+  result.standard_output = read_text_file(output_name);
+  result.standard_error = read_text_file(error_name);
   return result;
 }
 
@@ -84,20 +75,6 @@ void prepare_working_directory(const fs::path& experiment_directory,
   }
   fs::create_directory(working_directory / "ParetoFront");
   fs::create_directory(working_directory / "TimeLOG");
-}
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace e2e
