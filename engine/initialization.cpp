@@ -19,10 +19,10 @@ void initialize_population(Population& population, NondominatedArchive& archive)
   settings.subproblem_count = load_weights(file_name, population);
   const int count = settings.subproblem_count;
   if (count > 0 && count < settings.neighbourhood_size + 1) {
-    report_problem(file_name, std::to_string(count) + " weight vectors, fewer than the " +
-                                  std::to_string(settings.neighbourhood_size + 1) +
-                                  " a full neighbourhood needs; neighbourhoods hold " +
-                                  std::to_string(count - 1) + " other subproblems");
+    report_problem(file_name,
+                   "a full neighbourhood needs " + std::to_string(settings.neighbourhood_size + 1) +
+                       " weight vectors, the file holds " + std::to_string(count) +
+                       "; neighbourhoods hold " + std::to_string(count - 1) + " other subproblems");
   }
   assign_fun_types(population);
   build_neighbourhoods(population, settings.neighbourhood_size);

@@ -51,8 +51,8 @@ int parse_weights(std::istream& file, const std::string& file_name, Population& 
     const std::vector<std::string> fields = split_fields(line);
     if (fields.empty()) continue;
     if (static_cast<int>(fields.size()) < m) {
-      report_problem(file_name, at_line(line_number) + std::to_string(fields.size()) +
-                                    " fields, expected " + std::to_string(m));
+      report_problem(file_name, at_line(line_number) + "expected " + std::to_string(m) +
+                                    " fields, found " + std::to_string(fields.size()));
       continue;
     }
     if (count == Population::capacity) {

@@ -511,7 +511,7 @@ std::vector<BadCase> weights_cases() {
                             "holds no weight vector", Front::empty),
       // 199 subproblems: 199 + 250 x 398 evaluations leave 301 for the generation numbered 252.
       damaged_timed_weights("TimedWeightsShortLine", edit_lines(weights_200, short_line_100), 1,
-                            252, "line 100: 1 fields, expected 2", Front::valid),
+                            252, "line 100: expected 2 fields, found 1", Front::valid),
       damaged_timed_weights("TimedWeightsCrlfLineEnds",
                             edit_lines(
                                 weights_200, [](std::vector<std::string>&) {}, "\r\n"),
@@ -525,11 +525,11 @@ std::vector<BadCase> weights_cases() {
                             Front::valid),
       // 5 and 1 subproblems spend far less than the budget in generations 2 to 500: no message.
       damaged_timed_weights("TimedWeights5Lines", edit_lines(weights_200, keep_lines(5)), 1, 0,
-                            "5 weight vectors, fewer than the 11 a full neighbourhood needs; "
+                            "a full neighbourhood needs 11 weight vectors, the file holds 5; "
                             "neighbourhoods hold 4 other subproblems",
                             Front::valid),
       damaged_timed_weights("TimedWeights1Line", edit_lines(weights_200, keep_lines(1)), 1, 0,
-                            "1 weight vectors, fewer than the 11 a full neighbourhood needs; "
+                            "a full neighbourhood needs 11 weight vectors, the file holds 1; "
                             "neighbourhoods hold 0 other subproblems",
                             Front::valid),
       damaged_timed_weights("TimedWeightsNan",
