@@ -8,7 +8,45 @@
 #include "random/random_state.hpp"
 #include "random/uniform_source.hpp"
 
+NeighbourUpdateMemo neighbour_update_memo;
+
 namespace {
+
+template <typename Vector>
+bool same_components(const Vector& a, const Vector& b, int m) {
+  for (int k = 0; k < m; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+// Starts a new epoch of the memo when the reference point, the scale or the objective count
+// differ from the epoch's.
+void enter_memo_epoch(const Scale& scale) {
+  NeighbourUpdateMemo& memo = neighbour_update_memo;
+  const int m = settings.objective_count;
+  if (memo.epoch != 0 && memo.objective_count == m &&
+      same_components(memo.reference, reference_point.components, m) &&
+      same_components(memo.scale, scale, m)) {
+    return;
+  }
+  ++memo.epoch;
+  memo.reference = reference_point.components;
+  memo.scale = scale;
+  memo.objective_count = m;
+}
+
+// normalized_differences of subproblem j's current objectives `f` under the epoch's scale.
+const NormalizedDifferences& remembered_differences(int j, const Objectives& f) {
+  NeighbourUpdateMemo& memo = neighbour_update_memo;
+  NeighbourUpdateMemo::Entry& entry = memo.entries[j];
+  if (entry.epoch != memo.epoch || !same_components(entry.objectives, f, memo.objective_count)) {
+    entry.epoch = memo.epoch;
+    entry.objectives = f;
+    entry.differences = normalized_differences(f, memo.scale);
+  }
+  return entry.differences;
+}
 
 bool budget_spent() {
   return settings.evaluation_count >= settings.evaluation_budget;
@@ -65,14 +103,24 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
 
 void update_neighbours(Population& population, int i, const Individual& child,
                        const NondominatedArchive& archive) {
-  Scale scale = compute_scale(archive);
   const NeighbourList& neighbours = population[i].neighbours;
+  if (neighbours.count == 0) return;
+  // Every scalarize call of the update would see the same scale, with its zeros replaced by
+  // the first call; the child's normalised differences are the same for every neighbour, and
+  // those of the current schedules mostly the same as in the last update. Computing each once
+  // gives every scalarizing value bit for bit.
+  Scale scale = compute_scale(archive);
+  replace_zero_scale(scale);
+  enter_memo_epoch(scale);
+  const NormalizedDifferences child_differences = normalized_differences(child.objectives, scale);
   for (int e = 0; e < neighbours.count; ++e) {
-    Subproblem& neighbour = population[neighbours.entries[e]];
-    const double child_value =
-        scalarize(child.objectives, neighbour.weight, neighbour.fun_type, scale);
-    const double current_value =
-        scalarize(neighbour.current.objectives, neighbour.weight, neighbour.fun_type, scale);
+    const int j = neighbours.entries[e];
+    Subproblem& neighbour = population[j];
+    const Objectives& current = neighbour.current.objectives;
+    const double child_value = scalarize_normalized(child.objectives, child_differences,
+                                                    neighbour.weight, neighbour.fun_type);
+    const double current_value = scalarize_normalized(current, remembered_differences(j, current),
+                                                      neighbour.weight, neighbour.fun_type);
     if (child_value < current_value) neighbour.current = child;
   }
 }

@@ -13,10 +13,20 @@ double offset(const Objectives& f, int k) {
 }
 }  // namespace
 
-double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
+void replace_zero_scale(Scale& scale) {
   for (int k = 0; k < settings.objective_count; ++k) {
     if (scale[k] == 0.0) scale[k] = 1.0;
   }
+}
+
+NormalizedDifferences normalized_differences(const Objectives& f, const Scale& scale) {
+  NormalizedDifferences t{};
+  for (int k = 0; k < settings.objective_count; ++k) t[k] = offset(f, k) / scale[k];
+  return t;
+}
+
+double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
+  replace_zero_scale(scale);
   switch (fun_type) {
     case 1:
       return boundary_intersection(f, w);
@@ -30,22 +40,11 @@ double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale
 }
 
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  double sum = 0.0;
-  for (int k = 0; k < settings.objective_count; ++k) {
-    const double t = offset(f, k) / scale[k];
-    sum += t * w[k];
-  }
-  return sum;
+  return weighted_sum_of(normalized_differences(f, scale), w);
 }
 
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  double best = -1e30;
-  for (int k = 0; k < settings.objective_count; ++k) {
-    const double t = offset(f, k) / scale[k];
-    const double u = t * w[k];
-    if (u > best) best = u;
-  }
-  return best;
+  return weighted_tchebycheff_of(normalized_differences(f, scale), w);
 }
 
 double boundary_intersection(const Objectives& f, const WeightVector& w) {
@@ -68,13 +67,15 @@ double dot_product(const WeightVector& a, const WeightVector& b) {
 }
 
 Scale compute_scale(const NondominatedArchive& archive) {
+  // One walk gathers the largest value of every objective.
+  const int m = settings.objective_count;
+  Objectives top{};
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    for (int k = 0; k < m; ++k) top[k] = std::max(top[k], node->member.objectives[k]);
+  }
   Scale scale{};
-  for (int k = 0; k < settings.objective_count; ++k) {
-    std::int32_t top = 0;
-    for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-      top = std::max(top, node->member.objectives[k]);
-    }
-    scale[k] = static_cast<double>(top - reference_point.components[k]);
+  for (int k = 0; k < m; ++k) {
+    scale[k] = static_cast<double>(top[k] - reference_point.components[k]);
   }
   return scale;
 }

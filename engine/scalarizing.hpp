@@ -3,6 +3,7 @@
 #include <array>
 
 #include "archive/nondominated_archive.hpp"
+#include "driver/settings.hpp"
 #include "engine/individual.hpp"
 #include "engine/subproblem.hpp"
 
@@ -14,11 +15,33 @@ using Scale = std::array<double, max_objective_count>;
 // A zero component of `scale` is first replaced by 1.0 in the caller's vector.
 double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale);
 
+// Replaces each zero component of `scale` by 1.0, as scalarize does first.
+void replace_zero_scale(Scale& scale);
+
+// The normalised differences t_k = (f_k - z_k) / s_k, the difference formed in integers. They
+// depend only on the schedule, the reference point and the scale, so a neighbour update
+// computes them once per schedule.
+using NormalizedDifferences = std::array<double, max_objective_count>;
+NormalizedDifferences normalized_differences(const Objectives& f, const Scale& scale);
+
 // Sum over k of ((f_k - z_k) / s_k) * w_k, from 0.0 in index order.
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale);
+inline double weighted_sum_of(const NormalizedDifferences& t, const WeightVector& w) {
+  double sum = 0.0;
+  for (int k = 0; k < settings.objective_count; ++k) sum += t[k] * w[k];
+  return sum;
+}
 
 // Largest ((f_k - z_k) / s_k) * w_k, starting from -1e30; the difference keeps its sign.
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale);
+inline double weighted_tchebycheff_of(const NormalizedDifferences& t, const WeightVector& w) {
+  double best = -1e30;
+  for (int k = 0; k < settings.objective_count; ++k) {
+    const double u = t[k] * w[k];
+    if (u > best) best = u;
+  }
+  return best;
+}
 
 // d1 + d2 / m: d1 the projection of z - f on the weight direction, d2 the distance of f from
 // the line through z in that direction.
@@ -26,6 +49,23 @@ double boundary_intersection(const Objectives& f, const WeightVector& w);
 
 // Sum of componentwise products of the first objective_count components, from 0.0.
 double dot_product(const WeightVector& a, const WeightVector& b);
+
+// scalarize of a schedule whose normalised differences `t` were computed with a scale that
+// holds no zero component: the same value, without recomputing the divisions. Defined here so
+// that the neighbour update inlines it.
+inline double scalarize_normalized(const Objectives& f, const NormalizedDifferences& t,
+                                   const WeightVector& w, int fun_type) {
+  switch (fun_type) {
+    case 1:
+      return boundary_intersection(f, w);
+    case 2:
+      return weighted_sum_of(t, w);
+    case 3:
+      return weighted_tchebycheff_of(t, w);
+    default:
+      return 0.0;
+  }
+}
 
 // s_k = (largest objective k over the archive, counting from 0) - z_k.
 Scale compute_scale(const NondominatedArchive& archive);

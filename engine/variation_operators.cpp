@@ -30,7 +30,9 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
   } while (c1 == c2);
   const int p = std::min(c1, c2);
   const int q = std::max(c1, c2);
-  std::array<bool, max_job_count> placed{};
+  // Only the first n entries are ever read: a holds the jobs 0 .. n - 1.
+  std::array<bool, max_job_count> placed;
+  std::fill_n(placed.begin(), n, false);
   for (int i = 0; i <= p; ++i) {
     child[i] = a[i];
     placed[a[i]] = true;
