@@ -67,12 +67,10 @@ double dot_product(const WeightVector& a, const WeightVector& b) {
 }
 
 Scale compute_scale(const NondominatedArchive& archive) {
-  // One walk gathers the largest value of every objective.
+  // The largest value of every objective over the members, counting from 0, as a walk over
+  // the archive gives it; the archive keeps it between changes.
   const int m = settings.objective_count;
-  Objectives top{};
-  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-    for (int k = 0; k < m; ++k) top[k] = std::max(top[k], node->member.objectives[k]);
-  }
+  const Objectives& top = archive.largest_objectives();
   Scale scale{};
   for (int k = 0; k < m; ++k) {
     scale[k] = static_cast<double>(top[k] - reference_point.components[k]);

@@ -41,9 +41,15 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
     child[i] = a[i];
     placed[a[i]] = true;
   }
+  // The middle takes b's jobs that a's outer parts lack, in b's order. Written without a branch
+  // on the marker, which random permutations make unpredictable: each job of b is stored at
+  // next_free, which moves on only past a missing job, so a placed job stored there is
+  // overwritten by the next missing one before the middle is full.
   int next_free = p + 1;
   for (int i = 0; i < n && next_free <= q; ++i) {
-    if (!placed[b[i]]) child[next_free++] = b[i];
+    const std::int32_t job = b[i];
+    child[next_free] = job;
+    next_free += placed[job] ? 0 : 1;
   }
 }
 
