@@ -60,10 +60,13 @@ int draw_neighbour(const NeighbourList& neighbours) {
   return neighbours.entries[static_cast<int>(u * t)];
 }
 
-// Evaluates a new child and passes it on, in order, to the reference point, the archive and
-// the neighbourhood of subproblem i; one evaluation is spent.
-void offer_child(Population& population, int i, Individual& child, NondominatedArchive& archive) {
-  evaluate(child, settings.job_count, machine_count);
+// Evaluates a new child made from the current schedule of subproblem `parent` and passes it
+// on, in order, to the reference point, the archive and the neighbourhood of subproblem i; one
+// evaluation is spent. The evaluation starts after the prefix the child shares with its
+// parent, whose evaluation is remembered.
+void offer_child(Population& population, int i, Individual& child, int parent,
+                 NondominatedArchive& archive) {
+  evaluate_remembered(child, parent, settings.job_count, machine_count);
   update_reference_point(child);
   update_archive(child, archive);
   update_neighbours(population, i, child, archive);
@@ -84,7 +87,7 @@ void crossover_pass(Population& population, NondominatedArchive& archive) {
     const int a = draw_neighbour(neighbours);
     const int b = draw_neighbour(neighbours);
     crossover(population[a].current, population[b].current, child);
-    offer_child(population, i, child, archive);
+    offer_child(population, i, child, a, archive);
   }
 }
 
@@ -97,7 +100,7 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
     child.clear();
     copy_sequence(population[parent].current, child);
     swap_mutation(child);
-    offer_child(population, i, child, archive);
+    offer_child(population, i, child, parent, archive);
   }
 }
 
@@ -121,6 +124,11 @@ void update_neighbours(Population& population, int i, const Individual& child,
                                                     neighbour.weight, neighbour.fun_type);
     const double current_value = scalarize_normalized(current, remembered_differences(j, current),
                                                       neighbour.weight, neighbour.fun_type);
-    if (child_value < current_value) neighbour.current = child;
+    if (child_value < current_value) {
+      neighbour.current = child;
+      // The child was the last schedule evaluated; a later child made from this subproblem's
+      // schedule starts from its remembered evaluation.
+      remember_last_evaluation(j);
+    }
   }
 }

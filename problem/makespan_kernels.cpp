@@ -93,27 +93,16 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
   }
 }
 
-std::int32_t run_prefix_max_kernel(MakespanKernel kernel, const std::int32_t* sequence, int n,
-                                   int m, const PrefixSumTables& tables,
-                                   std::int32_t* completion_rows, const std::int32_t* due_dates,
-                                   std::int32_t* max_tardiness) {
+std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
+                                   const PrefixSumTables& tables, std::int32_t* completion_rows) {
 #if KARVO_X86
   const std::int32_t* sums = tables.sums.data();
   if (kernel == MakespanKernel::prefix_max_avx) {
-    return max_tardiness != nullptr
-               ? avx::prefix_max_for<true>(sequence, n, m, sums, completion_rows, due_dates,
-                                           max_tardiness)
-               : avx::prefix_max_for<false>(sequence, n, m, sums, completion_rows, nullptr,
-                                            nullptr);
+    return avx::prefix_max_for(pass, m, sums, completion_rows);
   }
-  return max_tardiness != nullptr
-             ? sse41::prefix_max_for<true>(sequence, n, m, sums, completion_rows, due_dates,
-                                           max_tardiness)
-             : sse41::prefix_max_for<false>(sequence, n, m, sums, completion_rows, nullptr,
-                                            nullptr);
+  return sse41::prefix_max_for(pass, m, sums, completion_rows);
 #else
-  (void)kernel, (void)sequence, (void)n, (void)m, (void)tables, (void)completion_rows;
-  (void)due_dates, (void)max_tardiness;
+  (void)kernel, (void)pass, (void)m, (void)tables, (void)completion_rows;
   return 0;
 #endif
 }

@@ -47,13 +47,26 @@ struct PrefixSumTables {
 // machine count the kernels do not handle, are left unusable.
 void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m);
 
+// One pass of a prefix-maximum kernel over `count` >= 1 jobs of a sequence, which may be the
+// rest of a sequence whose first positions were scheduled before.
+struct PrefixMaxPass {
+  const std::int32_t* sequence = nullptr;  // the jobs of the pass, in order
+  int count = 0;
+  const std::int32_t* start_row = nullptr;  // completion times of the job before, or null
+  std::int32_t start_tardiness = 0;         // maximum tardiness of the jobs before, or 0
+  // With due dates, max_tardiness receives the largest C[m - 1] - due_dates[job] over the
+  // pass and start_tardiness: the maximum tardiness of the whole sequence.
+  const std::int32_t* due_dates = nullptr;
+  std::int32_t max_tardiness = 0;
+  // With due dates and checkpoints: after every `interval`-th job of the pass, its m completion
+  // times and the maximum tardiness so far are stored there, m + 1 entries per checkpoint.
+  std::int32_t* checkpoints = nullptr;
+  int interval = 0;
+};
+
 // Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1] for every job j
-// of the first n entries of `sequence` (n >= 1) and returns the makespan. When `max_tardiness`
-// is not null it also receives the maximum tardiness against `due_dates`, computed from the
-// same completion times. The caller makes sure that `kernel` is a prefix-maximum kernel the
-// processor supports and that the tables are usable, built for m machines and cover every job
-// of the sequence.
-std::int32_t run_prefix_max_kernel(MakespanKernel kernel, const std::int32_t* sequence, int n,
-                                   int m, const PrefixSumTables& tables,
-                                   std::int32_t* completion_rows, const std::int32_t* due_dates,
-                                   std::int32_t* max_tardiness);
+// of the pass and returns the completion time of its last job on the last machine. The caller
+// makes sure that `kernel` is a prefix-maximum kernel the processor supports and that the
+// tables are usable, built for m machines and cover every job of the pass.
+std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
+                                   const PrefixSumTables& tables, std::int32_t* completion_rows);

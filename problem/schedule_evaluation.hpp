@@ -6,6 +6,27 @@
 #include "engine/individual.hpp"
 #include "problem/makespan_kernels.hpp"
 
+// Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
+// slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its
+// makespan and maximum tardiness, the n jobs of its sequence, then, after every `interval`-th
+// position, the m completion times of that position's job and the maximum tardiness of the
+// positions so far. A record is a fact about its own sequence, whichever slot holds it, so a
+// record that no longer matches a subproblem's schedule only saves less work.
+//
+// The last evaluation is record 0, less what it shares with the record it started from: with
+// last_reused >= 0 its first last_reused checkpoints are those of slot last_source; with
+// last_reused < 0 it is the evaluation of slot last_source, and record 0 is not written.
+struct EvaluationMemory {
+  int job_count = 0;
+  int machine_count = 0;
+  int interval = 0;
+  std::size_t stride = 0;  // entries per record
+  std::int32_t generation = 0;
+  std::vector<std::int32_t> records;
+  int last_source = -1;
+  int last_reused = 0;
+};
+
 // Scratch matrix of the current run: completion_times[j * machine_count + k] is the completion
 // time of job j on machine k under the most recently computed sequence.
 struct CompletionTimes {
@@ -16,12 +37,16 @@ struct CompletionTimes {
   PrefixSumTables prefix_sums;
   // The kernel compute_makespan uses when the instance allows it; otherwise the reference one.
   MakespanKernel kernel = default_makespan_kernel();
+  // Counts the builds of prefix_sums, so that remembered evaluations of older data are not used.
+  std::int32_t prefix_sums_generation = 0;
+  EvaluationMemory memory;
 };
 
 extern CompletionTimes completion_times;
 
-// Gives completion_times room for n jobs on m machines and builds the prefix sums of the
-// published processing times; the driver calls it once per run, after publishing the instance.
+// Gives completion_times room for n jobs on m machines, builds the prefix sums of the published
+// processing times and empties the remembered evaluations; the driver calls it once per run,
+// after publishing the instance.
 void allocate_completion_times(int n, int m);
 
 // Rebuilds the prefix sums of the published processing times for m machines.
@@ -57,3 +82,16 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 // Sets objectives 0 .. objective_count - 1 of `individual`, in increasing order so that the
 // tardiness sees the individual's own completion times. Changes nothing else and counts nothing.
 void evaluate(Individual& individual, int n, int m);
+
+// evaluate for a schedule that may share a prefix with the evaluation remembered in slot `hint`
+// (none when negative): with the fast kernels it starts after the longest shared prefix that
+// ends at a checkpoint, or copies the objectives when the whole sequence is shared. The
+// objectives are exactly those of evaluate. So are the completion_times rows of the jobs it
+// schedules; the rows of the jobs in the shared prefix keep their old values, which nothing
+// reads: the generation step and the initialization never look at completion_times, and every
+// later evaluation writes the rows it reads. The evaluation becomes the last one.
+void evaluate_remembered(Individual& individual, int hint, int n, int m);
+
+// Keeps the last evaluation of evaluate_remembered in slot `slot` (0 .. 999), for a later
+// schedule made from it.
+void remember_last_evaluation(int slot);
