@@ -20,11 +20,10 @@ bool same_components(const Vector& a, const Vector& b, int m) {
   return true;
 }
 
-// Starts a new epoch of the memo when the reference point, the scale or the objective count
+// Starts a new epoch of the memo when the reference point, the scale or the objective count m
 // differ from the epoch's.
-void enter_memo_epoch(const Scale& scale) {
+void enter_memo_epoch(const Scale& scale, int m) {
   NeighbourUpdateMemo& memo = neighbour_update_memo;
-  const int m = settings.objective_count;
   if (memo.epoch != 0 && memo.objective_count == m &&
       same_components(memo.reference, reference_point.components, m) &&
       same_components(memo.scale, scale, m)) {
@@ -36,16 +35,49 @@ void enter_memo_epoch(const Scale& scale) {
   memo.objective_count = m;
 }
 
-// normalized_differences of subproblem j's current objectives `f` under the epoch's scale.
-const NormalizedDifferences& remembered_differences(int j, const Objectives& f) {
+// normalized_differences of subproblem j's current objectives `f` under the epoch's scale, for
+// the epoch's objective count m.
+inline const NormalizedDifferences& remembered_differences(int j, const Objectives& f, int m) {
   NeighbourUpdateMemo& memo = neighbour_update_memo;
   NeighbourUpdateMemo::Entry& entry = memo.entries[j];
-  if (entry.epoch != memo.epoch || !same_components(entry.objectives, f, memo.objective_count)) {
+  if (entry.epoch != memo.epoch || !same_components(entry.objectives, f, m)) {
     entry.epoch = memo.epoch;
     entry.objectives = f;
-    entry.differences = normalized_differences(f, memo.scale);
+    entry.differences = normalized_differences(f, memo.scale, m);
   }
   return entry.differences;
+}
+
+// update_neighbours for m objectives. Called with m a constant for the usual count, so that
+// the compiler unrolls the loops over the objectives.
+inline void update_neighbours_for(Population& population, int i, const Individual& child,
+                                  const NondominatedArchive& archive, int m) {
+  const NeighbourList& neighbours = population[i].neighbours;
+  if (neighbours.count == 0) return;
+  // Every scalarize call of the update would see the same scale, with its zeros replaced by
+  // the first call; the child's normalised differences are the same for every neighbour, and
+  // those of the current schedules mostly the same as in the last update. Computing each once
+  // gives every scalarizing value bit for bit.
+  Scale scale = compute_scale(archive);
+  replace_zero_scale(scale);
+  enter_memo_epoch(scale, m);
+  const NormalizedDifferences child_differences =
+      normalized_differences(child.objectives, scale, m);
+  for (int e = 0; e < neighbours.count; ++e) {
+    const int j = neighbours.entries[e];
+    Subproblem& neighbour = population[j];
+    const Objectives& current = neighbour.current.objectives;
+    const double child_value = scalarize_normalized(child.objectives, child_differences,
+                                                    neighbour.weight, neighbour.fun_type, m);
+    const double current_value = scalarize_normalized(
+        current, remembered_differences(j, current, m), neighbour.weight, neighbour.fun_type, m);
+    if (child_value < current_value) {
+      neighbour.current = child;
+      // The child was the last schedule evaluated; a later child made from this subproblem's
+      // schedule starts from its remembered evaluation.
+      remember_last_evaluation(j);
+    }
+  }
 }
 
 bool budget_spent() {
@@ -106,29 +138,9 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
 
 void update_neighbours(Population& population, int i, const Individual& child,
                        const NondominatedArchive& archive) {
-  const NeighbourList& neighbours = population[i].neighbours;
-  if (neighbours.count == 0) return;
-  // Every scalarize call of the update would see the same scale, with its zeros replaced by
-  // the first call; the child's normalised differences are the same for every neighbour, and
-  // those of the current schedules mostly the same as in the last update. Computing each once
-  // gives every scalarizing value bit for bit.
-  Scale scale = compute_scale(archive);
-  replace_zero_scale(scale);
-  enter_memo_epoch(scale);
-  const NormalizedDifferences child_differences = normalized_differences(child.objectives, scale);
-  for (int e = 0; e < neighbours.count; ++e) {
-    const int j = neighbours.entries[e];
-    Subproblem& neighbour = population[j];
-    const Objectives& current = neighbour.current.objectives;
-    const double child_value = scalarize_normalized(child.objectives, child_differences,
-                                                    neighbour.weight, neighbour.fun_type);
-    const double current_value = scalarize_normalized(current, remembered_differences(j, current),
-                                                      neighbour.weight, neighbour.fun_type);
-    if (child_value < current_value) {
-      neighbour.current = child;
-      // The child was the last schedule evaluated; a later child made from this subproblem's
-      // schedule starts from its remembered evaluation.
-      remember_last_evaluation(j);
-    }
+  if (settings.objective_count == 2) {
+    update_neighbours_for(population, i, child, archive, 2);
+  } else {
+    update_neighbours_for(population, i, child, archive, settings.objective_count);
   }
 }

@@ -6,23 +6,10 @@
 #include "engine/reference_point.hpp"
 #include "engine/weight_vectors.hpp"
 
-namespace {
-// f_k - z_k, formed in integer arithmetic.
-double offset(const Objectives& f, int k) {
-  return static_cast<double>(f[k] - reference_point.components[k]);
-}
-}  // namespace
-
 void replace_zero_scale(Scale& scale) {
   for (int k = 0; k < settings.objective_count; ++k) {
     if (scale[k] == 0.0) scale[k] = 1.0;
   }
-}
-
-NormalizedDifferences normalized_differences(const Objectives& f, const Scale& scale) {
-  NormalizedDifferences t{};
-  for (int k = 0; k < settings.objective_count; ++k) t[k] = offset(f, k) / scale[k];
-  return t;
 }
 
 double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
@@ -40,11 +27,13 @@ double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale
 }
 
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  return weighted_sum_of(normalized_differences(f, scale), w);
+  const int m = settings.objective_count;
+  return weighted_sum_of(normalized_differences(f, scale, m), w, m);
 }
 
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  return weighted_tchebycheff_of(normalized_differences(f, scale), w);
+  const int m = settings.objective_count;
+  return weighted_tchebycheff_of(normalized_differences(f, scale, m), w, m);
 }
 
 double boundary_intersection(const Objectives& f, const WeightVector& w) {

@@ -5,6 +5,7 @@
 #include "archive/nondominated_archive.hpp"
 #include "driver/settings.hpp"
 #include "engine/individual.hpp"
+#include "engine/reference_point.hpp"
 #include "engine/subproblem.hpp"
 
 // Per-objective normalising vector of one neighbour update.
@@ -18,25 +19,37 @@ double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale
 // Replaces each zero component of `scale` by 1.0, as scalarize does first.
 void replace_zero_scale(Scale& scale);
 
-// The normalised differences t_k = (f_k - z_k) / s_k, the difference formed in integers. They
-// depend only on the schedule, the reference point and the scale, so a neighbour update
-// computes them once per schedule.
+// The normalised differences t_k = (f_k - z_k) / s_k of the first m objectives, the difference
+// formed in integers. They depend only on the schedule, the reference point and the scale, so
+// a neighbour update computes them once per schedule.
+//
+// This and the two functions below take the objective count m as an argument, and are defined
+// here, so that the neighbour update can call them with a constant count and the compiler can
+// unroll their loops; the operations and their order are those the count asks for.
 using NormalizedDifferences = std::array<double, max_objective_count>;
-NormalizedDifferences normalized_differences(const Objectives& f, const Scale& scale);
+inline NormalizedDifferences normalized_differences(const Objectives& f, const Scale& scale,
+                                                    int m) {
+  NormalizedDifferences t{};
+  for (int k = 0; k < m; ++k) {
+    t[k] = static_cast<double>(f[k] - reference_point.components[k]) / scale[k];
+  }
+  return t;
+}
 
 // Sum over k of ((f_k - z_k) / s_k) * w_k, from 0.0 in index order.
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale);
-inline double weighted_sum_of(const NormalizedDifferences& t, const WeightVector& w) {
+inline double weighted_sum_of(const NormalizedDifferences& t, const WeightVector& w, int m) {
   double sum = 0.0;
-  for (int k = 0; k < settings.objective_count; ++k) sum += t[k] * w[k];
+  for (int k = 0; k < m; ++k) sum += t[k] * w[k];
   return sum;
 }
 
 // Largest ((f_k - z_k) / s_k) * w_k, starting from -1e30; the difference keeps its sign.
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale);
-inline double weighted_tchebycheff_of(const NormalizedDifferences& t, const WeightVector& w) {
+inline double weighted_tchebycheff_of(const NormalizedDifferences& t, const WeightVector& w,
+                                      int m) {
   double best = -1e30;
-  for (int k = 0; k < settings.objective_count; ++k) {
+  for (int k = 0; k < m; ++k) {
     const double u = t[k] * w[k];
     if (u > best) best = u;
   }
@@ -51,17 +64,17 @@ double boundary_intersection(const Objectives& f, const WeightVector& w);
 double dot_product(const WeightVector& a, const WeightVector& b);
 
 // scalarize of a schedule whose normalised differences `t` were computed with a scale that
-// holds no zero component: the same value, without recomputing the divisions. Defined here so
-// that the neighbour update inlines it.
+// holds no zero component, for m = objective_count: the same value, without recomputing the
+// divisions.
 inline double scalarize_normalized(const Objectives& f, const NormalizedDifferences& t,
-                                   const WeightVector& w, int fun_type) {
+                                   const WeightVector& w, int fun_type, int m) {
   switch (fun_type) {
     case 1:
       return boundary_intersection(f, w);
     case 2:
-      return weighted_sum_of(t, w);
+      return weighted_sum_of(t, w, m);
     case 3:
-      return weighted_tchebycheff_of(t, w);
+      return weighted_tchebycheff_of(t, w, m);
     default:
       return 0.0;
   }
