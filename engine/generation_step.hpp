@@ -15,7 +15,8 @@
 // under the same reference point, scale and objective count, so an entry can never be stale;
 // a test need not reset this.
 struct NeighbourUpdateMemo {
-  struct Entry {
+  // One cache line per entry.
+  struct alignas(64) Entry {
     std::uint64_t epoch = 0;  // 0: never filled
     Objectives objectives{};
     NormalizedDifferences differences{};

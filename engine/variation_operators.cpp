@@ -30,6 +30,11 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
   } while (c1 == c2);
   const int p = std::min(c1, c2);
   const int q = std::max(c1, c2);
+  // Equal parents, common once the population has converged, give a child equal to them.
+  if (a == b || std::equal(a, a + n, b)) {
+    std::copy_n(a, n, child);
+    return;
+  }
   // Only the first n entries are ever read: a holds the jobs 0 .. n - 1.
   std::array<bool, max_job_count> placed;
   std::fill_n(placed.begin(), n, false);
