@@ -231,8 +231,8 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   pass.due_dates = problem_data.due_dates.data();
   pass.checkpoints = checkpoints + reused * checkpoint_size;
   pass.interval = interval;
-  const std::int32_t makespan = run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums,
-                                                      completion_times.entries.data());
+  const std::int32_t makespan =
+      run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
   last[1] = makespan;
   last[2] = pass.max_tardiness;
   memory.last_source = reused > 0 ? hint : -1;

@@ -86,10 +86,12 @@ void evaluate(Individual& individual, int n, int m);
 // evaluate for a schedule that may share a prefix with the evaluation remembered in slot `hint`
 // (none when negative): with the fast kernels it starts after the longest shared prefix that
 // ends at a checkpoint, or copies the objectives when the whole sequence is shared. The
-// objectives are exactly those of evaluate. So are the completion_times rows of the jobs it
-// schedules; the rows of the jobs in the shared prefix keep their old values, which nothing
-// reads: the generation step and the initialization never look at completion_times, and every
-// later evaluation writes the rows it reads. The evaluation becomes the last one.
+// objectives are exactly those of evaluate. Unlike evaluate, the fast path does not write
+// completion_times (it keeps the completion times it needs in registers and in the record),
+// which nothing observes: the generation step and the initialization, its only callers, never
+// read completion_times, and compute_max_tardiness, its only reader, reads the rows that the
+// compute_makespan before it wrote. When the fast kernels do not apply this is evaluate. The
+// evaluation becomes the last one.
 void evaluate_remembered(Individual& individual, int hint, int n, int m);
 
 // Keeps the last evaluation of evaluate_remembered in slot `slot` (0 .. 999), for a later

@@ -53,32 +53,23 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
     return {objectives, completion_times.entries};
   }
 
-  // Evaluates `child` from slot `hint` and checks it against the reference: both objectives,
-  // and the completion times of every job from the first position where the child departs
-  // from the schedule the hint slot holds (the rows before may keep older values).
-  void check_child(Individual& child, int hint, const std::vector<std::int32_t>* hinted, int n,
-                   int m) {
+  // Evaluates `child` from slot `hint` and checks it against the reference: both objectives;
+  // and completion_times, which the fast path leaves alone and the fallback to evaluate (the
+  // reference kernel, or a machine count the fast kernels do not take) fills as evaluate does.
+  void check_child(Individual& child, int hint, int n, int m) {
     const auto [expected, rows] = reference(child, n, m);
     std::fill(completion_times.entries.begin(), completion_times.entries.end(), -1);
     evaluate_remembered(child, hint, n, m);
     ASSERT_EQ(child.objectives[0], expected[0]) << "hint " << hint;
     ASSERT_EQ(child.objectives[1], expected[1]) << "hint " << hint;
-    int shared = 0;
-    if (hinted != nullptr) {
-      while (shared < n && child.sequence[shared] == (*hinted)[shared]) ++shared;
+    const bool fast =
+        GetParam() != MakespanKernel::reference && completion_times.prefix_sums.usable;
+    if (!fast) {
+      ASSERT_EQ(completion_times.entries, rows);
+    } else {
+      ASSERT_TRUE(std::all_of(completion_times.entries.begin(), completion_times.entries.end(),
+                              [](std::int32_t c) { return c == -1; }));
     }
-    if (shared == n) return;
-    for (int position = shared; position < n; ++position) {
-      const int job = child.sequence[position];
-      for (int k = 0; k < m; ++k) {
-        ASSERT_EQ(completion_times.entries[job * m + k], rows[job * m + k])
-            << "job " << job << " at position " << position << ", machine " << k;
-      }
-    }
-  }
-
-  std::vector<std::int32_t> sequence_of(const Individual& schedule, int n) {
-    return {schedule.sequence.begin(), schedule.sequence.begin() + n};
   }
 
   // Many children as the generation step makes them: a swap (sometimes of a position with
@@ -87,13 +78,11 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
   // sometimes remembered in one or more slots, the parent's included.
   void run_generations(int n, int m, int children) {
     auto slots = std::make_unique<Individual[]>(slot_count);
-    std::vector<std::vector<std::int32_t>> held(slot_count);
     for (int s = 0; s < slot_count; ++s) {
       std::iota(slots[s].sequence.begin(), slots[s].sequence.begin() + n, 0);
       std::shuffle(slots[s].sequence.begin(), slots[s].sequence.begin() + n, generator);
-      check_child(slots[s], -1, nullptr, n, m);
+      check_child(slots[s], -1, n, m);
       remember_last_evaluation(s);
-      held[s] = sequence_of(slots[s], n);
     }
     std::uniform_int_distribution<int> pick_slot(0, slot_count - 1);
     std::uniform_int_distribution<int> pick_position(0, n - 1);
@@ -112,14 +101,13 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
       } else if (kind == 9) {
         std::shuffle(child->sequence.begin(), child->sequence.begin() + n, generator);
       }
-      check_child(*child, parent, &held[parent], n, m);
+      check_child(*child, parent, n, m);
       if (HasFailure()) return;
       const int replacements = pick_kind(generator) < 3 ? 1 + pick_kind(generator) % 3 : 0;
       for (int r = 0; r < replacements; ++r) {
         const int to = r == 0 && pick_kind(generator) < 5 ? parent : pick_slot(generator);
         slots[to] = *child;
         remember_last_evaluation(to);
-        held[to] = sequence_of(*child, n);
       }
     }
   }
