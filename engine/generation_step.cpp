@@ -1,5 +1,7 @@
 #include "engine/generation_step.hpp"
 
+#include <algorithm>
+
 #include "driver/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
@@ -129,7 +131,9 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
     if (budget_spent()) return;
     const int drawn = draw_neighbour(population[i].neighbours);
     const int parent = settings.preset.mutation_parent == MutationParent::own ? i : drawn;
-    child.clear();
+    // A cleared child with the parent's sequence: copy_sequence writes every sequence entry
+    // that clear() would set to 0, so only the objectives need clearing.
+    std::fill_n(child.objectives.begin(), settings.objective_count, 0);
     copy_sequence(population[parent].current, child);
     swap_mutation(child);
     offer_child(population, i, child, parent, archive);

@@ -32,6 +32,7 @@ void prepare_memory(int n, int m) {
   memory.records.clear();
   memory.records.reserve(memory.stride * (remembered_slots + 1));
   memory.records.resize(memory.stride, 0);
+  memory.last_kept = false;
   memory.last_source = -1;
   memory.last_reused = 0;
 }
@@ -188,12 +189,13 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
                       memory.generation == completion_times.prefix_sums_generation &&
                       memory.records.size() >= memory.stride && memory.stride > 0;
   if (!usable) {
+    // No record: remembering this evaluation does nothing, and a slot keeps the record it
+    // has, which stays true of its own sequence.
     evaluate(individual, n, m);
-    if (memory.records.size() >= memory.stride && memory.stride > 0) memory.records[0] = 0;
-    memory.last_source = -1;
-    memory.last_reused = 0;
+    memory.last_kept = false;
     return;
   }
+  memory.last_kept = true;
   const int interval = memory.interval;
   const int checkpoint_size = m + 1;
   const std::int32_t* sequence = individual.sequence.data();
@@ -243,7 +245,7 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
 void remember_last_evaluation(int slot) {
   EvaluationMemory& memory = completion_times.memory;
   const std::size_t stride = memory.stride;
-  if (slot < 0 || stride == 0 || memory.records.size() < stride) return;
+  if (slot < 0 || !memory.last_kept) return;
   const std::size_t end = (static_cast<std::size_t>(slot) + 2) * stride;
   if (memory.records.size() < end) memory.records.resize(end, 0);
   std::int32_t* to = record_of_slot(memory, slot);

@@ -13,9 +13,10 @@
 // positions so far. A record is a fact about its own sequence, whichever slot holds it, so a
 // record that no longer matches a subproblem's schedule only saves less work.
 //
-// The last evaluation is record 0, less what it shares with the record it started from: with
-// last_reused >= 0 its first last_reused checkpoints are those of slot last_source; with
-// last_reused < 0 it is the evaluation of slot last_source, and record 0 is not written.
+// The last evaluation, when it was kept (last_kept), is record 0, less what it shares with the
+// record it started from: with last_reused >= 0 its first last_reused checkpoints are those of
+// slot last_source; with last_reused < 0 it is the evaluation of slot last_source, and record
+// 0 is not written.
 struct EvaluationMemory {
   int job_count = 0;
   int machine_count = 0;
@@ -23,6 +24,7 @@ struct EvaluationMemory {
   std::size_t stride = 0;  // entries per record
   std::int32_t generation = 0;
   std::vector<std::int32_t> records;
+  bool last_kept = false;
   int last_source = -1;
   int last_reused = 0;
 };
