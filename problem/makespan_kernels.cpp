@@ -12,19 +12,33 @@
 
 #if KARVO_X86
 
+// The kernel's source is compiled once per instruction set, in a region where every function
+// gets that target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("sse4.1")
+#endif
 namespace sse41 {
 #include "problem/prefix_max_kernel.inc"
 }  // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#else
 #pragma GCC pop_options
-
 #pragma GCC push_options
 #pragma GCC target("avx")
+#endif
 namespace avx {
 #include "problem/prefix_max_kernel.inc"
 }  // namespace avx
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #endif
 
