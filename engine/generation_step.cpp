@@ -69,10 +69,26 @@ inline void update_neighbours_for(Population& population, int i, const Individua
     const int j = neighbours.entries[e];
     Subproblem& neighbour = population[j];
     const Objectives& current = neighbour.current.objectives;
-    const double child_value = scalarize_normalized(child.objectives, child_differences,
-                                                    neighbour.weight, neighbour.fun_type, m);
-    const double current_value = scalarize_normalized(
-        current, remembered_differences(j, current, m), neighbour.weight, neighbour.fun_type, m);
+    const WeightVector& w = neighbour.weight;
+    // scalarize for both schedules, dispatched once on the neighbour's type.
+    double child_value = 0.0;
+    double current_value = 0.0;
+    switch (neighbour.fun_type) {
+      case 1:
+        child_value = boundary_intersection(child.objectives, w);
+        current_value = boundary_intersection(current, w);
+        break;
+      case 2:
+        child_value = weighted_sum_of(child_differences, w, m);
+        current_value = weighted_sum_of(remembered_differences(j, current, m), w, m);
+        break;
+      case 3:
+        child_value = weighted_tchebycheff_of(child_differences, w, m);
+        current_value = weighted_tchebycheff_of(remembered_differences(j, current, m), w, m);
+        break;
+      default:
+        continue;  // both values are 0.0, and 0.0 is not smaller than 0.0
+    }
     if (child_value < current_value) {
       neighbour.current = child;
       // The child was the last schedule evaluated; a later child made from this subproblem's

@@ -63,22 +63,5 @@ double boundary_intersection(const Objectives& f, const WeightVector& w);
 // Sum of componentwise products of the first objective_count components, from 0.0.
 double dot_product(const WeightVector& a, const WeightVector& b);
 
-// scalarize of a schedule whose normalised differences `t` were computed with a scale that
-// holds no zero component, for m = objective_count: the same value, without recomputing the
-// divisions.
-inline double scalarize_normalized(const Objectives& f, const NormalizedDifferences& t,
-                                   const WeightVector& w, int fun_type, int m) {
-  switch (fun_type) {
-    case 1:
-      return boundary_intersection(f, w);
-    case 2:
-      return weighted_sum_of(t, w, m);
-    case 3:
-      return weighted_tchebycheff_of(t, w, m);
-    default:
-      return 0.0;
-  }
-}
-
 // s_k = (largest objective k over the archive, counting from 0) - z_k.
 Scale compute_scale(const NondominatedArchive& archive);
