@@ -136,6 +136,7 @@ void crossover_pass(Population& population, NondominatedArchive& archive) {
     const NeighbourList& neighbours = population[i].neighbours;
     const int a = draw_neighbour(neighbours);
     const int b = draw_neighbour(neighbours);
+    prefetch_remembered(a);
     crossover(population[a].current, population[b].current, child);
     offer_child(population, i, child, a, archive);
   }
@@ -147,6 +148,7 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
     if (budget_spent()) return;
     const int drawn = draw_neighbour(population[i].neighbours);
     const int parent = settings.preset.mutation_parent == MutationParent::own ? i : drawn;
+    prefetch_remembered(parent);
     // A cleared child with the parent's sequence: copy_sequence writes every sequence entry
     // that clear() would set to 0, so only the objectives need clearing.
     std::fill_n(child.objectives.begin(), settings.objective_count, 0);

@@ -268,3 +268,13 @@ void remember_last_evaluation(int slot) {
   std::copy_n(last, head, to);
   std::copy_n(last + head + reused, stride - head - reused, to + head + reused);
 }
+
+void prefetch_remembered(int slot) {
+  const EvaluationMemory& memory = completion_times.memory;
+  const std::size_t begin = (static_cast<std::size_t>(slot) + 1) * memory.stride;
+  if (slot < 0 || begin + memory.stride > memory.records.size()) return;
+  // The header and the start of the sequence, two cache lines.
+  const std::int32_t* record = memory.records.data() + begin;
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + 16);
+}

@@ -99,3 +99,7 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m);
 // Keeps the last evaluation of evaluate_remembered in slot `slot` (0 .. 999), for a later
 // schedule made from it.
 void remember_last_evaluation(int slot);
+
+// Asks the processor to fetch the start of the evaluation remembered in slot `slot`, which a
+// child about to be made from that slot's schedule is compared with first.
+void prefetch_remembered(int slot);
