@@ -29,6 +29,7 @@ void prepare_memory(int n, int m) {
   memory.stride =
       3 + static_cast<std::size_t>(n) + static_cast<std::size_t>(n / memory.interval) * (m + 1);
   memory.generation = completion_times.prefix_sums_generation;
+  memory.due_dates = problem_data.due_dates;
   memory.records.clear();
   memory.records.reserve(memory.stride * (remembered_slots + 1));
   memory.records.resize(memory.stride, 0);
@@ -187,6 +188,8 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   const bool usable = settings.objective_count >= 2 && prefix_max_applies(kernel, n, m) &&
                       memory.job_count == n && memory.machine_count == m &&
                       memory.generation == completion_times.prefix_sums_generation &&
+                      memory.due_dates.data() == problem_data.due_dates.data() &&
+                      memory.due_dates.size() == problem_data.due_dates.size() &&
                       memory.records.size() >= memory.stride && memory.stride > 0;
   if (!usable) {
     // No record: remembering this evaluation does nothing, and a slot keeps the record it

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/individual.hpp"
@@ -23,6 +24,7 @@ struct EvaluationMemory {
   int interval = 0;
   std::size_t stride = 0;  // entries per record
   std::int32_t generation = 0;
+  std::span<const std::int32_t> due_dates;  // the due dates the tardiness values are of
   std::vector<std::int32_t> records;
   bool last_kept = false;
   int last_source = -1;
