@@ -1,5 +1,6 @@
 #include "archive/nondominated_archive.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 
@@ -28,6 +29,15 @@ bool NondominatedArchive::insert_front(const Individual& candidate) {
   }
   ++count;
   node->member = candidate;
+  if (largest_known_ && largest_head_ == node->next && largest_count_ == count - 1) {
+    for (int k = 0; k < max_objective_count; ++k) {
+      largest_[k] = std::max(largest_[k], node->member.objectives[k]);
+    }
+    largest_head_ = head;
+    largest_count_ = count;
+  } else {
+    largest_known_ = false;
+  }
   return true;
 }
 
@@ -49,6 +59,7 @@ void NondominatedArchive::remove(ArchiveNode* node) {
   }
   delete node;
   --count;
+  largest_known_ = false;
 }
 
 void NondominatedArchive::clear() {
@@ -60,6 +71,25 @@ void NondominatedArchive::clear() {
   head = nullptr;
   tail = nullptr;
   count = 0;
+  largest_ = {};
+  largest_known_ = true;
+  largest_head_ = nullptr;
+  largest_count_ = 0;
+}
+
+const Objectives& NondominatedArchive::largest_objectives() const {
+  if (!largest_known_ || largest_head_ != head || largest_count_ != count) {
+    largest_ = {};
+    for (const ArchiveNode* node = head; node != nullptr; node = node->next) {
+      for (int k = 0; k < max_objective_count; ++k) {
+        largest_[k] = std::max(largest_[k], node->member.objectives[k]);
+      }
+    }
+    largest_known_ = true;
+    largest_head_ = head;
+    largest_count_ = count;
+  }
+  return largest_;
 }
 
 void update_archive(const Individual& candidate, NondominatedArchive& archive) {

@@ -39,9 +39,22 @@ class NondominatedArchive {
   // Releases every node and empties the archive.
   void clear();
 
+  // The largest value of each objective slot over the members, counting from 0 (all 0 for an
+  // empty archive). Kept from one call to the next while the archive changes only through
+  // insert_front, remove and clear, so that the neighbour update does not walk the list every
+  // time; a walk recomputes it after a removal or when head and count are not those it was
+  // taken at.
+  const Objectives& largest_objectives() const;
+
   int count = 0;
   ArchiveNode* head = nullptr;
   ArchiveNode* tail = nullptr;
+
+ private:
+  mutable Objectives largest_{};
+  mutable bool largest_known_ = true;
+  mutable const ArchiveNode* largest_head_ = nullptr;
+  mutable int largest_count_ = 0;
 };
 
 // Offers a newly evaluated schedule: rejected when a member weakly dominates it (equal

@@ -1,5 +1,7 @@
 #include "engine/generation_step.hpp"
 
+#include <algorithm>
+
 #include "driver/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
@@ -8,7 +10,93 @@
 #include "random/random_state.hpp"
 #include "random/uniform_source.hpp"
 
+NeighbourUpdateMemo neighbour_update_memo;
+
 namespace {
+
+template <typename Vector>
+bool same_components(const Vector& a, const Vector& b, int m) {
+  for (int k = 0; k < m; ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+// Starts a new epoch of the memo when the reference point, the scale or the objective count m
+// differ from the epoch's.
+void enter_memo_epoch(const Scale& scale, int m) {
+  NeighbourUpdateMemo& memo = neighbour_update_memo;
+  if (memo.epoch != 0 && memo.objective_count == m &&
+      same_components(memo.reference, reference_point.components, m) &&
+      same_components(memo.scale, scale, m)) {
+    return;
+  }
+  ++memo.epoch;
+  memo.reference = reference_point.components;
+  memo.scale = scale;
+  memo.objective_count = m;
+}
+
+// normalized_differences of subproblem j's current objectives `f` under the epoch's scale, for
+// the epoch's objective count m.
+inline const NormalizedDifferences& remembered_differences(int j, const Objectives& f, int m) {
+  NeighbourUpdateMemo& memo = neighbour_update_memo;
+  NeighbourUpdateMemo::Entry& entry = memo.entries[j];
+  if (entry.epoch != memo.epoch || !same_components(entry.objectives, f, m)) {
+    entry.epoch = memo.epoch;
+    entry.objectives = f;
+    entry.differences = normalized_differences(f, memo.scale, m);
+  }
+  return entry.differences;
+}
+
+// update_neighbours for m objectives. Called with m a constant for the usual count, so that
+// the compiler unrolls the loops over the objectives.
+inline void update_neighbours_for(Population& population, int i, const Individual& child,
+                                  const NondominatedArchive& archive, int m) {
+  const NeighbourList& neighbours = population[i].neighbours;
+  if (neighbours.count == 0) return;
+  // Every scalarize call of the update would see the same scale, with its zeros replaced by
+  // the first call; the child's normalised differences are the same for every neighbour, and
+  // those of the current schedules mostly the same as in the last update. Computing each once
+  // gives every scalarizing value bit for bit.
+  Scale scale = compute_scale(archive);
+  replace_zero_scale(scale);
+  enter_memo_epoch(scale, m);
+  const NormalizedDifferences child_differences =
+      normalized_differences(child.objectives, scale, m);
+  for (int e = 0; e < neighbours.count; ++e) {
+    const int j = neighbours.entries[e];
+    Subproblem& neighbour = population[j];
+    const Objectives& current = neighbour.current.objectives;
+    const WeightVector& w = neighbour.weight;
+    // scalarize for both schedules, dispatched once on the neighbour's type.
+    double child_value = 0.0;
+    double current_value = 0.0;
+    switch (neighbour.fun_type) {
+      case 1:
+        child_value = boundary_intersection(child.objectives, w);
+        current_value = boundary_intersection(current, w);
+        break;
+      case 2:
+        child_value = weighted_sum_of(child_differences, w, m);
+        current_value = weighted_sum_of(remembered_differences(j, current, m), w, m);
+        break;
+      case 3:
+        child_value = weighted_tchebycheff_of(child_differences, w, m);
+        current_value = weighted_tchebycheff_of(remembered_differences(j, current, m), w, m);
+        break;
+      default:
+        continue;  // both values are 0.0, and 0.0 is not smaller than 0.0
+    }
+    if (child_value < current_value) {
+      neighbour.current = child;
+      // The child was the last schedule evaluated; a later child made from this subproblem's
+      // schedule starts from its remembered evaluation.
+      remember_last_evaluation(j);
+    }
+  }
+}
 
 bool budget_spent() {
   return settings.evaluation_count >= settings.evaluation_budget;
@@ -22,10 +110,13 @@ int draw_neighbour(const NeighbourList& neighbours) {
   return neighbours.entries[static_cast<int>(u * t)];
 }
 
-// Evaluates a new child and passes it on, in order, to the reference point, the archive and
-// the neighbourhood of subproblem i; one evaluation is spent.
-void offer_child(Population& population, int i, Individual& child, NondominatedArchive& archive) {
-  evaluate(child, settings.job_count, machine_count);
+// Evaluates a new child made from the current schedule of subproblem `parent` and passes it
+// on, in order, to the reference point, the archive and the neighbourhood of subproblem i; one
+// evaluation is spent. The evaluation starts after the prefix the child shares with its
+// parent, whose evaluation is remembered.
+void offer_child(Population& population, int i, Individual& child, int parent,
+                 NondominatedArchive& archive) {
+  evaluate_remembered(child, parent, settings.job_count, machine_count);
   update_reference_point(child);
   update_archive(child, archive);
   update_neighbours(population, i, child, archive);
@@ -45,8 +136,9 @@ void crossover_pass(Population& population, NondominatedArchive& archive) {
     const NeighbourList& neighbours = population[i].neighbours;
     const int a = draw_neighbour(neighbours);
     const int b = draw_neighbour(neighbours);
+    prefetch_remembered(a);
     crossover(population[a].current, population[b].current, child);
-    offer_child(population, i, child, archive);
+    offer_child(population, i, child, a, archive);
   }
 }
 
@@ -56,23 +148,21 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
     if (budget_spent()) return;
     const int drawn = draw_neighbour(population[i].neighbours);
     const int parent = settings.preset.mutation_parent == MutationParent::own ? i : drawn;
-    child.clear();
+    prefetch_remembered(parent);
+    // A cleared child with the parent's sequence: copy_sequence writes every sequence entry
+    // that clear() would set to 0, so only the objectives need clearing.
+    std::fill_n(child.objectives.begin(), settings.objective_count, 0);
     copy_sequence(population[parent].current, child);
     swap_mutation(child);
-    offer_child(population, i, child, archive);
+    offer_child(population, i, child, parent, archive);
   }
 }
 
 void update_neighbours(Population& population, int i, const Individual& child,
                        const NondominatedArchive& archive) {
-  Scale scale = compute_scale(archive);
-  const NeighbourList& neighbours = population[i].neighbours;
-  for (int e = 0; e < neighbours.count; ++e) {
-    Subproblem& neighbour = population[neighbours.entries[e]];
-    const double child_value =
-        scalarize(child.objectives, neighbour.weight, neighbour.fun_type, scale);
-    const double current_value =
-        scalarize(neighbour.current.objectives, neighbour.weight, neighbour.fun_type, scale);
-    if (child_value < current_value) neighbour.current = child;
+  if (settings.objective_count == 2) {
+    update_neighbours_for(population, i, child, archive, 2);
+  } else {
+    update_neighbours_for(population, i, child, archive, settings.objective_count);
   }
 }

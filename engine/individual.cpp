@@ -20,10 +20,3 @@ void Individual::clear() {
 void copy_sequence(const Individual& source, Individual& destination) {
   std::copy_n(source.sequence.begin(), settings.job_count, destination.sequence.begin());
 }
-
-bool weakly_dominates(const Individual& a, const Individual& b) {
-  for (int k = 0; k < settings.objective_count; ++k) {
-    if (a.objectives[k] > b.objectives[k]) return false;
-  }
-  return true;
-}

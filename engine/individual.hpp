@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "driver/experiment_preset.hpp"
+#include "driver/settings.hpp"
 
 using Objectives = std::array<std::int32_t, max_objective_count>;
 
@@ -29,4 +30,10 @@ struct Individual {
 void copy_sequence(const Individual& source, Individual& destination);
 
 // True when `a` is at least as good as `b` in every objective (equal vectors included).
-bool weakly_dominates(const Individual& a, const Individual& b);
+// Defined here so that the archive's scan inlines it.
+inline bool weakly_dominates(const Individual& a, const Individual& b) {
+  for (int k = 0; k < settings.objective_count; ++k) {
+    if (a.objectives[k] > b.objectives[k]) return false;
+  }
+  return true;
+}

@@ -30,8 +30,9 @@ void initialize_population(Population& population, NondominatedArchive& archive)
   for (int i = 0; i < count; ++i) {
     x.clear();
     randomize_sequence(x);
-    evaluate(x, settings.job_count, machine_count);
+    evaluate_remembered(x, -1, settings.job_count, machine_count);
     population[i].current = x;
+    remember_last_evaluation(i);
     update_reference_point(x);
     update_archive(x, archive);
     ++settings.evaluation_count;

@@ -6,17 +6,14 @@
 #include "engine/reference_point.hpp"
 #include "engine/weight_vectors.hpp"
 
-namespace {
-// f_k - z_k, formed in integer arithmetic.
-double offset(const Objectives& f, int k) {
-  return static_cast<double>(f[k] - reference_point.components[k]);
-}
-}  // namespace
-
-double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
+void replace_zero_scale(Scale& scale) {
   for (int k = 0; k < settings.objective_count; ++k) {
     if (scale[k] == 0.0) scale[k] = 1.0;
   }
+}
+
+double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
+  replace_zero_scale(scale);
   switch (fun_type) {
     case 1:
       return boundary_intersection(f, w);
@@ -30,22 +27,13 @@ double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale
 }
 
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  double sum = 0.0;
-  for (int k = 0; k < settings.objective_count; ++k) {
-    const double t = offset(f, k) / scale[k];
-    sum += t * w[k];
-  }
-  return sum;
+  const int m = settings.objective_count;
+  return weighted_sum_of(normalized_differences(f, scale, m), w, m);
 }
 
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  double best = -1e30;
-  for (int k = 0; k < settings.objective_count; ++k) {
-    const double t = offset(f, k) / scale[k];
-    const double u = t * w[k];
-    if (u > best) best = u;
-  }
-  return best;
+  const int m = settings.objective_count;
+  return weighted_tchebycheff_of(normalized_differences(f, scale, m), w, m);
 }
 
 double boundary_intersection(const Objectives& f, const WeightVector& w) {
@@ -68,13 +56,13 @@ double dot_product(const WeightVector& a, const WeightVector& b) {
 }
 
 Scale compute_scale(const NondominatedArchive& archive) {
+  // The largest value of every objective over the members, counting from 0, as a walk over
+  // the archive gives it; the archive keeps it between changes.
+  const int m = settings.objective_count;
+  const Objectives& top = archive.largest_objectives();
   Scale scale{};
-  for (int k = 0; k < settings.objective_count; ++k) {
-    std::int32_t top = 0;
-    for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-      top = std::max(top, node->member.objectives[k]);
-    }
-    scale[k] = static_cast<double>(top - reference_point.components[k]);
+  for (int k = 0; k < m; ++k) {
+    scale[k] = static_cast<double>(top[k] - reference_point.components[k]);
   }
   return scale;
 }

@@ -30,7 +30,14 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
   } while (c1 == c2);
   const int p = std::min(c1, c2);
   const int q = std::max(c1, c2);
-  std::array<bool, max_job_count> placed{};
+  // Equal parents, common once the population has converged, give a child equal to them.
+  if (a == b || std::equal(a, a + n, b)) {
+    std::copy_n(a, n, child);
+    return;
+  }
+  // Only the first n entries are ever read: a holds the jobs 0 .. n - 1.
+  std::array<bool, max_job_count> placed;
+  std::fill_n(placed.begin(), n, false);
   for (int i = 0; i <= p; ++i) {
     child[i] = a[i];
     placed[a[i]] = true;
@@ -39,14 +46,22 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
     child[i] = a[i];
     placed[a[i]] = true;
   }
+  // The middle takes b's jobs that a's outer parts lack, in b's order. Written without a branch
+  // on the marker, which random permutations make unpredictable: each job of b is stored at
+  // next_free, which moves on only past a missing job, so a placed job stored there is
+  // overwritten by the next missing one before the middle is full.
   int next_free = p + 1;
   for (int i = 0; i < n && next_free <= q; ++i) {
-    if (!placed[b[i]]) child[next_free++] = b[i];
+    const std::int32_t job = b[i];
+    child[next_free] = job;
+    next_free += placed[job] ? 0 : 1;
   }
 }
 
 void crossover(const Individual& parent_a, const Individual& parent_b, Individual& child) {
-  child.clear();
+  // The cleared state: two_point_crossover writes every sequence entry that clear() would set
+  // to 0, so only the objectives need clearing.
+  std::fill_n(child.objectives.begin(), settings.objective_count, 0);
   two_point_crossover(parent_a.sequence.data(), parent_b.sequence.data(), settings.job_count,
                       child.sequence.data());
 }

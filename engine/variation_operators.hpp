@@ -9,7 +9,8 @@
 // not every permutation is equally likely). Exactly n draws.
 void randomize_sequence(Individual& individual);
 
-// Writes into `child` the first n jobs of a two-point crossover of a and b: cut points drawn
+// Writes into `child` the first n jobs of a two-point crossover of the permutations a and b of
+// 0 .. n - 1: cut points drawn
 // as draw_index(n) twice, again in pairs while equal; with p < q, positions 0..p and q+1..n-1
 // come from a in place, and p+1..q take the missing jobs in b's order. With fewer than two
 // jobs the child is a copy of a and nothing is drawn.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "driver/diagnostics.hpp"
+#include "problem/schedule_evaluation.hpp"
 
 ProblemData problem_data;
 
@@ -159,4 +160,5 @@ bool FlowshopInstance::load(std::int32_t n, std::int32_t m) {
 void publish(const FlowshopInstance& instance) {
   problem_data.processing_times = instance.processing_times;
   problem_data.due_dates = instance.due_dates;
+  prepare_prefix_sums(instance.machine_count);
 }

@@ -41,4 +41,6 @@ struct ProblemData {
 
 extern ProblemData problem_data;
 
+// Points problem_data at the instance's arrays and builds the prefix sums the fast evaluation
+// kernels read (see schedule_evaluation.hpp).
 void publish(const FlowshopInstance& instance);

@@ -1,21 +1,101 @@
 #include "problem/schedule_evaluation.hpp"
 
 #include <algorithm>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "driver/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 
 CompletionTimes completion_times;
 
+namespace {
+
+// Slots of remembered evaluations: one per subproblem the population can hold.
+constexpr int remembered_slots = 1000;
+
+// Empties the memory and shapes its records for n jobs on m machines: a checkpoint after
+// every 4th position, or fewer for long sequences so that a record stays within about 32
+// checkpoints. The records of every slot are reserved, not written, so the memory of slots a
+// run never uses is not touched.
+void prepare_memory(int n, int m) {
+  EvaluationMemory& memory = completion_times.memory;
+  memory.job_count = n;
+  memory.machine_count = m;
+  memory.interval = std::max(4, (n + 31) / 32);
+  memory.stride =
+      3 + static_cast<std::size_t>(n) + static_cast<std::size_t>(n / memory.interval) * (m + 1);
+  memory.generation = completion_times.prefix_sums_generation;
+  memory.due_dates = problem_data.due_dates;
+  memory.records.clear();
+  memory.records.reserve(memory.stride * (remembered_slots + 1));
+  memory.records.resize(memory.stride, 0);
+  memory.last_kept = false;
+  memory.last_source = -1;
+  memory.last_reused = 0;
+}
+
+}  // namespace
+
 void allocate_completion_times(int n, int m) {
   completion_times.entries.assign(static_cast<std::size_t>(n) * m, 0);
+  prepare_prefix_sums(m);
+  prepare_memory(n, m);
+}
+
+void prepare_prefix_sums(int m) {
+  build_prefix_sums(completion_times.prefix_sums, problem_data.processing_times, m);
+  // Generation 0 marks an empty record, so the count skips it when it wraps.
+  std::int32_t& generation = completion_times.prefix_sums_generation;
+  generation = generation == std::numeric_limits<std::int32_t>::max() ? 1 : generation + 1;
 }
 
 void release_completion_times() {
   std::vector<std::int32_t>().swap(completion_times.entries);
+  completion_times.prefix_sums = PrefixSumTables{};
+  completion_times.memory = EvaluationMemory{};
 }
 
+namespace {
+
+// Whether `kernel` can compute this evaluation: a prefix-maximum kernel the processor supports,
+// and prefix sums built for m machines from the processing times published now.
+bool prefix_max_applies(MakespanKernel kernel, int n, int m) {
+  const PrefixSumTables& tables = completion_times.prefix_sums;
+  return kernel != MakespanKernel::reference && n >= 1 && tables.usable &&
+         tables.machine_count == m && tables.source == problem_data.processing_times.data() &&
+         tables.source_size == problem_data.processing_times.size() && kernel_supported(kernel);
+}
+
+// Objectives 0 and 1 from a fused pass; the others are 0, as compute_objective gives them.
+void set_objectives(Individual& individual, std::int32_t makespan, std::int32_t tardiness) {
+  individual.objectives[0] = makespan;
+  individual.objectives[1] = tardiness;
+  for (int k = 2; k < settings.objective_count; ++k) individual.objectives[k] = 0;
+}
+
+}  // namespace
+
 std::int32_t compute_makespan(const std::int32_t* sequence, int n, int m) {
+  return compute_makespan_with(completion_times.kernel, sequence, n, m);
+}
+
+std::int32_t compute_makespan_with(MakespanKernel kernel, const std::int32_t* sequence, int n,
+                                   int m) {
+  if (prefix_max_applies(kernel, n, m)) {
+    PrefixMaxPass pass;
+    pass.sequence = sequence;
+    pass.count = n;
+    return run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums,
+                                 completion_times.entries.data());
+  }
+  return compute_makespan_reference(sequence, n, m);
+}
+
+std::int32_t compute_makespan_reference(const std::int32_t* sequence, int n, int m) {
   const std::int32_t* times = problem_data.processing_times.data();
   std::int32_t* c = completion_times.entries.data();
   const std::int32_t first = sequence[0];
@@ -60,7 +140,144 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 }
 
 void evaluate(Individual& individual, int n, int m) {
+  const MakespanKernel kernel = completion_times.kernel;
+  if (settings.objective_count >= 2 && prefix_max_applies(kernel, n, m)) {
+    // Both objectives in one pass over the sequence: the tardiness is taken from the same
+    // completion times that the pass writes into completion_times, so objectives and matrix are
+    // exactly those of the loop below.
+    PrefixMaxPass pass;
+    pass.sequence = individual.sequence.data();
+    pass.count = n;
+    pass.due_dates = problem_data.due_dates.data();
+    const std::int32_t makespan = run_prefix_max_kernel(
+        kernel, pass, m, completion_times.prefix_sums, completion_times.entries.data());
+    set_objectives(individual, makespan, pass.max_tardiness);
+    return;
+  }
   for (int k = 0; k < settings.objective_count; ++k) {
     individual.objectives[k] = compute_objective(individual, k, n, m);
   }
+}
+
+namespace {
+
+// Length of the common prefix of two sequences of n jobs.
+int shared_prefix(const std::int32_t* a, const std::int32_t* b, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= n; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y)));
+    if (equal != 0xF) return i + __builtin_ctz(~equal);
+  }
+#endif
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
+std::int32_t* record_of_slot(EvaluationMemory& memory, int slot) {
+  return memory.records.data() + (static_cast<std::size_t>(slot) + 1) * memory.stride;
+}
+
+}  // namespace
+
+void evaluate_remembered(Individual& individual, int hint, int n, int m) {
+  EvaluationMemory& memory = completion_times.memory;
+  const MakespanKernel kernel = completion_times.kernel;
+  const bool usable = settings.objective_count >= 2 && prefix_max_applies(kernel, n, m) &&
+                      memory.job_count == n && memory.machine_count == m &&
+                      memory.generation == completion_times.prefix_sums_generation &&
+                      memory.due_dates.data() == problem_data.due_dates.data() &&
+                      memory.due_dates.size() == problem_data.due_dates.size() &&
+                      memory.records.size() >= memory.stride && memory.stride > 0;
+  if (!usable) {
+    // No record: remembering this evaluation does nothing, and a slot keeps the record it
+    // has, which stays true of its own sequence.
+    evaluate(individual, n, m);
+    memory.last_kept = false;
+    return;
+  }
+  memory.last_kept = true;
+  const int interval = memory.interval;
+  const int checkpoint_size = m + 1;
+  const std::int32_t* sequence = individual.sequence.data();
+
+  // The remembered evaluation of the hint, when there is one computed from the current data.
+  const std::int32_t* from = nullptr;
+  if (hint >= 0 && (static_cast<std::size_t>(hint) + 2) * memory.stride <= memory.records.size()) {
+    from = record_of_slot(memory, hint);
+    if (from[0] != memory.generation) from = nullptr;
+  }
+  const int shared = from != nullptr ? shared_prefix(sequence, from + 3, n) : 0;
+  if (shared == n) {
+    // The same sequence (a swap of a position with itself, or a crossover of equal parents).
+    memory.last_source = hint;
+    memory.last_reused = -1;
+    set_objectives(individual, from[1], from[2]);
+    return;
+  }
+
+  // Start after the last checkpoint within the shared prefix. The checkpoints before it stay in
+  // the hint's record until the evaluation is remembered.
+  const int reused = shared / interval;
+  const int start = reused * interval;
+  std::int32_t* last = memory.records.data();
+  last[0] = memory.generation;
+  std::copy_n(sequence, n, last + 3);
+  std::int32_t* checkpoints = last + 3 + n;
+  PrefixMaxPass pass;
+  if (reused > 0) {
+    pass.start_row = from + 3 + n + (reused - 1) * checkpoint_size;
+    pass.start_tardiness = pass.start_row[m];
+  }
+  pass.sequence = sequence + start;
+  pass.count = n - start;
+  pass.due_dates = problem_data.due_dates.data();
+  pass.checkpoints = checkpoints + reused * checkpoint_size;
+  pass.interval = interval;
+  const std::int32_t makespan =
+      run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
+  last[1] = makespan;
+  last[2] = pass.max_tardiness;
+  memory.last_source = reused > 0 ? hint : -1;
+  memory.last_reused = reused;
+  set_objectives(individual, makespan, pass.max_tardiness);
+}
+
+void remember_last_evaluation(int slot) {
+  EvaluationMemory& memory = completion_times.memory;
+  const std::size_t stride = memory.stride;
+  if (slot < 0 || !memory.last_kept) return;
+  const std::size_t end = (static_cast<std::size_t>(slot) + 2) * stride;
+  if (memory.records.size() < end) memory.records.resize(end, 0);
+  std::int32_t* to = record_of_slot(memory, slot);
+  const int source = memory.last_source;
+  if (memory.last_reused < 0) {
+    // A copy of the source's evaluation. The source's record is not written before the next
+    // evaluation, since remembering writes only the evaluation it already holds.
+    if (slot != source) std::copy_n(record_of_slot(memory, source), stride, to);
+    return;
+  }
+  const int checkpoint_size = memory.machine_count + 1;
+  const std::size_t head = 3 + static_cast<std::size_t>(memory.job_count);
+  const std::size_t reused = static_cast<std::size_t>(memory.last_reused) * checkpoint_size;
+  const std::int32_t* last = memory.records.data();
+  // The source's first checkpoints are those of the last evaluation too, whether or not the
+  // source has been given the last evaluation already.
+  if (source >= 0 && slot != source) {
+    std::copy_n(record_of_slot(memory, source) + head, reused, to + head);
+  }
+  std::copy_n(last, head, to);
+  std::copy_n(last + head + reused, stride - head - reused, to + head + reused);
+}
+
+void prefetch_remembered(int slot) {
+  const EvaluationMemory& memory = completion_times.memory;
+  const std::size_t begin = (static_cast<std::size_t>(slot) + 1) * memory.stride;
+  if (slot < 0 || begin + memory.stride > memory.records.size()) return;
+  // The header and the start of the sequence, two cache lines.
+  const std::int32_t* record = memory.records.data() + begin;
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + 16);
 }

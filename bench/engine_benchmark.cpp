@@ -1,0 +1,72 @@
+// The neighbour update and the archive update of the generation step, in the state of a KARVO
+// run part-way through its budget.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "archive/nondominated_archive.hpp"
+#include "bench/bench_support.hpp"
+#include "driver/settings.hpp"
+#include "engine/generation_step.hpp"
+#include "engine/initialization.hpp"
+#include "engine/population.hpp"
+#include "engine/reference_point.hpp"
+#include "engine/variation_operators.hpp"
+#include "problem/schedule_evaluation.hpp"
+#include "random/integer_source.hpp"
+
+namespace {
+
+constexpr int children_per_state = 512;
+
+// A run of n jobs stopped after `spent` evaluations, and a supply of evaluated mutation
+// children of its subproblems, each with the subproblem it was made for.
+struct MidRun {
+  Population population;
+  NondominatedArchive archive;
+  std::unique_ptr<Individual[]> children = std::make_unique<Individual[]>(children_per_state);
+  std::vector<int> subproblems;
+
+  MidRun(int n, int spent) {
+    prepare_shipped_instance(n);
+    reset_reference_point();
+    initialize_population(population, archive);
+    settings.evaluation_budget = spent;
+    while (settings.evaluation_count < spent) {
+      crossover_pass(population, archive);
+      mutation_pass(population, archive);
+    }
+    for (int c = 0; c < children_per_state; ++c) {
+      const int i = draw_index(settings.subproblem_count);
+      children[c] = population[i].current;
+      swap_mutation(children[c]);
+      evaluate(children[c], n, machine_count);
+      subproblems.push_back(i);
+    }
+  }
+};
+
+void BM_UpdateNeighbours(benchmark::State& state) {
+  MidRun run(static_cast<int>(state.range(0)), 30000);
+  int c = 0;
+  for (auto _ : state) {
+    update_neighbours(run.population, run.subproblems[c], run.children[c], run.archive);
+    c = (c + 1) % children_per_state;
+  }
+}
+
+void BM_UpdateArchive(benchmark::State& state) {
+  MidRun run(static_cast<int>(state.range(0)), 30000);
+  int c = 0;
+  for (auto _ : state) {
+    update_archive(run.children[c], run.archive);
+    c = (c + 1) % children_per_state;
+  }
+  state.counters["members"] = run.archive.count;
+}
+
+BENCHMARK(BM_UpdateNeighbours)->DenseRange(20, 80, 20)->Apply(with_minimum);
+BENCHMARK(BM_UpdateArchive)->DenseRange(20, 80, 20)->Apply(with_minimum);
+
+}  // namespace

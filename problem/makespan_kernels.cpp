@@ -1,0 +1,122 @@
+#include "problem/makespan_kernels.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KARVO_X86 1
+#include <immintrin.h>
+#else
+#define KARVO_X86 0
+#endif
+
+#if KARVO_X86
+
+// The kernel's source is compiled once per instruction set, in a region where every function
+// gets that target.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("sse4.1"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("sse4.1")
+#endif
+namespace sse41 {
+#include "problem/prefix_max_kernel.inc"
+}  // namespace sse41
+#if defined(__clang__)
+#pragma clang attribute pop
+#pragma clang attribute push(__attribute__((target("avx"))), apply_to = function)
+#else
+#pragma GCC pop_options
+#pragma GCC push_options
+#pragma GCC target("avx")
+#endif
+namespace avx {
+#include "problem/prefix_max_kernel.inc"
+}  // namespace avx
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif
+
+bool kernel_supported(MakespanKernel kernel) {
+#if KARVO_X86
+  // The processor does not change while the program runs: ask it once.
+  static const bool sse41 = (__builtin_cpu_init(), __builtin_cpu_supports("sse4.1"));
+  static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#else
+  constexpr bool sse41 = false;
+  constexpr bool avx = false;
+#endif
+  switch (kernel) {
+    case MakespanKernel::reference:
+      return true;
+    case MakespanKernel::prefix_max_sse41:
+      return sse41;
+    case MakespanKernel::prefix_max_avx:
+      return avx;
+  }
+  return false;
+}
+
+MakespanKernel default_makespan_kernel() {
+#ifdef KARVO_REFERENCE_KERNEL
+  return MakespanKernel::reference;
+#else
+  for (const MakespanKernel kernel :
+       {MakespanKernel::prefix_max_avx, MakespanKernel::prefix_max_sse41}) {
+    if (kernel_supported(kernel)) return kernel;
+  }
+  return MakespanKernel::reference;
+#endif
+}
+
+bool prefix_max_supports(int m) {
+  return m >= 4 && m <= 32 && m % 4 == 0;
+}
+
+void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
+  tables.source = times.data();
+  tables.source_size = times.size();
+  tables.machine_count = m;
+  tables.job_count = m > 0 ? static_cast<int>(times.size() / m) : 0;
+  tables.usable = prefix_max_supports(m) && times.size() % m == 0 &&
+                  std::none_of(times.begin(), times.end(), [](std::int32_t p) { return p < 0; });
+  tables.sums.clear();
+  if (!tables.usable) return;
+  tables.sums.resize(times.size() * 2);
+  for (int j = 0; j < tables.job_count; ++j) {
+    std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * m;
+    std::int32_t* exclusive = inclusive + m;
+    std::int64_t running = 0;
+    for (int k = 0; k < m; ++k) {
+      exclusive[k] = static_cast<std::int32_t>(running);
+      running += times[static_cast<std::size_t>(j) * m + k];
+      // Sums beyond 32 bits would make the reference kernel overflow as well; such data is
+      // left to it.
+      if (running > std::numeric_limits<std::int32_t>::max()) {
+        tables.usable = false;
+        tables.sums.clear();
+        return;
+      }
+      inclusive[k] = static_cast<std::int32_t>(running);
+    }
+  }
+}
+
+std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
+                                   const PrefixSumTables& tables, std::int32_t* completion_rows) {
+#if KARVO_X86
+  const std::int32_t* sums = tables.sums.data();
+  if (kernel == MakespanKernel::prefix_max_avx) {
+    return avx::prefix_max_for(pass, m, sums, completion_rows);
+  }
+  return sse41::prefix_max_for(pass, m, sums, completion_rows);
+#else
+  (void)kernel, (void)pass, (void)m, (void)tables, (void)completion_rows;
+  return 0;
+#endif
+}

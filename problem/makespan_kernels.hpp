@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The ways of computing the completion times of a sequence. They give the same completion
+// times for every sequence they accept.
+//
+// The prefix-maximum kernels treat one job at a time as a vector over the machines. With S the
+// job's prefix sums over the machines (S[-1] = 0) and C' the completion times of the job before
+// it, the recurrence C[k] = max(C[k - 1], C'[k]) + p[k] unrolls to
+//   C[k] = S[k] + max over l <= k of (C'[l] - S[l - 1]),
+// a subtraction, an in-register prefix maximum and an addition. The shifts of the prefix maximum
+// fill in zeros, which is exact because with non-negative times the term l = 0, C'[0], is never
+// negative; instances with a negative time therefore keep the reference kernel.
+enum class MakespanKernel {
+  reference,         // the job-by-job, machine-by-machine loop
+  prefix_max_sse41,  // prefix maximum in 4-lane vectors, SSE4.1 encoding
+  prefix_max_avx,    // the same in the VEX encoding of AVX (three-operand, unaligned operands)
+};
+
+// Whether this processor can run the kernel.
+bool kernel_supported(MakespanKernel kernel);
+
+// The fastest kernel this processor supports (the reference one in a build configured with
+// KARVO_REFERENCE_KERNEL).
+MakespanKernel default_makespan_kernel();
+
+// Whether the prefix-maximum kernels handle m machines.
+bool prefix_max_supports(int m);
+
+// Per-job prefix sums of one set of processing times, computed once per instance for the
+// prefix-maximum kernels. Row j holds the m inclusive sums S_j[0 .. m - 1], then the m exclusive
+// sums S_j[-1 .. m - 2] (S_j[-1] = 0).
+struct PrefixSumTables {
+  const std::int32_t* source = nullptr;  // the processing times the sums were built from
+  std::size_t source_size = 0;
+  int job_count = 0;
+  int machine_count = 0;
+  bool usable = false;  // no negative time and a machine count the kernels handle
+  std::vector<std::int32_t> sums;
+};
+
+// Builds the tables of `times` (job_count rows of m entries). Tables of negative times, or of a
+// machine count the kernels do not handle, are left unusable.
+void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m);
+
+// One pass of a prefix-maximum kernel over `count` >= 1 jobs of a sequence, which may be the
+// rest of a sequence whose first positions were scheduled before.
+struct PrefixMaxPass {
+  const std::int32_t* sequence = nullptr;  // the jobs of the pass, in order
+  int count = 0;
+  const std::int32_t* start_row = nullptr;  // completion times of the job before, or null
+  std::int32_t start_tardiness = 0;         // maximum tardiness of the jobs before, or 0
+  // With due dates, max_tardiness receives the largest C[m - 1] - due_dates[job] over the
+  // pass and start_tardiness: the maximum tardiness of the whole sequence.
+  const std::int32_t* due_dates = nullptr;
+  std::int32_t max_tardiness = 0;
+  // With due dates and checkpoints: after every `interval`-th job of the pass, its m completion
+  // times and the maximum tardiness so far are stored there, m + 1 entries per checkpoint.
+  std::int32_t* checkpoints = nullptr;
+  int interval = 0;
+};
+
+// Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1] for every job j
+// of the pass (unless completion_rows is null, which only a pass with checkpoints may ask for)
+// and returns the completion time of its last job on the last machine. The caller
+// makes sure that `kernel` is a prefix-maximum kernel the processor supports and that the
+// tables are usable, built for m machines and cover every job of the pass.
+std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
+                                   const PrefixSumTables& tables, std::int32_t* completion_rows);

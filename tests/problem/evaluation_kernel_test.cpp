@@ -1,0 +1,242 @@
+// The fast evaluation kernels against the reference loop, on random instances and sequences.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "driver/settings.hpp"
+#include "problem/flowshop_instance.hpp"
+#include "problem/schedule_evaluation.hpp"
+
+namespace {
+
+constexpr MakespanKernel fast_kernels[] = {MakespanKernel::prefix_max_sse41,
+                                           MakespanKernel::prefix_max_avx};
+
+const char* name_of(MakespanKernel kernel) {
+  switch (kernel) {
+    case MakespanKernel::reference:
+      return "reference";
+    case MakespanKernel::prefix_max_sse41:
+      return "prefix_max_sse41";
+    case MakespanKernel::prefix_max_avx:
+      return "prefix_max_avx";
+  }
+  return "?";
+}
+
+class EvaluationKernel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = Settings{};
+    completion_times = CompletionTimes{};
+    problem_data = ProblemData{};
+  }
+  void TearDown() override {
+    completion_times = CompletionTimes{};
+    problem_data = ProblemData{};
+  }
+
+  // A random instance with times in [low, high] and due dates up to the instance's scale,
+  // published and with completion times allocated, as the driver does for a run.
+  void make_instance(int n, int m, int low, int high) {
+    instance.job_count = n;
+    instance.machine_count = m;
+    instance.processing_times.resize(static_cast<std::size_t>(n) * m);
+    instance.due_dates.resize(n);
+    std::uniform_int_distribution<int> time(low, high);
+    for (auto& p : instance.processing_times) p = time(generator);
+    std::uniform_int_distribution<int> due(0, (high + 1) * (n + m));
+    for (auto& d : instance.due_dates) d = due(generator);
+    publish(instance);
+    allocate_completion_times(n, m);
+    settings.job_count = n;
+  }
+
+  void shuffle_into(Individual& schedule, int n) {
+    std::iota(schedule.sequence.begin(), schedule.sequence.begin() + n, 0);
+    std::shuffle(schedule.sequence.begin(), schedule.sequence.begin() + n, generator);
+  }
+
+  // Completion times of the reference loop for the first `length` jobs of the sequence, with
+  // the rows of the other jobs poisoned so that a kernel that writes them is caught.
+  struct Result {
+    std::int32_t makespan;
+    std::int32_t max_tardiness;
+    std::vector<std::int32_t> matrix;
+  };
+  Result reference_result(const Individual& schedule, int length, int m) {
+    poison_matrix();
+    Result result;
+    result.makespan = compute_makespan_reference(schedule.sequence.data(), length, m);
+    result.max_tardiness = compute_max_tardiness(schedule.sequence.data(), length, m);
+    result.matrix = completion_times.entries;
+    return result;
+  }
+  void poison_matrix() {
+    std::fill(completion_times.entries.begin(), completion_times.entries.end(), -12345);
+  }
+
+  // Every kernel gives the reference objectives and completion times, through
+  // compute_makespan_with, through compute_makespan and through the fused evaluate.
+  void expect_kernels_agree(const Individual& schedule, int length, int m) {
+    const Result expected = reference_result(schedule, length, m);
+    for (const MakespanKernel kernel : fast_kernels) {
+      if (!kernel_supported(kernel)) continue;
+      SCOPED_TRACE(testing::Message() << name_of(kernel) << ", " << length << " of "
+                                      << instance.job_count << " jobs, " << m << " machines");
+      poison_matrix();
+      EXPECT_EQ(compute_makespan_with(kernel, schedule.sequence.data(), length, m),
+                expected.makespan);
+      EXPECT_EQ(compute_max_tardiness(schedule.sequence.data(), length, m), expected.max_tardiness);
+      EXPECT_EQ(completion_times.entries, expected.matrix);
+
+      completion_times.kernel = kernel;
+      poison_matrix();
+      EXPECT_EQ(compute_makespan(schedule.sequence.data(), length, m), expected.makespan);
+      EXPECT_EQ(completion_times.entries, expected.matrix);
+
+      Individual evaluated;
+      evaluated = schedule;
+      poison_matrix();
+      evaluate(evaluated, length, m);
+      EXPECT_EQ(evaluated.objectives[0], expected.makespan);
+      EXPECT_EQ(evaluated.objectives[1], expected.max_tardiness);
+      EXPECT_EQ(completion_times.entries, expected.matrix);
+      completion_times.kernel = default_makespan_kernel();
+    }
+  }
+
+  std::mt19937 generator{20240611};
+  FlowshopInstance instance;
+};
+
+TEST_F(EvaluationKernel, EveryDispatchPathIsTestedWhereTheProcessorHasIt) {
+  // The reference kernel always runs; the others are exercised below whenever this holds.
+  EXPECT_TRUE(kernel_supported(MakespanKernel::reference));
+  for (const MakespanKernel kernel : fast_kernels) {
+    if (!kernel_supported(kernel)) {
+      std::cout << "note: " << name_of(kernel) << " is not supported here, not tested\n";
+    }
+  }
+  EXPECT_TRUE(kernel_supported(default_makespan_kernel()));
+}
+
+TEST_F(EvaluationKernel, AgreesWithTheReferenceOnRandomSequencesOfTwentyMachines) {
+  for (const int n : {20, 21, 40, 60, 80, 137, 500, 1000}) {
+    make_instance(n, machine_count, 1, 99);
+    ASSERT_TRUE(completion_times.prefix_sums.usable);
+    auto schedule = std::make_unique<Individual>();
+    const int sequences = n <= 100 ? 300 : 40;
+    for (int s = 0; s < sequences; ++s) {
+      shuffle_into(*schedule, n);
+      expect_kernels_agree(*schedule, n, machine_count);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST_F(EvaluationKernel, AgreesWithTheReferenceForOtherMachineCounts) {
+  for (const int m : {4, 8, 12, 16, 24, 28, 32}) {
+    for (const int n : {20, 73, 400}) {
+      make_instance(n, m, 1, 99);
+      ASSERT_TRUE(completion_times.prefix_sums.usable) << m << " machines";
+      auto schedule = std::make_unique<Individual>();
+      for (int s = 0; s < 60; ++s) {
+        shuffle_into(*schedule, n);
+        expect_kernels_agree(*schedule, n, m);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST_F(EvaluationKernel, AgreesWithTheReferenceOnShortSequencesAndZeroTimes) {
+  // Sequences of fewer jobs than the instance holds, down to one job; times that are often 0,
+  // so that many maxima are ties and many jobs are never late or late by exactly 0.
+  make_instance(50, machine_count, 0, 3);
+  auto schedule = std::make_unique<Individual>();
+  for (int s = 0; s < 300; ++s) {
+    shuffle_into(*schedule, 50);
+    const int length = 1 + s % 50;
+    expect_kernels_agree(*schedule, length, machine_count);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(EvaluationKernel, AgreesWithTheReferenceOnTheLargestSoundTimes) {
+  // Times and due dates near the instance bound (a sum of at most 2^30 - 1), so that
+  // completion times and their differences use most of the 32 bits.
+  const int n = 40;
+  make_instance(n, machine_count, 1000000, 1300000);
+  for (auto& d : instance.due_dates) d = 500000000 + d;
+  publish(instance);
+  auto schedule = std::make_unique<Individual>();
+  for (int s = 0; s < 200; ++s) {
+    shuffle_into(*schedule, n);
+    expect_kernels_agree(*schedule, n, machine_count);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(EvaluationKernel, FallsBackToTheReferenceWhereThePrefixMaximumIsNotExact) {
+  // Negative times, and machine counts the kernels do not take: the prefix sums are marked
+  // unusable and every kernel computes what the reference computes.
+  struct Case {
+    int m;
+    int low;
+    const char* why;
+  };
+  for (const Case& c : {Case{20, -5, "negative times"}, Case{3, 1, "3 machines"},
+                        Case{7, 1, "7 machines"}, Case{36, 1, "36 machines"}}) {
+    SCOPED_TRACE(c.why);
+    make_instance(30, c.m, c.low, 20);
+    EXPECT_FALSE(completion_times.prefix_sums.usable);
+    auto schedule = std::make_unique<Individual>();
+    for (int s = 0; s < 50; ++s) {
+      shuffle_into(*schedule, 30);
+      expect_kernels_agree(*schedule, 30, c.m);
+    }
+  }
+}
+
+TEST_F(EvaluationKernel, PrefixSumsOfOtherDataAreNotUsed) {
+  // Problem data pointed at another array without publishing it: the kernels must not read the
+  // prefix sums of the old instance.
+  make_instance(30, machine_count, 1, 99);
+  std::vector<std::int32_t> other(instance.processing_times.size());
+  std::uniform_int_distribution<int> time(1, 99);
+  for (auto& p : other) p = time(generator);
+  problem_data.processing_times = other;
+  auto schedule = std::make_unique<Individual>();
+  for (int s = 0; s < 50; ++s) {
+    shuffle_into(*schedule, 30);
+    expect_kernels_agree(*schedule, 30, machine_count);
+  }
+}
+
+TEST_F(EvaluationKernel, FusedEvaluateFillsOnlyTheObjectiveCount) {
+  // Three objectives: the third is 0 as compute_objective gives it, and the fourth slot,
+  // beyond the count, is left alone.
+  make_instance(25, machine_count, 1, 99);
+  settings.objective_count = 3;
+  auto schedule = std::make_unique<Individual>();
+  shuffle_into(*schedule, 25);
+  schedule->objectives = {-1, -1, -1, -7};
+  const Result expected = reference_result(*schedule, 25, machine_count);
+  for (const MakespanKernel kernel : fast_kernels) {
+    if (!kernel_supported(kernel)) continue;
+    completion_times.kernel = kernel;
+    Individual evaluated;
+    evaluated = *schedule;
+    evaluated.objectives[3] = -7;
+    evaluate(evaluated, 25, machine_count);
+    const Objectives want = {expected.makespan, expected.max_tardiness, 0, -7};
+    EXPECT_EQ(evaluated.objectives, want) << name_of(kernel);
+  }
+}
+
+}  // namespace
