@@ -22,19 +22,31 @@ bool same_components(const Vector& a, const Vector& b, int m) {
   return true;
 }
 
-// Starts a new epoch of the memo when the reference point, the scale or the objective count m
-// differ from the epoch's.
-void enter_memo_epoch(const Scale& scale, int m) {
+// Makes the memo's epoch that of the archive's current scale and returns that scale, with its
+// zeros replaced. The scale is a function of the archive's largest objectives, the reference
+// point and the objective count m alone, so while those stay the same as at the last call it
+// is not computed again. A new epoch starts when the reference point, the scale or m differ
+// from the epoch's.
+const Scale& enter_memo_epoch(const NondominatedArchive& archive, int m) {
   NeighbourUpdateMemo& memo = neighbour_update_memo;
+  const Objectives& largest = archive.largest_objectives();
+  if (memo.epoch != 0 && memo.objective_count == m && same_components(memo.largest, largest, m) &&
+      same_components(memo.reference, reference_point.components, m)) {
+    return memo.scale;
+  }
+  Scale scale = compute_scale(archive);
+  replace_zero_scale(scale);
+  memo.largest = largest;
   if (memo.epoch != 0 && memo.objective_count == m &&
       same_components(memo.reference, reference_point.components, m) &&
       same_components(memo.scale, scale, m)) {
-    return;
+    return memo.scale;
   }
   ++memo.epoch;
   memo.reference = reference_point.components;
   memo.scale = scale;
   memo.objective_count = m;
+  return memo.scale;
 }
 
 // normalized_differences of subproblem j's current objectives `f` under the epoch's scale, for
@@ -60,9 +72,7 @@ inline void update_neighbours_for(Population& population, int i, const Individua
   // the first call; the child's normalised differences are the same for every neighbour, and
   // those of the current schedules mostly the same as in the last update. Computing each once
   // gives every scalarizing value bit for bit.
-  Scale scale = compute_scale(archive);
-  replace_zero_scale(scale);
-  enter_memo_epoch(scale, m);
+  const Scale& scale = enter_memo_epoch(archive, m);
   const NormalizedDifferences child_differences =
       normalized_differences(child.objectives, scale, m);
   for (int e = 0; e < neighbours.count; ++e) {

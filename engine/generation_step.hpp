@@ -23,6 +23,8 @@ struct NeighbourUpdateMemo {
   };
   // The reference point, scale and objective count of the current epoch.
   Objectives reference{};
+  // The archive's largest objectives the scale was last computed from.
+  Objectives largest{};
   Scale scale{};
   int objective_count = 0;
   std::uint64_t epoch = 0;

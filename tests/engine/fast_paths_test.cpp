@@ -135,6 +135,14 @@ TEST_F(FastPaths, NeighbourUpdateReplacesExactlyWhereTheStraightforwardUpdateDoe
       const int i = subproblem(generator);
       update_neighbours(fast, i, *child, archive);
       straightforward_update(straightforward, i, *child, archive);
+      // The memo's scale, kept while the archive's largest objectives and the reference point
+      // stay the same, is the scale computed afresh.
+      Scale scale = compute_scale(archive);
+      replace_zero_scale(scale);
+      for (int k = 0; k < m; ++k) {
+        ASSERT_EQ(neighbour_update_memo.scale[k], scale[k])
+            << "objective " << k << " step " << step;
+      }
       for (int s = 0; s < count; ++s) {
         ASSERT_EQ(fast[s].current.objectives, straightforward[s].current.objectives)
             << "subproblem " << s << " after step " << step;
