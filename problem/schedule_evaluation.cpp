@@ -161,14 +161,30 @@ void evaluate(Individual& individual, int n, int m) {
 
 namespace {
 
+#if defined(__SSE2__)
+// Bit l set where jobs l of the four at a and at b are equal.
+inline int equal_lanes(const std::int32_t* a, const std::int32_t* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y)));
+}
+#endif
+
 // Length of the common prefix of two sequences of n jobs.
 int shared_prefix(const std::int32_t* a, const std::int32_t* b, int n) {
   int i = 0;
 #if defined(__SSE2__)
+  // Eight jobs a step while all match, the usual case for a child's first positions; the
+  // first differing job is then found among the eight.
+  for (; i + 8 <= n; i += 8) {
+    const int low = equal_lanes(a + i, b + i);
+    const int high = equal_lanes(a + i + 4, b + i + 4);
+    if ((low & high) != 0xF) {
+      return low != 0xF ? i + __builtin_ctz(~low) : i + 4 + __builtin_ctz(~high);
+    }
+  }
   for (; i + 4 <= n; i += 4) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-    const int equal = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, y)));
+    const int equal = equal_lanes(a + i, b + i);
     if (equal != 0xF) return i + __builtin_ctz(~equal);
   }
 #endif
