@@ -1,6 +1,8 @@
 #include "engine/generation_step.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "driver/settings.hpp"
 #include "engine/reference_point.hpp"
@@ -49,12 +51,23 @@ const Scale& enter_memo_epoch(const NondominatedArchive& archive, int m) {
   return memo.scale;
 }
 
+// Whether the first m objectives of a and b are equal. The usual two are compared as one
+// 64-bit word: the neighbour update asks this for every neighbour.
+inline bool same_objectives(const Objectives& a, const Objectives& b, int m) {
+  if (m != 2) return same_components(a, b, m);
+  std::uint64_t x = 0;
+  std::uint64_t y = 0;
+  std::memcpy(&x, a.data(), sizeof x);
+  std::memcpy(&y, b.data(), sizeof y);
+  return x == y;
+}
+
 // normalized_differences of subproblem j's current objectives `f` under the epoch's scale, for
 // the epoch's objective count m.
 inline const NormalizedDifferences& remembered_differences(int j, const Objectives& f, int m) {
   NeighbourUpdateMemo& memo = neighbour_update_memo;
   NeighbourUpdateMemo::Entry& entry = memo.entries[j];
-  if (entry.epoch != memo.epoch || !same_components(entry.objectives, f, m)) {
+  if (entry.epoch != memo.epoch || !same_objectives(entry.objectives, f, m)) {
     entry.epoch = memo.epoch;
     entry.objectives = f;
     entry.differences = normalized_differences(f, memo.scale, m);

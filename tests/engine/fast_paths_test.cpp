@@ -205,3 +205,32 @@ TEST_F(FastPaths, PopulationSlotsAreConstructedWhenFirstReached) {
 }
 
 }  // namespace
+
+TEST_F(FastPaths, NeighbourUpdateSeesAChangeOfTheCurrentScheduleInAnyObjective) {
+  // The remembered divisions of a current schedule must not be reused once any of its
+  // objectives differs, under an unchanged scale and reference point.
+  settings.objective_count = 2;
+  settings.job_count = 3;
+  for (const int changed : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << "objective " << changed << " changed");
+    reference_point.components = {0, 0};
+    NondominatedArchive archive;
+    auto member = std::make_unique<Individual>();
+    member->objectives = {100, 100};
+    update_archive(*member, archive);  // scale (100, 100)
+    Population population;
+    Subproblem& subproblem = population[0];
+    subproblem.weight = {0.5, 0.5};
+    subproblem.fun_type = 3;
+    subproblem.neighbours.count = 1;
+    subproblem.neighbours.entries[0] = 0;
+    subproblem.current.objectives = {50, 50};
+    auto child = std::make_unique<Individual>();
+    child->objectives = {60, 60};
+    update_neighbours(population, 0, *child, archive);
+    ASSERT_EQ(subproblem.current.objectives, (Objectives{50, 50})) << "0.3 is not below 0.25";
+    subproblem.current.objectives[changed] = 90;
+    update_neighbours(population, 0, *child, archive);
+    EXPECT_EQ(subproblem.current.objectives, (Objectives{60, 60})) << "0.3 is below 0.45";
+  }
+}
