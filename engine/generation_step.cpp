@@ -106,7 +106,8 @@ inline void update_neighbours_for(Population& population, int i, const Individua
         current_value = weighted_sum_of(remembered_differences(j, current, m), w, m);
         break;
       case 3:
-        child_value = weighted_tchebycheff_of(child_differences, w, m);
+        // The usual type: marked likely, it is tested first.
+        [[likely]] child_value = weighted_tchebycheff_of(child_differences, w, m);
         current_value = weighted_tchebycheff_of(remembered_differences(j, current, m), w, m);
         break;
       default:
