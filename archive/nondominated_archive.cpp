@@ -92,13 +92,27 @@ const Objectives& NondominatedArchive::largest_objectives() const {
   return largest_;
 }
 
-void update_archive(const Individual& candidate, NondominatedArchive& archive) {
+namespace {
+
+// update_archive for m objectives. Called with m a constant for the usual count, so that the
+// comparisons of the walk are unrolled and the count is not read again after every removal.
+inline void update_archive_for(const Individual& candidate, NondominatedArchive& archive, int m) {
   ArchiveNode* node = archive.first();
   while (node != nullptr) {
-    if (weakly_dominates(node->member, candidate)) return;
+    if (weakly_dominates(node->member, candidate, m)) return;
     ArchiveNode* following = node->next;
-    if (weakly_dominates(candidate, node->member)) archive.remove(node);
+    if (weakly_dominates(candidate, node->member, m)) archive.remove(node);
     node = following;
   }
   archive.insert_front(candidate);
+}
+
+}  // namespace
+
+void update_archive(const Individual& candidate, NondominatedArchive& archive) {
+  if (settings.objective_count == 2) {
+    update_archive_for(candidate, archive, 2);
+  } else {
+    update_archive_for(candidate, archive, settings.objective_count);
+  }
 }

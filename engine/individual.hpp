@@ -29,11 +29,17 @@ struct Individual {
 // destination's objectives keep their values.
 void copy_sequence(const Individual& source, Individual& destination);
 
-// True when `a` is at least as good as `b` in every objective (equal vectors included).
-// Defined here so that the archive's scan inlines it.
-inline bool weakly_dominates(const Individual& a, const Individual& b) {
-  for (int k = 0; k < settings.objective_count; ++k) {
+// True when `a` is at least as good as `b` in each of the first m objectives (equal vectors
+// included). Defined here so that the archive's scan inlines it, with m a constant there for
+// the usual count.
+inline bool weakly_dominates(const Individual& a, const Individual& b, int m) {
+  for (int k = 0; k < m; ++k) {
     if (a.objectives[k] > b.objectives[k]) return false;
   }
   return true;
+}
+
+// The same for every objective.
+inline bool weakly_dominates(const Individual& a, const Individual& b) {
+  return weakly_dominates(a, b, settings.objective_count);
 }
