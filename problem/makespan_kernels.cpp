@@ -78,6 +78,11 @@ bool prefix_max_supports(int m) {
   return m >= 4 && m <= 32 && m % 4 == 0;
 }
 
+int lane_position(int k, int m) {
+  const int segment = m / 4;
+  return 4 * (k % segment) + k / segment;
+}
+
 void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
   tables.source = times.data();
   tables.source_size = times.size();
@@ -93,7 +98,8 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
     std::int32_t* exclusive = inclusive + m;
     std::int64_t running = 0;
     for (int k = 0; k < m; ++k) {
-      exclusive[k] = static_cast<std::int32_t>(running);
+      const int lane = lane_position(k, m);
+      exclusive[lane] = static_cast<std::int32_t>(running);
       running += times[static_cast<std::size_t>(j) * m + k];
       // Sums beyond 32 bits would make the reference kernel overflow as well; such data is
       // left to it.
@@ -102,7 +108,7 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
         tables.sums.clear();
         return;
       }
-      inclusive[k] = static_cast<std::int32_t>(running);
+      inclusive[lane] = static_cast<std::int32_t>(running);
     }
   }
 }

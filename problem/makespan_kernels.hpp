@@ -12,9 +12,12 @@
 // job's prefix sums over the machines (S[-1] = 0) and C' the completion times of the job before
 // it, the recurrence C[k] = max(C[k - 1], C'[k]) + p[k] unrolls to
 //   C[k] = S[k] + max over l <= k of (C'[l] - S[l - 1]),
-// a subtraction, an in-register prefix maximum and an addition. The shifts of the prefix maximum
-// fill in zeros, which is exact because with non-negative times the term l = 0, C'[0], is never
-// negative; instances with a negative time therefore keep the reference kernel.
+// a subtraction, an in-register prefix maximum and an addition. The machines are held in lane
+// order (lane_position): four segments of m / 4 machines side by side, so that the prefix
+// maximum inside a segment needs no shuffle and only the carry from segment to segment does.
+// The shifts of that carry fill in zeros, which is exact because with non-negative times the
+// term l = 0, C'[0], is never negative; instances with a negative time therefore keep the
+// reference kernel.
 enum class MakespanKernel {
   reference,         // the job-by-job, machine-by-machine loop
   prefix_max_sse41,  // prefix maximum in 4-lane vectors, SSE4.1 encoding
@@ -31,9 +34,13 @@ MakespanKernel default_makespan_kernel();
 // Whether the prefix-maximum kernels handle m machines.
 bool prefix_max_supports(int m);
 
+// Where machine k of m sits in the lane order of the prefix-maximum kernels: machine
+// L * (m / 4) + v is entry 4 * v + L, lane L of vector v. Machine m - 1 stays at m - 1.
+int lane_position(int k, int m);
+
 // Per-job prefix sums of one set of processing times, computed once per instance for the
 // prefix-maximum kernels. Row j holds the m inclusive sums S_j[0 .. m - 1], then the m exclusive
-// sums S_j[-1 .. m - 2] (S_j[-1] = 0).
+// sums S_j[-1 .. m - 2] (S_j[-1] = 0), each in lane order.
 struct PrefixSumTables {
   const std::int32_t* source = nullptr;  // the processing times the sums were built from
   std::size_t source_size = 0;
@@ -52,21 +59,23 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
 struct PrefixMaxPass {
   const std::int32_t* sequence = nullptr;  // the jobs of the pass, in order
   int count = 0;
-  const std::int32_t* start_row = nullptr;  // completion times of the job before, or null
-  std::int32_t start_tardiness = 0;         // maximum tardiness of the jobs before, or 0
+  // Completion times of the job before, in lane order (as a checkpoint holds them), or null.
+  const std::int32_t* start_row = nullptr;
+  std::int32_t start_tardiness = 0;  // maximum tardiness of the jobs before, or 0
   // With due dates, max_tardiness receives the largest C[m - 1] - due_dates[job] over the
   // pass and start_tardiness: the maximum tardiness of the whole sequence.
   const std::int32_t* due_dates = nullptr;
   std::int32_t max_tardiness = 0;
   // With due dates and checkpoints: after every `interval`-th job of the pass, its m completion
-  // times and the maximum tardiness so far are stored there, m + 1 entries per checkpoint.
+  // times in lane order and the maximum tardiness so far are stored there, m + 1 entries per
+  // checkpoint.
   std::int32_t* checkpoints = nullptr;
   int interval = 0;
 };
 
-// Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1] for every job j
-// of the pass (unless completion_rows is null, which only a pass with checkpoints may ask for)
-// and returns the completion time of its last job on the last machine. The caller
+// Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1], in machine
+// order, for every job j of the pass (unless completion_rows is null) and returns the
+// completion time of its last job on the last machine. The caller
 // makes sure that `kernel` is a prefix-maximum kernel the processor supports and that the
 // tables are usable, built for m machines and cover every job of the pass.
 std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,

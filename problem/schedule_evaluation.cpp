@@ -142,15 +142,15 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 void evaluate(Individual& individual, int n, int m) {
   const MakespanKernel kernel = completion_times.kernel;
   if (settings.objective_count >= 2 && prefix_max_applies(kernel, n, m)) {
-    // Both objectives in one pass over the sequence: the tardiness is taken from the same
-    // completion times that the pass writes into completion_times, so objectives and matrix are
-    // exactly those of the loop below.
+    // Both objectives in one pass over the sequence, with the tardiness taken from the
+    // completion times as the pass computes them: the objectives of the loop below. The matrix
+    // is not written; nothing reads it after an evaluation.
     PrefixMaxPass pass;
     pass.sequence = individual.sequence.data();
     pass.count = n;
     pass.due_dates = problem_data.due_dates.data();
-    const std::int32_t makespan = run_prefix_max_kernel(
-        kernel, pass, m, completion_times.prefix_sums, completion_times.entries.data());
+    const std::int32_t makespan =
+        run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
     set_objectives(individual, makespan, pass.max_tardiness);
     return;
   }

@@ -85,17 +85,19 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 
 // Sets objectives 0 .. objective_count - 1 of `individual`, in increasing order so that the
 // tardiness sees the individual's own completion times. Changes nothing else and counts nothing.
+// With the fast kernels and at least two objectives, both come from one pass that keeps the
+// completion times it needs in registers and does not write completion_times, which nothing
+// observes: no caller reads completion_times after an evaluation, and compute_max_tardiness,
+// its only reader, reads the rows that the compute_makespan before it wrote. Otherwise the
+// objectives are computed one by one, as above.
 void evaluate(Individual& individual, int n, int m);
 
 // evaluate for a schedule that may share a prefix with the evaluation remembered in slot `hint`
 // (none when negative): with the fast kernels it starts after the longest shared prefix that
 // ends at a checkpoint, or copies the objectives when the whole sequence is shared. The
-// objectives are exactly those of evaluate. Unlike evaluate, the fast path does not write
-// completion_times (it keeps the completion times it needs in registers and in the record),
-// which nothing observes: the generation step and the initialization, its only callers, never
-// read completion_times, and compute_max_tardiness, its only reader, reads the rows that the
-// compute_makespan before it wrote. When the fast kernels do not apply this is evaluate. The
-// evaluation becomes the last one.
+// objectives are exactly those of evaluate, and like evaluate's fast path it does not write
+// completion_times. When the fast kernels do not apply this is evaluate. The evaluation
+// becomes the last one.
 void evaluate_remembered(Individual& individual, int hint, int n, int m);
 
 // Keeps the last evaluation of evaluate_remembered in slot `slot` (0 .. 999), for a later

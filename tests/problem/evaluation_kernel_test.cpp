@@ -76,12 +76,19 @@ class EvaluationKernel : public ::testing::Test {
     result.matrix = completion_times.entries;
     return result;
   }
+  // Whether the fast kernels run: prefix sums built for m machines from the published times.
+  static bool prefix_sums_apply(int m) {
+    const PrefixSumTables& tables = completion_times.prefix_sums;
+    return tables.usable && tables.machine_count == m &&
+           tables.source == problem_data.processing_times.data();
+  }
   void poison_matrix() {
-    std::fill(completion_times.entries.begin(), completion_times.entries.end(), -12345);
+    std::fill(completion_times.entries.begin(), completion_times.entries.end(), poison);
   }
 
-  // Every kernel gives the reference objectives and completion times, through
-  // compute_makespan_with, through compute_makespan and through the fused evaluate.
+  // Every kernel gives the reference objectives and completion times through
+  // compute_makespan_with and compute_makespan, and the reference objectives through the fused
+  // evaluate, which leaves the matrix alone where the fast kernels run.
   void expect_kernels_agree(const Individual& schedule, int length, int m) {
     const Result expected = reference_result(schedule, length, m);
     for (const MakespanKernel kernel : fast_kernels) {
@@ -105,11 +112,17 @@ class EvaluationKernel : public ::testing::Test {
       evaluate(evaluated, length, m);
       EXPECT_EQ(evaluated.objectives[0], expected.makespan);
       EXPECT_EQ(evaluated.objectives[1], expected.max_tardiness);
-      EXPECT_EQ(completion_times.entries, expected.matrix);
+      if (prefix_sums_apply(m)) {
+        EXPECT_TRUE(std::all_of(completion_times.entries.begin(), completion_times.entries.end(),
+                                [](std::int32_t c) { return c == poison; }));
+      } else {
+        EXPECT_EQ(completion_times.entries, expected.matrix);
+      }
       completion_times.kernel = default_makespan_kernel();
     }
   }
 
+  static constexpr std::int32_t poison = -12345;
   std::mt19937 generator{20240611};
   FlowshopInstance instance;
 };
