@@ -4,7 +4,7 @@
 #include <iostream>
 #include <new>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 
 ArchiveNode* allocate_node_nothrow() {
   return new (std::nothrow) ArchiveNode;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/individual.hpp"
+#include "records/individual.hpp"
 
 // One member of the archive, holding the archive's own copy of a schedule.
 struct ArchiveNode {

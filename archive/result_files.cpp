@@ -4,8 +4,8 @@
 #include <cstring>
 #include <fstream>
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
 
 namespace {
 
@@ -34,16 +34,6 @@ bool write_file(const std::string& file_name, std::ios::openmode mode, Format fo
 }
 
 }  // namespace
-
-std::string front_file_name(int fun_type, int job_count, int replication) {
-  return "ParetoFront/flowshop_KARVO_F" + std::to_string(fun_type) + "_" +
-         std::to_string(job_count) + "_" + std::to_string(replication) + ".dat";
-}
-
-std::string time_log_name(int fun_type, int job_count, int objective_count) {
-  return "TimeLOG/KARVO_F" + std::to_string(fun_type) + "_" + std::to_string(job_count) +
-         std::to_string(objective_count) + "_LOG.dat";
-}
 
 void format_front(std::ostream& out, const NondominatedArchive& archive) {
   for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {

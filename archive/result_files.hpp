@@ -5,13 +5,6 @@
 
 #include "archive/nondominated_archive.hpp"
 
-// "ParetoFront/flowshop_KARVO_F<fun_type>_<jobs>_<replication>.dat"
-std::string front_file_name(int fun_type, int job_count, int replication);
-
-// "TimeLOG/KARVO_F<fun_type>_<jobs><objectives>_LOG.dat": job count and objective count run
-// together.
-std::string time_log_name(int fun_type, int job_count, int objective_count);
-
 // One line per member, newest first: each of the objective_count objectives followed by a tab,
 // then a newline.
 void format_front(std::ostream& out, const NondominatedArchive& archive);

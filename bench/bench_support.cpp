@@ -9,9 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/settings.hpp"
 #include "driver/experiment.hpp"
 #include "driver/presets.hpp"
-#include "driver/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"

@@ -7,14 +7,14 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "bench/bench_support.hpp"
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
-#include "engine/population.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/variation_operators.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/integer_source.hpp"
+#include "records/population.hpp"
 
 namespace {
 

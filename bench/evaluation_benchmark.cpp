@@ -7,7 +7,7 @@
 #include <random>
 
 #include "bench/bench_support.hpp"
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "problem/schedule_evaluation.hpp"
 
 namespace {

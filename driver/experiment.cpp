@@ -5,15 +5,16 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "archive/result_files.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
+#include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
-#include "engine/population.hpp"
 #include "engine/reference_point.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
+#include "records/population.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "driver/experiment_preset.hpp"
+#include "core/experiment_preset.hpp"
 
 // Carries out the whole sweep of `preset`: for every job count, Fun_type and population size in
 // order, `replications` runs. Returns the exit status: 0 when every run read its instance and

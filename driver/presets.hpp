@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "driver/experiment_preset.hpp"
+#include "core/experiment_preset.hpp"
 
 namespace preset_lists {
 inline constexpr std::array default_job_counts{20, 40, 60, 80};

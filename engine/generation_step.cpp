@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
 #include "engine/variation_operators.hpp"

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "archive/nondominated_archive.hpp"
-#include "engine/individual.hpp"
-#include "engine/population.hpp"
 #include "engine/scalarizing.hpp"
+#include "records/individual.hpp"
+#include "records/population.hpp"
 
 // The normalised differences of the subproblems' current schedules, remembered between
 // neighbour updates. They depend only on a schedule's objectives, the reference point and the

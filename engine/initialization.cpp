@@ -1,17 +1,13 @@
 #include "engine/initialization.hpp"
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
+#include "core/settings.hpp"
 #include "engine/neighbourhoods.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/variation_operators.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
-
-std::string weights_file_name(int objective_count, int population_size) {
-  return "weights/" + std::to_string(objective_count) + "d" + std::to_string(population_size) +
-         ".dat";
-}
 
 void initialize_population(Population& population, NondominatedArchive& archive) {
   const std::string file_name =

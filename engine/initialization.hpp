@@ -1,10 +1,7 @@
 #pragma once
 
 #include "archive/nondominated_archive.hpp"
-#include "engine/population.hpp"
-
-// "weights/<objectives>d<population size>.dat"
-std::string weights_file_name(int objective_count, int population_size);
+#include "records/population.hpp"
 
 // Reads the run's weight vectors, assigns the scalarizing types and builds the neighbourhoods,
 // then gives every subproblem, in index order, a random schedule: evaluated, stored as its

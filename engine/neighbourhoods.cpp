@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "engine/weight_vectors.hpp"
 
 void partial_exchange_sort(double* distances, int* indices, int n, int t) {

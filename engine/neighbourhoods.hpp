@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/population.hpp"
+#include "records/population.hpp"
 
 // For p = 0 .. t - 1 and q = p + 1 .. n - 1, exchanges entries p and q of both arrays when
 // distances[p] > distances[q]. Positions 0 .. t - 1 then hold the t smallest distances in

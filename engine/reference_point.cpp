@@ -1,6 +1,6 @@
 #include "engine/reference_point.hpp"
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 
 ReferencePoint reference_point;
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/experiment_preset.hpp"
-#include "engine/individual.hpp"
+#include "core/experiment_preset.hpp"
+#include "records/individual.hpp"
 
 // The process-wide integer point that stays below the objective values seen in a run.
 struct ReferencePoint {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/weight_vectors.hpp"
 

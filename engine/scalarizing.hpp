@@ -3,10 +3,10 @@
 #include <array>
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/settings.hpp"
-#include "engine/individual.hpp"
+#include "core/settings.hpp"
 #include "engine/reference_point.hpp"
-#include "engine/subproblem.hpp"
+#include "records/individual.hpp"
+#include "records/subproblem.hpp"
 
 // Per-objective normalising vector of one neighbour update.
 using Scale = std::array<double, max_objective_count>;

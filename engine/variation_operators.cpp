@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "random/integer_source.hpp"
 
 void randomize_sequence(Individual& individual) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/individual.hpp"
+#include "records/individual.hpp"
 
 // Makes the first job_count sequence entries a random permutation: the identity, then for each
 // position i in turn an exchange with position draw_index(n), drawn from all n positions (so

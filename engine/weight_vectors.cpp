@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <istream>
 #include <string>
 
-#include "engine/population.hpp"
-#include "engine/subproblem.hpp"
+#include "records/population.hpp"
+#include "records/subproblem.hpp"
 
 // Reads one weight vector per line of `file_name` into slots 0, 1, ... of the population and
 // returns how many were stored. Fields are split on white space and converted as atof converts

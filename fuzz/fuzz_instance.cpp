@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/settings.hpp"
-#include "engine/individual.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
+#include "records/individual.hpp"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
 #include "engine/neighbourhoods.hpp"
-#include "engine/population.hpp"
 #include "engine/weight_vectors.hpp"
+#include "records/population.hpp"
 
 namespace {
 

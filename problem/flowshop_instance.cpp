@@ -9,7 +9,8 @@
 #include <limits>
 #include <sstream>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
 #include "problem/schedule_evaluation.hpp"
 
 ProblemData problem_data;
@@ -105,10 +106,6 @@ bool clear_if_too_large(FlowshopInstance& instance) {
 }
 
 }  // namespace
-
-std::string instance_file_name(int n) {
-  return "instances/" + std::to_string(n) + "job20machine_instance.dat";
-}
 
 std::string parse_instance(std::string_view text, FlowshopInstance& instance) {
   IntegerReader reader(text);

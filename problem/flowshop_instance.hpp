@@ -25,9 +25,6 @@ struct FlowshopInstance {
   bool load(std::int32_t n, std::int32_t m);
 };
 
-// File name of the instance with n jobs.
-std::string instance_file_name(int n);
-
 // Parses an instance from `text` into `instance` (sized n x m beforehand). Returns an empty
 // string when the text supplied a sound instance, otherwise what is wrong with it.
 std::string parse_instance(std::string_view text, FlowshopInstance& instance);

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 
 CompletionTimes completion_times;

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "engine/individual.hpp"
 #include "problem/makespan_kernels.hpp"
+#include "records/individual.hpp"
 
 // Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
 // slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its

@@ -8,8 +8,9 @@
 #include <string>
 #include <system_error>
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "report/lower_bound.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "archive/result_files.hpp"
+#include "core/file_names.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 #include "report/experiment_files.hpp"
 #include "report/plots.hpp"
 #include "report/report_options.hpp"

@@ -12,7 +12,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 
 namespace {
 

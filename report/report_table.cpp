@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 #include "report/hypervolume.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
 #include "tests/support/process_state.hpp"
 
 using ObjectivePair = std::pair<std::int32_t, std::int32_t>;

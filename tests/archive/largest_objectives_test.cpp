@@ -5,7 +5,7 @@
 #include <random>
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/file_names.hpp"
 #include "tests/archive/archive_test_support.hpp"
 #include "tests/support/scratch_directory.hpp"
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "core/settings.hpp"
 #include "driver/presets.hpp"
-#include "driver/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "engine/generation_step.hpp"
-#include "engine/population.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
 #include "engine/variation_operators.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
+#include "records/population.hpp"
 
 namespace {
 

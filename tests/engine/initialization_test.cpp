@@ -5,6 +5,7 @@
 #include <iostream>
 #include <vector>
 
+#include "core/file_names.hpp"
 #include "driver/presets.hpp"
 #include "engine/variation_operators.hpp"
 #include "tests/engine/engine_test_support.hpp"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "driver/settings.hpp"
-#include "engine/population.hpp"
+#include "core/settings.hpp"
 #include "engine/weight_vectors.hpp"
+#include "records/population.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace {

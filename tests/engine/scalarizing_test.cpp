@@ -5,7 +5,8 @@
 #include <array>
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
+#include "driver/presets.hpp"
 #include "engine/reference_point.hpp"
 #include "tests/support/process_state.hpp"
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/settings.hpp"
 #include "driver/presets.hpp"
-#include "driver/settings.hpp"
 #include "engine/initialization.hpp"
-#include "engine/population.hpp"
 #include "engine/reference_point.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
+#include "records/population.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"

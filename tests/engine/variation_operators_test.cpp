@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
 #include "tests/engine/engine_test_support.hpp"

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
-#include "engine/population.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
+#include "records/population.hpp"
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"

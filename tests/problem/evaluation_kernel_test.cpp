@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"

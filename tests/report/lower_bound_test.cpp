@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 #include "report/experiment_files.hpp"
 #include "tests/support/process_state.hpp"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 #include "report/experiment_files.hpp"
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/process_state.hpp"

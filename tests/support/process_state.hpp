@@ -1,8 +1,8 @@
 #pragma once
 
 #include "archive/nondominated_archive.hpp"
-#include "driver/diagnostics.hpp"
-#include "driver/settings.hpp"
+#include "core/diagnostics.hpp"
+#include "core/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/individual.hpp"
+#include "records/individual.hpp"
 
 // The first n sequence entries.
 inline std::vector<std::int32_t> sequence_of(const Individual& individual, int n) {

@@ -4,10 +4,10 @@
 #include <memory>
 #include <numeric>
 
-#include "driver/settings.hpp"
-#include "engine/individual.hpp"
-#include "engine/population.hpp"
-#include "engine/subproblem.hpp"
+#include "core/settings.hpp"
+#include "records/individual.hpp"
+#include "records/population.hpp"
+#include "records/subproblem.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace {

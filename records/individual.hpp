@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "driver/experiment_preset.hpp"
-#include "driver/settings.hpp"
+#include "core/experiment_preset.hpp"
+#include "core/settings.hpp"
 
 using Objectives = std::array<std::int32_t, max_objective_count>;
 

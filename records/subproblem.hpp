@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "driver/experiment_preset.hpp"
-#include "engine/individual.hpp"
+#include "core/experiment_preset.hpp"
+#include "records/individual.hpp"
 
 using WeightVector = std::array<double, max_objective_count>;
 

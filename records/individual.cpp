@@ -1,8 +1,8 @@
-#include "engine/individual.hpp"
+#include "records/individual.hpp"
 
 #include <algorithm>
 
-#include "driver/settings.hpp"
+#include "core/settings.hpp"
 
 Individual& Individual::operator=(const Individual& source) {
   if (this != &source) {

@@ -4,7 +4,7 @@
 #include <new>
 #include <type_traits>
 
-#include "engine/subproblem.hpp"
+#include "records/subproblem.hpp"
 
 // The subproblems of one run: 1000 slots allocated as one block whatever the population size.
 // Slots 0 .. subproblem_count - 1 are live; the others are never read. A slot is constructed

@@ -1,4 +1,4 @@
-#include "driver/diagnostics.hpp"
+#include "core/diagnostics.hpp"
 
 #include <iostream>
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <span>
 
+#include "core/limits.hpp"
+
 // Whose current schedule a mutation child starts from.
 enum class MutationParent {
   own,        // the subproblem's own schedule
@@ -30,10 +32,6 @@ struct ExperimentPreset {
   int first_generation;                         // number of the first generation of a run
   bool time_log;                                // whether each run appends its duration to a log
 };
-
-inline constexpr int max_job_count = 1000;
-inline constexpr int max_objective_count = 4;
-inline constexpr int max_neighbour_entries = 100;
 
 // True when the program can carry out the preset: every list filled, job counts within
 // 2..1000 (crossover needs two jobs, a sequence holds 1000), 1..4 objectives and a neighbour
