@@ -6,6 +6,8 @@
 
 #include "core/diagnostics.hpp"
 
+namespace karvo {
+
 ArchiveNode* allocate_node_nothrow() {
   return new (std::nothrow) ArchiveNode;
 }
@@ -116,3 +118,5 @@ void update_archive(const Individual& candidate, NondominatedArchive& archive) {
     update_archive_for(candidate, archive, settings.objective_count);
   }
 }
+
+}  // namespace karvo

@@ -2,6 +2,8 @@
 
 #include "records/individual.hpp"
 
+namespace karvo {
+
 // One member of the archive, holding the archive's own copy of a schedule.
 struct ArchiveNode {
   ArchiveNode* prev = nullptr;  // neighbour toward head
@@ -60,3 +62,5 @@ class NondominatedArchive {
 // Offers a newly evaluated schedule: rejected when a member weakly dominates it (equal
 // objectives included); otherwise it removes every member it dominates and enters as head.
 void update_archive(const Individual& candidate, NondominatedArchive& archive);
+
+}  // namespace karvo

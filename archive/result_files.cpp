@@ -7,6 +7,8 @@
 #include "core/diagnostics.hpp"
 #include "core/settings.hpp"
 
+namespace karvo {
+
 namespace {
 
 // Opens `file_name` with `mode`, lets `format` write into it and checks the stream after the
@@ -55,3 +57,5 @@ bool append_time_log(const std::string& file_name, double seconds) {
   return write_file(file_name, std::ios::out | std::ios::app,
                     [&](std::ostream& out) { format_time_log_line(out, seconds); });
 }
+
+}  // namespace karvo

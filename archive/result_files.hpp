@@ -5,6 +5,8 @@
 
 #include "archive/nondominated_archive.hpp"
 
+namespace karvo {
+
 // One line per member, newest first: each of the objective_count objectives followed by a tab,
 // then a newline.
 void format_front(std::ostream& out, const NondominatedArchive& archive);
@@ -18,3 +20,5 @@ bool write_front(const NondominatedArchive& archive, const std::string& file_nam
 
 // Appends one line to the time log; reports and returns false as write_front does.
 bool append_time_log(const std::string& file_name, double seconds);
+
+}  // namespace karvo

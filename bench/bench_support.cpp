@@ -16,6 +16,8 @@
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
 
+namespace karvo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,3 +93,5 @@ void with_minimum(benchmark::internal::Benchmark* benchmark) {
     return *std::min_element(values.begin(), values.end());
   });
 }
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace karvo {
+
 // Runs the rest of the process in a scratch working directory that holds copies of the shipped
 // instances and weights and empty ParetoFront and TimeLOG folders, as the programs expect. The
 // directory is removed when the process ends. Safe to call more than once.
@@ -32,3 +34,5 @@ class SilencedStdout {
 // Adds a "min" statistic to the repetitions of a benchmark. On a shared machine the fastest
 // repetition is the least disturbed one; run with --benchmark_repetitions=N to get it.
 void with_minimum(benchmark::internal::Benchmark* benchmark);
+
+}  // namespace karvo

@@ -16,6 +16,8 @@
 #include "random/integer_source.hpp"
 #include "records/population.hpp"
 
+namespace karvo {
+
 namespace {
 
 constexpr int children_per_state = 512;
@@ -70,3 +72,5 @@ BENCHMARK(BM_UpdateNeighbours)->DenseRange(20, 80, 20)->Apply(with_minimum);
 BENCHMARK(BM_UpdateArchive)->DenseRange(20, 80, 20)->Apply(with_minimum);
 
 }  // namespace
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include "core/settings.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 namespace {
 
 constexpr int pool_size = 8;
@@ -55,3 +57,5 @@ BENCHMARK_CAPTURE(BM_Evaluate, avx, MakespanKernel::prefix_max_avx)
     ->Apply(with_minimum);
 
 }  // namespace
+
+}  // namespace karvo

@@ -6,6 +6,8 @@
 #include "driver/presets.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 namespace {
 
 void BM_KarvoRun(benchmark::State& state, MakespanKernel kernel) {
@@ -37,3 +39,5 @@ BENCHMARK_CAPTURE(BM_KarvoRun, fast, default_makespan_kernel())
     ->Apply(with_minimum);
 
 }  // namespace
+
+}  // namespace karvo

@@ -5,6 +5,8 @@
 
 #include "core/limits.hpp"
 
+namespace karvo {
+
 // Whose current schedule a mutation child starts from.
 enum class MutationParent {
   own,        // the subproblem's own schedule
@@ -50,3 +52,5 @@ constexpr bool is_runnable(const ExperimentPreset& preset) {
          preset.objective_count <= max_objective_count && preset.neighbourhood_size >= 0 &&
          preset.neighbourhood_size + 1 <= max_neighbour_entries;
 }
+
+}  // namespace karvo

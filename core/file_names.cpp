@@ -1,5 +1,7 @@
 #include "core/file_names.hpp"
 
+namespace karvo {
+
 std::string instance_file_name(int n) {
   return "instances/" + std::to_string(n) + "job20machine_instance.dat";
 }
@@ -18,3 +20,5 @@ std::string time_log_name(int fun_type, int job_count, int objective_count) {
   return "TimeLOG/KARVO_F" + std::to_string(fun_type) + "_" + std::to_string(job_count) +
          std::to_string(objective_count) + "_LOG.dat";
 }
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 
 // The names of the files a run reads and writes, relative to the working directory.
 
+namespace karvo {
+
 // File name of the instance with n jobs.
 std::string instance_file_name(int n);
 
@@ -16,3 +18,5 @@ std::string front_file_name(int fun_type, int job_count, int replication);
 // "TimeLOG/KARVO_F<fun_type>_<jobs><objectives>_LOG.dat": job count and objective count run
 // together.
 std::string time_log_name(int fun_type, int job_count, int objective_count);
+
+}  // namespace karvo

@@ -1,3 +1,7 @@
 #include "core/settings.hpp"
 
+namespace karvo {
+
 Settings settings;
+
+}  // namespace karvo

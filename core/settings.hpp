@@ -2,6 +2,8 @@
 
 #include "core/experiment_preset.hpp"
 
+namespace karvo {
+
 // Every job visits this many machines, in every instance and evaluation.
 inline constexpr int machine_count = 20;
 
@@ -21,3 +23,5 @@ struct Settings {
 };
 
 extern Settings settings;
+
+}  // namespace karvo

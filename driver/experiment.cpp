@@ -16,6 +16,8 @@
 #include "random/seed_schedule.hpp"
 #include "records/population.hpp"
 
+namespace karvo {
+
 namespace {
 
 // The one instance of the process, reloaded by every run.
@@ -92,3 +94,5 @@ int run_experiment(const ExperimentPreset& preset) {
   std::cout.flush();
   return every_run_sound ? 0 : 1;
 }
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 #include "driver/experiment.hpp"
 #include "driver/presets.hpp"
 
+using namespace karvo;
+
 #ifdef KARVO_TIMED_PRESET
 constexpr ExperimentPreset preset = timed_preset;
 #else

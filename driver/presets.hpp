@@ -4,6 +4,8 @@
 
 #include "core/experiment_preset.hpp"
 
+namespace karvo {
+
 namespace preset_lists {
 inline constexpr std::array default_job_counts{20, 40, 60, 80};
 inline constexpr std::array timed_job_counts{20};
@@ -46,3 +48,5 @@ inline constexpr ExperimentPreset timed_preset{
 
 static_assert(is_runnable(default_preset));
 static_assert(is_runnable(timed_preset));
+
+}  // namespace karvo

@@ -12,6 +12,8 @@
 #include "random/random_state.hpp"
 #include "random/uniform_source.hpp"
 
+namespace karvo {
+
 NeighbourUpdateMemo neighbour_update_memo;
 
 namespace {
@@ -190,3 +192,5 @@ void update_neighbours(Population& population, int i, const Individual& child,
     update_neighbours_for(population, i, child, archive, settings.objective_count);
   }
 }
+
+}  // namespace karvo

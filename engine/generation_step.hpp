@@ -8,6 +8,8 @@
 #include "records/individual.hpp"
 #include "records/population.hpp"
 
+namespace karvo {
+
 // The normalised differences of the subproblems' current schedules, remembered between
 // neighbour updates. They depend only on a schedule's objectives, the reference point and the
 // scale, which rarely change from one update to the next, so most updates find them ready and
@@ -46,3 +48,5 @@ void mutation_pass(Population& population, NondominatedArchive& archive);
 // strictly better by that neighbour's own weight and type, against one scale of the archive.
 void update_neighbours(Population& population, int i, const Individual& child,
                        const NondominatedArchive& archive);
+
+}  // namespace karvo

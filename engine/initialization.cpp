@@ -9,6 +9,8 @@
 #include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 void initialize_population(Population& population, NondominatedArchive& archive) {
   const std::string file_name =
       weights_file_name(settings.objective_count, settings.population_size);
@@ -34,3 +36,5 @@ void initialize_population(Population& population, NondominatedArchive& archive)
     ++settings.evaluation_count;
   }
 }
+
+}  // namespace karvo

@@ -7,6 +7,8 @@
 #include "core/settings.hpp"
 #include "engine/weight_vectors.hpp"
 
+namespace karvo {
+
 void partial_exchange_sort(double* distances, int* indices, int n, int t) {
   for (int p = 0; p < std::min(t, n); ++p) {
     for (int q = p + 1; q < n; ++q) {
@@ -39,3 +41,5 @@ void build_neighbourhoods(Population& population, int neighbourhood_size) {
     neighbours.count = t + 1;
   }
 }
+
+}  // namespace karvo

@@ -2,6 +2,8 @@
 
 #include "core/settings.hpp"
 
+namespace karvo {
+
 ReferencePoint reference_point;
 
 namespace {
@@ -32,3 +34,5 @@ void update_reference_point(const Individual& schedule) {
   }
   for (int k = 0; k < m; ++k) z[k] = shrink(z[k]);
 }
+
+}  // namespace karvo

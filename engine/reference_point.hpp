@@ -6,6 +6,8 @@
 #include "core/experiment_preset.hpp"
 #include "records/individual.hpp"
 
+namespace karvo {
+
 // The process-wide integer point that stays below the objective values seen in a run.
 struct ReferencePoint {
   std::array<std::int32_t, max_objective_count> components{};
@@ -23,3 +25,5 @@ void reset_reference_point();
 // component the schedule beats becomes trunc(f * 0.8). Decay: a component the schedule beats
 // becomes f, then every component becomes trunc(z * 0.8).
 void update_reference_point(const Individual& schedule);
+
+}  // namespace karvo

@@ -6,6 +6,8 @@
 #include "engine/reference_point.hpp"
 #include "engine/weight_vectors.hpp"
 
+namespace karvo {
+
 void replace_zero_scale(Scale& scale) {
   for (int k = 0; k < settings.objective_count; ++k) {
     if (scale[k] == 0.0) scale[k] = 1.0;
@@ -66,3 +68,5 @@ Scale compute_scale(const NondominatedArchive& archive) {
   }
   return scale;
 }
+
+}  // namespace karvo

@@ -8,6 +8,8 @@
 #include "records/individual.hpp"
 #include "records/subproblem.hpp"
 
+namespace karvo {
+
 // Per-objective normalising vector of one neighbour update.
 using Scale = std::array<double, max_objective_count>;
 
@@ -65,3 +67,5 @@ double dot_product(const WeightVector& a, const WeightVector& b);
 
 // s_k = (largest objective k over the archive, counting from 0) - z_k.
 Scale compute_scale(const NondominatedArchive& archive);
+
+}  // namespace karvo

@@ -7,6 +7,8 @@
 #include "core/settings.hpp"
 #include "random/integer_source.hpp"
 
+namespace karvo {
+
 void randomize_sequence(Individual& individual) {
   const int n = settings.job_count;
   auto& sequence = individual.sequence;
@@ -72,3 +74,5 @@ void swap_mutation(Individual& individual) {
   const int j = draw_index(n);
   std::swap(individual.sequence[i], individual.sequence[j]);
 }
+
+}  // namespace karvo

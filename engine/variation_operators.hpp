@@ -4,6 +4,8 @@
 
 #include "records/individual.hpp"
 
+namespace karvo {
+
 // Makes the first job_count sequence entries a random permutation: the identity, then for each
 // position i in turn an exchange with position draw_index(n), drawn from all n positions (so
 // not every permutation is equally likely). Exactly n draws.
@@ -23,3 +25,5 @@ void crossover(const Individual& parent_a, const Individual& parent_b, Individua
 // Exchanges the sequence entries at positions draw_index(n) and draw_index(n); the same
 // position twice leaves the sequence as it was. Objectives are not touched.
 void swap_mutation(Individual& individual);
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include "core/diagnostics.hpp"
 #include "core/settings.hpp"
 
+namespace karvo {
+
 namespace {
 
 // At most this many white-space separated fields of a line are looked at.
@@ -99,3 +101,5 @@ double weight_distance(const WeightVector& a, const WeightVector& b) {
   for (int k = 0; k < settings.objective_count; ++k) difference[k] = a[k] - b[k];
   return euclidean_norm(difference);
 }
+
+}  // namespace karvo

@@ -6,6 +6,8 @@
 #include "records/population.hpp"
 #include "records/subproblem.hpp"
 
+namespace karvo {
+
 // Reads one weight vector per line of `file_name` into slots 0, 1, ... of the population and
 // returns how many were stored. Fields are split on white space and converted as atof converts
 // text; fields beyond the objective count are ignored. A blank line stores nothing; a line
@@ -28,3 +30,5 @@ double euclidean_norm(const WeightVector& v);
 
 // Euclidean distance between two weight vectors.
 double weight_distance(const WeightVector& a, const WeightVector& b);
+
+}  // namespace karvo

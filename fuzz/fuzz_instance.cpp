@@ -16,6 +16,7 @@
 #include "problem/schedule_evaluation.hpp"
 #include "records/individual.hpp"
 
+namespace karvo {
 namespace {
 
 constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
@@ -96,6 +97,10 @@ void check(std::string_view text, int n) {
 }
 
 }  // namespace
+
+}  // namespace karvo
+
+using namespace karvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   settings = Settings{};

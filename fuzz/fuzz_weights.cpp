@@ -19,6 +19,7 @@
 #include "engine/weight_vectors.hpp"
 #include "records/population.hpp"
 
+namespace karvo {
 namespace {
 
 void require(bool condition) {
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::cerr.rdbuf(&null_buffer);
   return 0;
 }
+
+}  // namespace karvo
+
+using namespace karvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   settings = Settings{};

@@ -13,6 +13,8 @@
 #include "core/file_names.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 ProblemData problem_data;
 
 namespace {
@@ -159,3 +161,5 @@ void publish(const FlowshopInstance& instance) {
   problem_data.due_dates = instance.due_dates;
   prepare_prefix_sums(instance.machine_count);
 }
+
+}  // namespace karvo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace karvo {
+
 // One permutation flow-shop instance: processing times job by job, then due dates.
 struct FlowshopInstance {
   // processing_times[j * machine_count + k]: time of job j on machine k.
@@ -41,3 +43,5 @@ extern ProblemData problem_data;
 // Points problem_data at the instance's arrays and builds the prefix sums the fast evaluation
 // kernels read (see schedule_evaluation.hpp).
 void publish(const FlowshopInstance& instance);
+
+}  // namespace karvo

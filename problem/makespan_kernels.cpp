@@ -10,6 +10,8 @@
 #define KARVO_X86 0
 #endif
 
+namespace karvo {
+
 #if KARVO_X86
 
 // The kernel's source is compiled once per instruction set, in a region where every function
@@ -126,3 +128,5 @@ std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, i
   return 0;
 #endif
 }
+
+}  // namespace karvo

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace karvo {
+
 // The ways of computing the completion times of a sequence. They give the same completion
 // times for every sequence they accept.
 //
@@ -80,3 +82,5 @@ struct PrefixMaxPass {
 // tables are usable, built for m machines and cover every job of the pass.
 std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
                                    const PrefixSumTables& tables, std::int32_t* completion_rows);
+
+}  // namespace karvo

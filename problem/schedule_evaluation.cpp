@@ -10,6 +10,8 @@
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 
+namespace karvo {
+
 CompletionTimes completion_times;
 
 namespace {
@@ -297,3 +299,5 @@ void prefetch_remembered(int slot) {
   __builtin_prefetch(record);
   __builtin_prefetch(record + 16);
 }
+
+}  // namespace karvo

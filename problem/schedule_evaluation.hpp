@@ -7,6 +7,8 @@
 #include "problem/makespan_kernels.hpp"
 #include "records/individual.hpp"
 
+namespace karvo {
+
 // Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
 // slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its
 // makespan and maximum tardiness, the n jobs of its sequence, then, after every `interval`-th
@@ -107,3 +109,5 @@ void remember_last_evaluation(int slot);
 // Asks the processor to fetch the start of the evaluation remembered in slot `slot`, which a
 // child about to be made from that slot's schedule is compared with first.
 void prefetch_remembered(int slot);
+
+}  // namespace karvo

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace karvo {
+
 // Every piece of random-number state of the process, kept together so that a test can put all
 // of it back to the program-start values with `random_state = RandomState{};`.
 struct RandomState {
@@ -21,3 +23,5 @@ struct RandomState {
 };
 
 extern RandomState random_state;
+
+}  // namespace karvo

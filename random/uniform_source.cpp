@@ -4,6 +4,8 @@
 
 #include "random/random_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 constexpr std::int32_t modulus1 = 2147483563;
@@ -58,3 +60,5 @@ double draw_uniform(std::int32_t& s) {
   const double u = random_state.shuffle_output * output_scale;
   return u > output_cap ? output_cap : u;
 }
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 
 #include "core/settings.hpp"
 
+namespace karvo {
+
 Individual& Individual::operator=(const Individual& source) {
   if (this != &source) {
     copy_sequence(source, *this);
@@ -20,3 +22,5 @@ void Individual::clear() {
 void copy_sequence(const Individual& source, Individual& destination) {
   std::copy_n(source.sequence.begin(), settings.job_count, destination.sequence.begin());
 }
+
+}  // namespace karvo

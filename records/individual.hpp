@@ -6,6 +6,8 @@
 #include "core/experiment_preset.hpp"
 #include "core/settings.hpp"
 
+namespace karvo {
+
 using Objectives = std::array<std::int32_t, max_objective_count>;
 
 // One candidate schedule: a job permutation and its objective vector (entry 0 the makespan,
@@ -43,3 +45,5 @@ inline bool weakly_dominates(const Individual& a, const Individual& b, int m) {
 inline bool weakly_dominates(const Individual& a, const Individual& b) {
   return weakly_dominates(a, b, settings.objective_count);
 }
+
+}  // namespace karvo

@@ -6,6 +6,8 @@
 
 #include "records/subproblem.hpp"
 
+namespace karvo {
+
 // The subproblems of one run: 1000 slots allocated as one block whatever the population size.
 // Slots 0 .. subproblem_count - 1 are live; the others are never read. A slot is constructed
 // when it is first reached, together with every slot before it, so a run writes only the slots
@@ -38,3 +40,5 @@ class Population {
   std::unique_ptr<Subproblem, Release> slots_;
   mutable int constructed_ = 0;
 };
+
+}  // namespace karvo

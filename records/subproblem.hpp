@@ -5,6 +5,8 @@
 #include "core/experiment_preset.hpp"
 #include "records/individual.hpp"
 
+namespace karvo {
+
 using WeightVector = std::array<double, max_objective_count>;
 
 // A subproblem's neighbourhood: `count` indices into the population, entry 0 being the
@@ -21,3 +23,5 @@ struct Subproblem {
   int fun_type = 0;       // 1, 2 or 3: the scalarizing function
   Individual current;     // the schedule the subproblem holds
 };
+
+}  // namespace karvo

@@ -14,6 +14,8 @@
 #include "problem/flowshop_instance.hpp"
 #include "report/lower_bound.hpp"
 
+namespace karvo {
+
 namespace {
 
 // The whole file, or none after reporting why it could not be read.
@@ -120,3 +122,5 @@ std::span<const Front> fronts_with_job_count(const ExperimentData& data, int job
                                  [&](const Front& f) { return f.name.job_count != job_count; });
   return {first, last};
 }
+
+}  // namespace karvo

@@ -9,6 +9,8 @@
 
 #include "report/front_file.hpp"
 
+namespace karvo {
+
 // One front file that was read in full.
 struct Front {
   FrontFileName name;
@@ -39,3 +41,5 @@ std::vector<int> job_counts(const ExperimentData& data);
 
 // The fronts with `job_count` jobs, in their order in data.fronts.
 std::span<const Front> fronts_with_job_count(const ExperimentData& data, int job_count);
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 
 #include "core/file_names.hpp"
 
+namespace karvo {
+
 namespace {
 
 // Reads a decimal integer at the start of `text` and drops it from `text`.
@@ -68,3 +70,5 @@ std::string parse_front(std::string_view text, std::vector<FrontPoint>& points) 
   }
   return {};
 }
+
+}  // namespace karvo

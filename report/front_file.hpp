@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace karvo {
+
 // One line of a front file: the makespan and the maximum tardiness of a schedule. Wider than the
 // program's 32-bit objectives so that reference points and box sides derived from them never
 // overflow.
@@ -36,3 +38,5 @@ std::optional<FrontFileName> parse_front_file_name(std::string_view file_name);
 // lack its line end. An empty text is an empty front. Returns an empty string for a sound front,
 // otherwise "line <k>: " and what is wrong with that line.
 std::string parse_front(std::string_view text, std::vector<FrontPoint>& points);
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace karvo {
+
 namespace {
 
 FrontPoint swapped(FrontPoint point) {
@@ -95,3 +97,5 @@ std::optional<double> normalised_hypervolume(std::span<const FrontPoint> points,
   });
   return reaches_ideal ? 1.0 : 0.0;
 }
+
+}  // namespace karvo

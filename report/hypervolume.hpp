@@ -8,6 +8,8 @@
 
 // Two-dimensional hypervolume with both objectives minimised.
 
+namespace karvo {
+
 // The points that no other point weakly dominates, each distinct point once, sorted by rising
 // makespan (and therefore falling tardiness).
 std::vector<FrontPoint> nondominated_points(std::span<const FrontPoint> points);
@@ -36,3 +38,5 @@ double dominated_area(std::span<const FrontPoint> points, FrontPoint reference);
 // gives 1 when a point reaches the ideal point and 0 otherwise.
 std::optional<double> normalised_hypervolume(std::span<const FrontPoint> points, FrontPoint ideal,
                                              FrontPoint reference);
+
+}  // namespace karvo

@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+namespace karvo {
+
 std::int64_t makespan_lower_bound(const FlowshopInstance& instance) {
   const int n = instance.job_count;
   const int m = instance.machine_count;
@@ -33,3 +35,5 @@ std::int64_t makespan_lower_bound(const FlowshopInstance& instance) {
   }
   return bound;
 }
+
+}  // namespace karvo

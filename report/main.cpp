@@ -9,6 +9,8 @@
 #include "report/report_options.hpp"
 #include "report/report_table.hpp"
 
+using namespace karvo;
+
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   ReportOptions options;

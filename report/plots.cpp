@@ -14,6 +14,8 @@
 
 #include "core/diagnostics.hpp"
 
+namespace karvo {
+
 namespace {
 
 // Filled markers first; with gnuplot's eight line colours the pairs repeat only after 104 files.
@@ -161,3 +163,5 @@ void write_plots(const std::filesystem::path& dir, const ExperimentData& data, s
         << (reports / (name + ".png")).string() << '\n';
   }
 }
+
+}  // namespace karvo

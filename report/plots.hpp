@@ -9,6 +9,8 @@
 
 #include "report/experiment_files.hpp"
 
+namespace karvo {
+
 // "fronts_<n>jobs": the plot of one job count is this name with ".svg" and ".png", drawn by the
 // gnuplot script of this name with ".gp".
 std::string plot_name(int job_count);
@@ -34,3 +36,5 @@ int run_program(const std::filesystem::path& program, const std::vector<std::str
 // A directory or script that cannot be written and a failing gnuplot are reported on standard
 // error and counted in diagnostics.
 void write_plots(const std::filesystem::path& dir, const ExperimentData& data, std::ostream& out);
+
+}  // namespace karvo

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+namespace karvo {
+
 namespace {
 
 bool parse_int32(std::string_view text, std::int64_t& value) {
@@ -72,3 +74,5 @@ std::string parse_report_options(std::span<const std::string_view> arguments,
   }
   return {};
 }
+
+}  // namespace karvo

@@ -8,6 +8,8 @@
 
 #include "report/front_file.hpp"
 
+namespace karvo {
+
 struct ReportOptions {
   std::filesystem::path dir = ".";      // the experiment's working directory
   std::optional<FrontPoint> reference;  // --ref, for every job count
@@ -22,3 +24,5 @@ std::string parse_report_options(std::span<const std::string_view> arguments,
 
 // The text printed for --help.
 extern const std::string_view report_usage;
+
+}  // namespace karvo

@@ -7,6 +7,8 @@
 #include "core/diagnostics.hpp"
 #include "report/hypervolume.hpp"
 
+namespace karvo {
+
 namespace {
 
 std::string point_text(FrontPoint point) {
@@ -128,3 +130,5 @@ void format_report(std::ostream& out, const Report& report) {
                "lower bound"},
               rows);
 }
+
+}  // namespace karvo

@@ -8,6 +8,8 @@
 
 #include "report/experiment_files.hpp"
 
+namespace karvo {
+
 // One row of the table: one front file. Empty optionals print as "-".
 struct ReportRow {
   FrontFileName name;
@@ -40,3 +42,5 @@ Report build_report(const ExperimentData& data, std::optional<FrontPoint> refere
 
 // The rows, then one line per job count, as two tables of right-aligned columns.
 void format_report(std::ostream& out, const Report& report);
+
+}  // namespace karvo

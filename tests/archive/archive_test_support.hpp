@@ -12,6 +12,8 @@
 #include "core/settings.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 using ObjectivePair = std::pair<std::int32_t, std::int32_t>;
 
 // Starts from the program-start state with three jobs and two objectives.
@@ -49,3 +51,5 @@ inline std::vector<ObjectivePair> members(const NondominatedArchive& archive) {
   }
   return found;
 }
+
+}  // namespace karvo

@@ -7,6 +7,8 @@
 #include "archive/nondominated_archive.hpp"
 #include "core/settings.hpp"
 
+namespace karvo {
+
 namespace {
 
 Objectives walked_largest(const NondominatedArchive& archive) {
@@ -54,3 +56,5 @@ TEST(ArchiveLargestObjectives, FollowEveryKindOfChangeOfTheArchive) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -8,6 +8,8 @@
 
 #include "tests/archive/archive_test_support.hpp"
 
+namespace karvo {
+
 namespace {
 
 using Archive = ArchiveTest;
@@ -221,3 +223,5 @@ TEST_F(Archive, ComparesOnlyTheUsedObjectives) {
 }
 
 }  // namespace
+
+}  // namespace karvo

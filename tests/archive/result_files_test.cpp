@@ -10,6 +10,8 @@
 #include "tests/archive/archive_test_support.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 using ResultFiles = ArchiveTest;
@@ -121,3 +123,5 @@ TEST_F(ResultFiles, FailedWriteIsReported) {
 }
 
 }  // namespace
+
+}  // namespace karvo

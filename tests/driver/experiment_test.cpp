@@ -17,6 +17,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 // A small plan: four subproblems with neighbourhoods of two others, and a budget of 30
@@ -256,3 +258,5 @@ TEST_F(Experiment, ExitStatusIsOneWhenARunMetAProblem) {
 }
 
 }  // namespace
+
+}  // namespace karvo

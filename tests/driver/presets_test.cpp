@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+namespace karvo {
+
 namespace {
 
 std::vector<int> listed(std::span<const int> values) {
@@ -108,3 +110,5 @@ TEST(Presets, IsRunnableRejectsWhatTheProgramCannotCarryOut) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -17,6 +17,8 @@
 #include "tests/e2e/program_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace fs = std::filesystem;
 using e2e::ProgramResult;
 
@@ -684,3 +686,5 @@ INSTANTIATE_TEST_SUITE_P(Output, DamagedWorkingDirectory, ::testing::ValuesIn(ou
                          case_name);
 
 }  // namespace
+
+}  // namespace karvo

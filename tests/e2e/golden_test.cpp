@@ -13,6 +13,8 @@
 #include "tests/e2e/program_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -75,3 +77,5 @@ TEST(Golden, KarvoTimedWritesTheCommittedTraceFrontsAndOneLogLinePerRun) {
 }
 
 }  // namespace
+
+}  // namespace karvo

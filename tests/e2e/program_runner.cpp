@@ -13,6 +13,8 @@
 
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace fs = std::filesystem;
 
 namespace e2e {
@@ -78,3 +80,5 @@ void prepare_working_directory(const fs::path& experiment_directory,
 }
 
 }  // namespace e2e
+
+}  // namespace karvo

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace karvo {
+
 namespace e2e {
 
 struct ProgramResult {
@@ -22,3 +24,5 @@ void prepare_working_directory(const std::filesystem::path& experiment_directory
                                const std::filesystem::path& working_directory);
 
 }  // namespace e2e
+
+}  // namespace karvo

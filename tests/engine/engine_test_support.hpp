@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace karvo {
+
 namespace engine_test {
 
 // One step of the state, the 15-bit value a state yields, and the index draw_index(n) makes
@@ -54,3 +56,5 @@ inline std::uint32_t state_before_indices(int n, const std::vector<int>& wanted)
 }
 
 }  // namespace engine_test
+
+}  // namespace karvo

@@ -21,6 +21,8 @@
 #include "random/random_state.hpp"
 #include "records/population.hpp"
 
+namespace karvo {
+
 namespace {
 
 // The neighbour update as the generation step describes it: a walk over the archive for the
@@ -234,3 +236,5 @@ TEST_F(FastPaths, NeighbourUpdateSeesAChangeOfTheCurrentScheduleInAnyObjective) 
     EXPECT_EQ(subproblem.current.objectives, (Objectives{60, 60})) << "0.3 is below 0.45";
   }
 }
+
+}  // namespace karvo

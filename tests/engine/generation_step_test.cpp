@@ -14,6 +14,8 @@
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/sequences.hpp"
 
+namespace karvo {
+
 namespace {
 
 using engine_test::archive_points;
@@ -388,3 +390,5 @@ TEST_F(MutationParentChoice, DefaultPresetMutatesTheOwnScheduleAndTimedTheDrawnN
     random_state = start;
   }
 }
+
+}  // namespace karvo

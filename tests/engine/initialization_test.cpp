@@ -13,6 +13,8 @@
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/sequences.hpp"
 
+namespace karvo {
+
 namespace {
 
 using engine_test::archive_points;
@@ -105,3 +107,5 @@ TEST_F(InitializationWithoutWeights, AMissingWeightsFileGivesNoSubproblemAndNoEv
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -12,6 +12,8 @@
 #include "records/population.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 using Lists = std::vector<std::vector<int>>;
@@ -111,3 +113,5 @@ TEST(PartialExchangeSort, NeverExchangesEqualDistances) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include "engine/reference_point.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 class Scalarizing : public ::testing::Test {
@@ -181,3 +183,5 @@ TEST_F(ReferencePointRules, DecayRuleReachesZeroAtTheTwentySeventhCallAndStays) 
 }
 
 }  // namespace
+
+}  // namespace karvo

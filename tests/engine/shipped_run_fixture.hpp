@@ -27,6 +27,8 @@
 #error "KARVO_SOURCE_DIR must name the source tree"
 #endif
 
+namespace karvo {
+
 namespace engine_test {
 
 using Point = std::array<int, 2>;
@@ -110,3 +112,5 @@ class ShippedRunWithoutWeights : public ShippedRun {
 };
 
 }  // namespace engine_test
+
+}  // namespace karvo

@@ -11,6 +11,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
+namespace karvo {
+
 namespace {
 
 using engine_test::state_before_indices;
@@ -207,3 +209,5 @@ TEST_F(VariationOperators, SwapMutationOfAPositionWithItselfChangesNothingAndDra
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -13,6 +13,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 class WeightVectors : public ::testing::Test {
@@ -202,3 +204,5 @@ TEST(EuclideanNorm, SumsSquaresOfTheUsedComponents) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -11,6 +11,8 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 namespace {
 
 constexpr MakespanKernel fast_kernels[] = {MakespanKernel::prefix_max_sse41,
@@ -253,3 +255,5 @@ TEST_F(EvaluationKernel, FusedEvaluateFillsOnlyTheObjectiveCount) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -13,6 +13,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 using Values = std::vector<std::int32_t>;
@@ -281,3 +283,5 @@ TEST_F(InstanceReader, ShippedTwentyJobInstanceIsTaillardsTa021) {
 }
 
 }  // namespace
+
+}  // namespace karvo

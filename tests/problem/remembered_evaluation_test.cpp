@@ -13,6 +13,8 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 
+namespace karvo {
+
 namespace {
 
 constexpr int slot_count = 24;
@@ -172,3 +174,5 @@ INSTANTIATE_TEST_SUITE_P(EveryKernel, RememberedEvaluation,
                          });
 
 }  // namespace
+
+}  // namespace karvo

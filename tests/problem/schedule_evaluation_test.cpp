@@ -10,6 +10,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
+namespace karvo {
+
 namespace {
 
 using Values = std::vector<std::int32_t>;
@@ -158,3 +160,5 @@ TEST_F(ScheduleEvaluation, EvaluateComputesTheMakespanBeforeTheTardiness) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -7,6 +7,8 @@
 #include "random/random_state.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 class IntegerSource : public ::testing::Test {
@@ -46,3 +48,5 @@ TEST_F(IntegerSource, DrawIndexCoversTheExtremes) {
 }
 
 }  // namespace
+
+}  // namespace karvo

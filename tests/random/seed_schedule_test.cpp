@@ -5,6 +5,8 @@
 #include "random/random_state.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 TEST(SeedSchedule, StepsTheSeedAndArmsTheUniformSource) {
@@ -28,3 +30,5 @@ TEST(SeedSchedule, WrapsModuloTheScheduleAndNeverReachesZero) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include "random/seed_schedule.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 class UniformSource : public ::testing::Test {
@@ -66,3 +68,5 @@ TEST_F(UniformSource, StaysInsideTheOpenUnitInterval) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include "records/subproblem.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 class Records : public ::testing::Test {
@@ -177,3 +179,5 @@ TEST_F(Records, PopulationSlotsAreSeparate) {
 }
 
 }  // namespace
+
+}  // namespace karvo

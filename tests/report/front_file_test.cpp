@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace karvo {
+
 namespace {
 
 TEST(FrontFileName, RecognisesOnlyTheNamesKarvoWrites) {
@@ -80,3 +82,5 @@ TEST(FrontFile, NamesTheFirstMalformedLine) {
 }
 
 }  // namespace
+
+}  // namespace karvo

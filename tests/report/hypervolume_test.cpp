@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace karvo {
+
 namespace {
 
 TEST(Hypervolume, DominatedAreaMatchesHandComputedFronts) {
@@ -87,3 +89,5 @@ TEST(Hypervolume, NondominatedPointsKeepsEachBestPointOnceByRisingMakespan) {
 }
 
 }  // namespace
+
+}  // namespace karvo

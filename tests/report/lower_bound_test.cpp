@@ -8,6 +8,8 @@
 #include "report/experiment_files.hpp"
 #include "tests/support/process_state.hpp"
 
+namespace karvo {
+
 namespace {
 
 FlowshopInstance instance(int jobs, int machines, std::vector<std::int32_t> times) {
@@ -35,3 +37,5 @@ TEST(MakespanLowerBound, TakesTheLargerOfTheJobAndMachineBounds) {
 }
 
 }  // namespace
+
+}  // namespace karvo

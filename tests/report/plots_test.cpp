@@ -10,6 +10,8 @@
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 ExperimentData small_experiment(const TemporaryDirectory& dir) {
@@ -109,3 +111,5 @@ TEST(Plots, RunProgramPassesTheArgumentsUnchangedAndReturnsTheExitStatus) {
 }
 
 }  // namespace
+
+}  // namespace karvo

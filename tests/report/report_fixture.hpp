@@ -4,6 +4,8 @@
 
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 // A small experiment directory: fronts of 2 and 3 jobs, and the 2-job instance only. Job 0 takes
 // 1 on each of the 20 machines and job 1 takes 2, so the longest job, 40, is the lower bound (a
 // machine gives k + 3 + (19 - k) = 22).
@@ -21,3 +23,5 @@ inline void write_small_experiment(const TemporaryDirectory& dir) {
   dir.write("ParetoFront/flowshop_KARVO_F3_3_1.dat", "100\t5\t\n");
   dir.write("ParetoFront/notes.txt", "not a front\n");
 }
+
+}  // namespace karvo

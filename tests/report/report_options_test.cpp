@@ -9,6 +9,8 @@
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 TEST(ReportOptions, ReadsDirectoryReferenceAndHelp) {
@@ -79,3 +81,5 @@ TEST(KarvoReport, ExitStatusTellsWhetherEverythingWasRead) {
 }
 
 }  // namespace
+
+}  // namespace karvo

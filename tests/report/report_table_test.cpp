@@ -11,6 +11,8 @@
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+namespace karvo {
+
 namespace {
 
 class ReportTable : public ::testing::Test {
@@ -115,3 +117,5 @@ TEST_F(ReportTable, MissingOrEmptyFrontDirectoryIsAProblem) {
 }
 
 }  // namespace
+
+}  // namespace karvo

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <string>
 
+namespace karvo {
+
 // Collects what is written to a standard stream (std::cout or std::cerr) while the object lives.
 class CapturedStream {
  public:
@@ -26,3 +28,5 @@ class CapturedStream {
   std::streambuf* saved_;
   std::ostringstream buffer_;
 };
+
+}  // namespace karvo

@@ -8,6 +8,8 @@
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
 
+namespace karvo {
+
 // Puts every process-wide record back to its program-start state, so that a test starts as a
 // fresh process would.
 inline void reset_process_state() {
@@ -19,3 +21,5 @@ inline void reset_process_state() {
   completion_times = CompletionTimes{};
   node_allocator = allocate_node_nothrow;
 }
+
+}  // namespace karvo

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <system_error>
 
+namespace karvo {
+
 // Writes `text` to `file` exactly as given, replacing any earlier contents.
 inline void write_text_file(const std::filesystem::path& file, std::string_view text) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -95,3 +97,5 @@ class ScratchDirectory : public TemporaryDirectory {
  private:
   WorkingDirectory inside_;
 };
+
+}  // namespace karvo

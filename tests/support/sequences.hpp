@@ -6,6 +6,8 @@
 
 #include "records/individual.hpp"
 
+namespace karvo {
+
 // The first n sequence entries.
 inline std::vector<std::int32_t> sequence_of(const Individual& individual, int n) {
   return std::vector<std::int32_t>(individual.sequence.begin(), individual.sequence.begin() + n);
@@ -25,3 +27,5 @@ inline bool is_permutation_of_jobs(const Individual& individual, int n) {
 inline void set_sequence(Individual& individual, const std::vector<std::int32_t>& jobs) {
   std::copy(jobs.begin(), jobs.end(), individual.sequence.begin());
 }
+
+}  // namespace karvo
