@@ -112,10 +112,10 @@ inline void update_archive_for(const Individual& candidate, NondominatedArchive&
 }  // namespace
 
 void update_archive(const Individual& candidate, NondominatedArchive& archive) {
-  if (settings.objective_count == 2) {
+  if (settings.preset.objective_count == 2) {
     update_archive_for(candidate, archive, 2);
   } else {
-    update_archive_for(candidate, archive, settings.objective_count);
+    update_archive_for(candidate, archive, settings.preset.objective_count);
   }
 }
 

@@ -39,7 +39,8 @@ bool write_file(const std::string& file_name, std::ios::openmode mode, Format fo
 
 void format_front(std::ostream& out, const NondominatedArchive& archive) {
   for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-    for (int k = 0; k < settings.objective_count; ++k) out << node->member.objectives[k] << '\t';
+    for (int k = 0; k < settings.preset.objective_count; ++k)
+      out << node->member.objectives[k] << '\t';
     out << '\n';
   }
 }

@@ -9,12 +9,12 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
-#include "driver/experiment.hpp"
-#include "driver/presets.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
+#include "tests/support/legacy_plans.hpp"
 
 namespace karvo {
 
@@ -67,18 +67,19 @@ void enter_scratch_experiment_directory() {
 void prepare_sweep_settings(int n) {
   settings = Settings{};
   random_state = RandomState{};
-  apply_preset(default_preset);
-  settings.Fun_type = default_preset.fun_types[0];
-  settings.population_size = default_preset.population_sizes[0];
+  settings.preset = karvo_plan();
+  settings.Fun_type = settings.preset.fun_types[0];
+  settings.population_size = settings.preset.population_sizes[0];
   settings.job_count = n;
+  settings.machine_count = legacy_machine_count;
 }
 
 void prepare_shipped_instance(int n) {
   enter_scratch_experiment_directory();
   prepare_sweep_settings(n);
-  if (!instance.load(n, machine_count)) std::exit(1);
+  if (!instance.load(n, legacy_machine_count)) std::exit(1);
   publish(instance);
-  allocate_completion_times(n, machine_count);
+  allocate_completion_times(n, legacy_machine_count);
 }
 
 SilencedStdout::SilencedStdout() : saved_(std::cout.rdbuf(&null_buffer)) {}

@@ -7,6 +7,7 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "bench/bench_support.hpp"
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
@@ -34,7 +35,7 @@ struct MidRun {
     prepare_shipped_instance(n);
     reset_reference_point();
     initialize_population(population, archive);
-    settings.evaluation_budget = spent;
+    settings.preset.evaluation_budget = spent;
     while (settings.evaluation_count < spent) {
       crossover_pass(population, archive);
       mutation_pass(population, archive);
@@ -43,7 +44,7 @@ struct MidRun {
       const int i = draw_index(settings.subproblem_count);
       children[c] = population[i].current;
       swap_mutation(children[c]);
-      evaluate(children[c], n, machine_count);
+      evaluate(children[c], n, legacy_machine_count);
       subproblems.push_back(i);
     }
   }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "bench/bench_support.hpp"
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/schedule_evaluation.hpp"
 
@@ -35,14 +36,14 @@ void BM_Evaluate(benchmark::State& state, MakespanKernel kernel) {
   int s = 0;
   for (auto _ : state) {
     Individual& schedule = pool[s];
-    evaluate(schedule, n, machine_count);
+    evaluate(schedule, n, legacy_machine_count);
     benchmark::DoNotOptimize(schedule.objectives.data());
     benchmark::ClobberMemory();
     s = (s + 1) % pool_size;
   }
   completion_times.kernel = saved;
   state.counters["ns_per_cell"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n * machine_count,
+      benchmark::Counter(static_cast<double>(state.iterations()) * n * legacy_machine_count,
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.hpp"
-#include "driver/experiment.hpp"
-#include "driver/presets.hpp"
+#include "core/settings.hpp"
+#include "engine/run.hpp"
 #include "problem/schedule_evaluation.hpp"
 
 namespace karvo {
@@ -22,8 +22,10 @@ void BM_KarvoRun(benchmark::State& state, MakespanKernel kernel) {
     prepare_sweep_settings(n);
     completion_times.kernel = kernel;
     SilencedStdout quiet;
+    const RunDescription run{n, settings.preset.fun_types[0], settings.preset.population_sizes[0],
+                             1};
     const bool sound =
-        perform_run(n, default_preset.fun_types[0], default_preset.population_sizes[0], 1);
+        carry_out_run(run, legacy_run_files(run, settings.preset.objective_count)).problems == 0;
     if (!sound) state.SkipWithError("the run met a problem with its files");
   }
   completion_times.kernel = default_makespan_kernel();

@@ -6,6 +6,9 @@
 
 namespace karvo {
 
+// The instances named by instance_file_name have this many machines.
+inline constexpr int legacy_machine_count = 20;
+
 // File name of the instance with n jobs.
 std::string instance_file_name(int n);
 

@@ -6,5 +6,6 @@ namespace karvo {
 inline constexpr int max_job_count = 1000;
 inline constexpr int max_objective_count = 4;
 inline constexpr int max_neighbour_entries = 100;
+inline constexpr int max_subproblem_count = 1000;
 
 }  // namespace karvo

@@ -6,17 +6,25 @@
 
 using namespace karvo;
 
+namespace {
+
 #ifdef KARVO_TIMED_PRESET
-constexpr ExperimentPreset preset = timed_preset;
+constexpr ExperimentPreset preset() {
+  return timed_preset();
+}
 #else
-constexpr ExperimentPreset preset = default_preset;
+constexpr ExperimentPreset preset() {
+  return default_preset();
+}
 #endif
 
-static_assert(is_runnable(preset), "the program cannot carry out this experiment plan");
+static_assert(find_error_in(preset()).empty(), "the program cannot carry out this experiment plan");
+
+}  // namespace
 
 int main() {
   try {
-    return run_experiment(preset);
+    return run_experiment(preset());
   } catch (const std::bad_alloc&) {
     std::cerr << "out of memory: the experiment stopped" << std::endl;
     return 1;

@@ -99,15 +99,15 @@ inline void update_neighbours_for(Population& population, int i, const Individua
     double child_value = 0.0;
     double current_value = 0.0;
     switch (neighbour.fun_type) {
-      case 1:
+      case ScalarizingType::boundary_intersection:
         child_value = boundary_intersection(child.objectives, w);
         current_value = boundary_intersection(current, w);
         break;
-      case 2:
+      case ScalarizingType::weighted_sum:
         child_value = weighted_sum_of(child_differences, w, m);
         current_value = weighted_sum_of(remembered_differences(j, current, m), w, m);
         break;
-      case 3:
+      case ScalarizingType::weighted_tchebycheff:
         // The usual type: marked likely, it is tested first.
         [[likely]] child_value = weighted_tchebycheff_of(child_differences, w, m);
         current_value = weighted_tchebycheff_of(remembered_differences(j, current, m), w, m);
@@ -125,7 +125,7 @@ inline void update_neighbours_for(Population& population, int i, const Individua
 }
 
 bool budget_spent() {
-  return settings.evaluation_count >= settings.evaluation_budget;
+  return settings.evaluation_count >= settings.preset.evaluation_budget;
 }
 
 // A uniformly drawn entry of the neighbour list among its first T, where T is the number of
@@ -142,7 +142,7 @@ int draw_neighbour(const NeighbourList& neighbours) {
 // parent, whose evaluation is remembered.
 void offer_child(Population& population, int i, Individual& child, int parent,
                  NondominatedArchive& archive) {
-  evaluate_remembered(child, parent, settings.job_count, machine_count);
+  evaluate_remembered(child, parent, settings.job_count, settings.machine_count);
   update_reference_point(child);
   update_archive(child, archive);
   update_neighbours(population, i, child, archive);
@@ -177,7 +177,7 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
     prefetch_remembered(parent);
     // A cleared child with the parent's sequence: copy_sequence writes every sequence entry
     // that clear() would set to 0, so only the objectives need clearing.
-    std::fill_n(child.objectives.begin(), settings.objective_count, 0);
+    std::fill_n(child.objectives.begin(), settings.preset.objective_count, 0);
     copy_sequence(population[parent].current, child);
     swap_mutation(child);
     offer_child(population, i, child, parent, archive);
@@ -186,10 +186,10 @@ void mutation_pass(Population& population, NondominatedArchive& archive) {
 
 void update_neighbours(Population& population, int i, const Individual& child,
                        const NondominatedArchive& archive) {
-  if (settings.objective_count == 2) {
+  if (settings.preset.objective_count == 2) {
     update_neighbours_for(population, i, child, archive, 2);
   } else {
-    update_neighbours_for(population, i, child, archive, settings.objective_count);
+    update_neighbours_for(population, i, child, archive, settings.preset.objective_count);
   }
 }
 

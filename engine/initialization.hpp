@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "archive/nondominated_archive.hpp"
 #include "records/population.hpp"
 
@@ -11,5 +14,11 @@ namespace karvo {
 // subproblem_count. A run with fewer vectors than neighbourhood_size + 1 is reported and uses
 // the smaller neighbourhoods it can fill.
 void initialize_population(Population& population, NondominatedArchive& archive);
+
+// The same with the weight vectors of `file_name`, or of `weights_text` when it is set (the
+// file is then only named in the messages).
+void initialize_population(Population& population, NondominatedArchive& archive,
+                           const std::string& file_name,
+                           const std::optional<std::string>& weights_text);
 
 }  // namespace karvo

@@ -15,14 +15,14 @@ std::int32_t shrink(std::int32_t value) {
 }  // namespace
 
 void reset_reference_point() {
-  for (int k = 0; k < settings.objective_count; ++k) {
+  for (int k = 0; k < settings.preset.objective_count; ++k) {
     reference_point.components[k] = reference_point_start;
   }
 }
 
 void update_reference_point(const Individual& schedule) {
   auto& z = reference_point.components;
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   if (settings.preset.reference_point_rule == ReferencePointRule::improvement) {
     for (int k = 0; k < m; ++k) {
       if (schedule.objectives[k] < z[k]) z[k] = shrink(schedule.objectives[k]);

@@ -9,19 +9,20 @@
 namespace karvo {
 
 void replace_zero_scale(Scale& scale) {
-  for (int k = 0; k < settings.objective_count; ++k) {
+  for (int k = 0; k < settings.preset.objective_count; ++k) {
     if (scale[k] == 0.0) scale[k] = 1.0;
   }
 }
 
-double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale) {
+double scalarize(const Objectives& f, const WeightVector& w, ScalarizingType fun_type,
+                 Scale& scale) {
   replace_zero_scale(scale);
   switch (fun_type) {
-    case 1:
+    case ScalarizingType::boundary_intersection:
       return boundary_intersection(f, w);
-    case 2:
+    case ScalarizingType::weighted_sum:
       return weighted_sum(f, w, scale);
-    case 3:
+    case ScalarizingType::weighted_tchebycheff:
       return weighted_tchebycheff(f, w, scale);
     default:
       return 0.0;
@@ -29,17 +30,17 @@ double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale
 }
 
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   return weighted_sum_of(normalized_differences(f, scale, m), w, m);
 }
 
 double weighted_tchebycheff(const Objectives& f, const WeightVector& w, const Scale& scale) {
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   return weighted_tchebycheff_of(normalized_differences(f, scale, m), w, m);
 }
 
 double boundary_intersection(const Objectives& f, const WeightVector& w) {
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   const auto& z = reference_point.components;
   WeightVector v{};
   for (int k = 0; k < m; ++k) v[k] = static_cast<double>(z[k] - f[k]);
@@ -53,14 +54,14 @@ double boundary_intersection(const Objectives& f, const WeightVector& w) {
 
 double dot_product(const WeightVector& a, const WeightVector& b) {
   double sum = 0.0;
-  for (int k = 0; k < settings.objective_count; ++k) sum += a[k] * b[k];
+  for (int k = 0; k < settings.preset.objective_count; ++k) sum += a[k] * b[k];
   return sum;
 }
 
 Scale compute_scale(const NondominatedArchive& archive) {
   // The largest value of every objective over the members, counting from 0, as a walk over
   // the archive gives it; the archive keeps it between changes.
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   const Objectives& top = archive.largest_objectives();
   Scale scale{};
   for (int k = 0; k < m; ++k) {

@@ -16,7 +16,8 @@ using Scale = std::array<double, max_objective_count>;
 // Scalarizing value of an objective vector for a subproblem's weight and type (smaller is
 // better): 1 boundary intersection, 2 weighted sum, 3 weighted Tchebycheff, any other 0.0.
 // A zero component of `scale` is first replaced by 1.0 in the caller's vector.
-double scalarize(const Objectives& f, const WeightVector& w, int fun_type, Scale& scale);
+double scalarize(const Objectives& f, const WeightVector& w, ScalarizingType fun_type,
+                 Scale& scale);
 
 // Replaces each zero component of `scale` by 1.0, as scalarize does first.
 void replace_zero_scale(Scale& scale);

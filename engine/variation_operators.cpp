@@ -63,7 +63,7 @@ void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, st
 void crossover(const Individual& parent_a, const Individual& parent_b, Individual& child) {
   // The cleared state: two_point_crossover writes every sequence entry that clear() would set
   // to 0, so only the objectives need clearing.
-  std::fill_n(child.objectives.begin(), settings.objective_count, 0);
+  std::fill_n(child.objectives.begin(), settings.preset.objective_count, 0);
   two_point_crossover(parent_a.sequence.data(), parent_b.sequence.data(), settings.job_count,
                       child.sequence.data());
 }

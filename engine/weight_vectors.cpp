@@ -44,7 +44,7 @@ int load_weights(const std::string& file_name, Population& population) {
 }
 
 int parse_weights(std::istream& file, const std::string& file_name, Population& population) {
-  const int m = settings.objective_count;
+  const int m = settings.preset.objective_count;
   int count = 0;
   int line_number = 0;
   std::string line;
@@ -84,21 +84,21 @@ void assign_fun_types(Population& population) {
   for (int i = 0; i < settings.subproblem_count; ++i) {
     Subproblem& subproblem = population[i];
     subproblem.fun_type = settings.Fun_type;
-    for (int k = 0; k < settings.objective_count; ++k) {
-      if (subproblem.weight[k] == 1.0) subproblem.fun_type = 2;
+    for (int k = 0; k < settings.preset.objective_count; ++k) {
+      if (subproblem.weight[k] == 1.0) subproblem.fun_type = ScalarizingType::weighted_sum;
     }
   }
 }
 
 double euclidean_norm(const WeightVector& v) {
   double sum = 0.0;
-  for (int k = 0; k < settings.objective_count; ++k) sum = v[k] * v[k] + sum;
+  for (int k = 0; k < settings.preset.objective_count; ++k) sum = v[k] * v[k] + sum;
   return std::sqrt(sum);
 }
 
 double weight_distance(const WeightVector& a, const WeightVector& b) {
   WeightVector difference{};
-  for (int k = 0; k < settings.objective_count; ++k) difference[k] = a[k] - b[k];
+  for (int k = 0; k < settings.preset.objective_count; ++k) difference[k] = a[k] - b[k];
   return euclidean_norm(difference);
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -47,8 +48,8 @@ std::int64_t magnitude_total(const FlowshopInstance& instance) {
 FlowshopInstance sized_instance(int n) {
   FlowshopInstance instance;
   instance.job_count = n;
-  instance.machine_count = machine_count;
-  instance.processing_times.assign(static_cast<std::size_t>(n) * machine_count, 0);
+  instance.machine_count = legacy_machine_count;
+  instance.processing_times.assign(static_cast<std::size_t>(n) * legacy_machine_count, 0);
   instance.due_dates.assign(n, 0);
   return instance;
 }
@@ -67,12 +68,12 @@ FlowshopInstance instance_of(const std::vector<std::int32_t>& values, int n) {
 void evaluate_schedules(const FlowshopInstance& instance) {
   const int n = instance.job_count;
   publish(instance);
-  allocate_completion_times(n, machine_count);
+  allocate_completion_times(n, legacy_machine_count);
   Individual schedule;
   for (int j = 0; j < n; ++j) schedule.sequence[j] = j;
-  evaluate(schedule, n, machine_count);
+  evaluate(schedule, n, legacy_machine_count);
   for (int j = 0; j < n; ++j) schedule.sequence[j] = n - 1 - j;
-  evaluate(schedule, n, machine_count);
+  evaluate(schedule, n, legacy_machine_count);
 }
 
 void check(std::string_view text, int n) {

@@ -51,9 +51,9 @@ std::vector<WeightVector> expected_vectors(std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     const std::vector<std::string> fields = fields_of(text.substr(start, end - start));
-    if (static_cast<int>(fields.size()) >= settings.objective_count) {
+    if (static_cast<int>(fields.size()) >= settings.preset.objective_count) {
       WeightVector w{};
-      for (int k = 0; k < settings.objective_count; ++k) {
+      for (int k = 0; k < settings.preset.objective_count; ++k) {
         w[k] = std::strtod(fields[k].c_str(), nullptr);
       }
       vectors.push_back(w);
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<WeightVector> expected = expected_vectors(text);
   require(count == static_cast<int>(expected.size()));
   for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < settings.objective_count; ++k) {
+    for (int k = 0; k < settings.preset.objective_count; ++k) {
       require(same_bits(slots[i].weight[k], expected[i][k]));
     }
   }
@@ -113,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr int neighbourhood_vectors = 40;
   settings.subproblem_count = std::min(count, neighbourhood_vectors);
   assign_fun_types(slots);
-  build_neighbourhoods(slots, settings.neighbourhood_size);
+  build_neighbourhoods(slots, settings.preset.neighbourhood_size);
   const int live = settings.subproblem_count;
   for (int i = 0; i < live; ++i) {
     const NeighbourList& neighbours = slots[i].neighbours;
-    require(neighbours.count == 1 + std::min(settings.neighbourhood_size, live - 1));
+    require(neighbours.count == 1 + std::min(settings.preset.neighbourhood_size, live - 1));
     require(neighbours.entries[0] == i);
     for (int e = 1; e < neighbours.count; ++e) {
       require(neighbours.entries[e] >= 0 && neighbours.entries[e] < live);

@@ -76,7 +76,7 @@ bool prefix_max_applies(MakespanKernel kernel, int n, int m) {
 void set_objectives(Individual& individual, std::int32_t makespan, std::int32_t tardiness) {
   individual.objectives[0] = makespan;
   individual.objectives[1] = tardiness;
-  for (int k = 2; k < settings.objective_count; ++k) individual.objectives[k] = 0;
+  for (int k = 2; k < settings.preset.objective_count; ++k) individual.objectives[k] = 0;
 }
 
 }  // namespace
@@ -143,7 +143,7 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 
 void evaluate(Individual& individual, int n, int m) {
   const MakespanKernel kernel = completion_times.kernel;
-  if (settings.objective_count >= 2 && prefix_max_applies(kernel, n, m)) {
+  if (settings.preset.objective_count >= 2 && prefix_max_applies(kernel, n, m)) {
     // Both objectives in one pass over the sequence, with the tardiness taken from the
     // completion times as the pass computes them: the objectives of the loop below. The matrix
     // is not written; nothing reads it after an evaluation.
@@ -156,7 +156,7 @@ void evaluate(Individual& individual, int n, int m) {
     set_objectives(individual, makespan, pass.max_tardiness);
     return;
   }
-  for (int k = 0; k < settings.objective_count; ++k) {
+  for (int k = 0; k < settings.preset.objective_count; ++k) {
     individual.objectives[k] = compute_objective(individual, k, n, m);
   }
 }
@@ -203,7 +203,7 @@ std::int32_t* record_of_slot(EvaluationMemory& memory, int slot) {
 void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   EvaluationMemory& memory = completion_times.memory;
   const MakespanKernel kernel = completion_times.kernel;
-  const bool usable = settings.objective_count >= 2 && prefix_max_applies(kernel, n, m) &&
+  const bool usable = settings.preset.objective_count >= 2 && prefix_max_applies(kernel, n, m) &&
                       memory.job_count == n && memory.machine_count == m &&
                       memory.generation == completion_times.prefix_sums_generation &&
                       memory.due_dates.data() == problem_data.due_dates.data() &&

@@ -9,14 +9,14 @@ namespace karvo {
 Individual& Individual::operator=(const Individual& source) {
   if (this != &source) {
     copy_sequence(source, *this);
-    std::copy_n(source.objectives.begin(), settings.objective_count, objectives.begin());
+    std::copy_n(source.objectives.begin(), settings.preset.objective_count, objectives.begin());
   }
   return *this;
 }
 
 void Individual::clear() {
   std::fill_n(sequence.begin(), settings.job_count, 0);
-  std::fill_n(objectives.begin(), settings.objective_count, 0);
+  std::fill_n(objectives.begin(), settings.preset.objective_count, 0);
 }
 
 void copy_sequence(const Individual& source, Individual& destination) {

@@ -43,7 +43,7 @@ inline bool weakly_dominates(const Individual& a, const Individual& b, int m) {
 
 // The same for every objective.
 inline bool weakly_dominates(const Individual& a, const Individual& b) {
-  return weakly_dominates(a, b, settings.objective_count);
+  return weakly_dominates(a, b, settings.preset.objective_count);
 }
 
 }  // namespace karvo

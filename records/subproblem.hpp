@@ -19,9 +19,9 @@ struct NeighbourList {
 // One scalar subproblem of the decomposition.
 struct Subproblem {
   NeighbourList neighbours;
-  WeightVector weight{};  // first objective_count entries used
-  int fun_type = 0;       // 1, 2 or 3: the scalarizing function
-  Individual current;     // the schedule the subproblem holds
+  WeightVector weight{};       // first objective_count entries used
+  ScalarizingType fun_type{};  // the scalarizing function; 0 until assigned
+  Individual current;          // the schedule the subproblem holds
 };
 
 }  // namespace karvo

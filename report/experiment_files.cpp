@@ -73,8 +73,8 @@ std::optional<std::int64_t> load_lower_bound(const std::filesystem::path& dir, i
   if (!text) return std::nullopt;
   FlowshopInstance instance;
   instance.job_count = job_count;
-  instance.machine_count = machine_count;
-  instance.processing_times.assign(static_cast<std::size_t>(job_count) * machine_count, 0);
+  instance.machine_count = legacy_machine_count;
+  instance.processing_times.assign(static_cast<std::size_t>(job_count) * legacy_machine_count, 0);
   instance.due_dates.assign(job_count, 0);
   const std::string problem = parse_instance(*text, instance);
   if (!problem.empty()) {

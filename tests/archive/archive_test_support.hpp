@@ -22,7 +22,7 @@ class ArchiveTest : public ::testing::Test {
   void SetUp() override {
     reset_process_state();
     settings.job_count = 3;
-    settings.objective_count = 2;
+    settings.preset.objective_count = 2;
   }
   void TearDown() override { node_allocator = allocate_node_nothrow; }
 };

@@ -28,7 +28,7 @@ TEST(ArchiveLargestObjectives, FollowEveryKindOfChangeOfTheArchive) {
   std::uniform_int_distribution<int> objective(0, 200);
   std::uniform_int_distribution<int> action(0, 19);
   for (const int m : {2, 3}) {
-    settings.objective_count = m;
+    settings.preset.objective_count = m;
     NondominatedArchive archive;
     EXPECT_EQ(archive.largest_objectives(), Objectives{});
     Individual candidate;

@@ -215,7 +215,7 @@ TEST_F(Archive, FailedNodeAllocationKeepsTheRemovalsOfTheSameOffer) {
 }
 
 TEST_F(Archive, ComparesOnlyTheUsedObjectives) {
-  settings.objective_count = 1;
+  settings.preset.objective_count = 1;
   NondominatedArchive archive;
   offer_all(archive, {{5, 1}, {5, 0}, {4, 9}});
   ASSERT_EQ(archive.count, 1);

@@ -25,7 +25,7 @@ TEST_F(ResultFiles, FrontHasOneLinePerMemberNewestFirstWithATabAfterEveryValue) 
 }
 
 TEST_F(ResultFiles, FrontWritesObjectiveCountValuesPerLine) {
-  settings.objective_count = 3;
+  settings.preset.objective_count = 3;
   NondominatedArchive archive;
   auto x = schedule({7, 8});
   x->objectives[2] = 9;

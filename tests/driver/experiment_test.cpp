@@ -9,8 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "driver/presets.hpp"
+#include "engine/run.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"
@@ -25,25 +27,31 @@ namespace {
 // evaluations: 4 for the initialization, then 8 per full generation (every subproblem gets a
 // crossover child and a mutation child), so the crossover pass of the fourth generation spends
 // the last two. Generations are numbered from 2, so that one is number 5.
-constexpr std::array<int, 1> small_job_counts{4};
-constexpr std::array<int, 2> two_job_counts{3, 2};
-constexpr std::array<int, 1> small_fun_types{3};
-constexpr std::array<int, 1> small_population_sizes{4};
-constexpr ExperimentPreset small_preset{
-    .job_counts = small_job_counts,
-    .fun_types = small_fun_types,
-    .population_sizes = small_population_sizes,
-    .replications = 1,
-    .evaluation_budget = 30,
-    .neighbourhood_size = 2,
-    .objective_count = 2,
-    .crossover_probability = std::nullopt,
-    .mutation_parent = MutationParent::neighbour,
-    .reference_point_rule = ReferencePointRule::decay,
-    .first_generation = 2,
-    .time_log = true,
-};
-static_assert(is_runnable(small_preset));
+constexpr ExperimentPreset small_preset() {
+  return {
+      .job_counts = {4},
+      .fun_types = {ScalarizingType::weighted_tchebycheff},
+      .population_sizes = {4},
+      .replications = 1,
+      .evaluation_budget = 30,
+      .neighbourhood_size = 2,
+      .objective_count = 2,
+      .crossover_probability = std::nullopt,
+      .mutation_parent = MutationParent::neighbour,
+      .reference_point_rule = ReferencePointRule::decay,
+      .first_generation = 2,
+      .time_log = true,
+  };
+}
+static_assert(find_error_in(small_preset()).empty());
+
+// One run of `preset` with the programs' file names, as the sweep carries it out; returns
+// whether it met no problem.
+bool perform_run(const ExperimentPreset& preset, int job_count, int population_size) {
+  settings.preset = preset;
+  const RunDescription run{job_count, ScalarizingType::weighted_tchebycheff, population_size, 1};
+  return carry_out_run(run, legacy_run_files(run, preset.objective_count)).problems == 0;
+}
 
 constexpr const char* four_weights =
     "0.000000 1.000000\n0.333333 0.666667\n"
@@ -53,7 +61,7 @@ constexpr const char* four_weights =
 std::string instance_text(int n) {
   std::ostringstream out;
   for (int j = 0; j < n; ++j) {
-    for (int k = 0; k < machine_count; ++k) out << (j * 7 + k * 3) % 20 + 1 << ' ';
+    for (int k = 0; k < legacy_machine_count; ++k) out << (j * 7 + k * 3) % 20 + 1 << ' ';
     out << '\n';
   }
   for (int j = 0; j < n; ++j) out << 150 + 10 * j << ' ';
@@ -86,13 +94,12 @@ class Experiment : public ::testing::Test {
 TEST_F(Experiment, RunPrintsItsHeaderAndWritesItsFrontAndTimeLog) {
   write_instance(4);
   write_text_file("weights/2d4.dat", four_weights);
-  apply_preset(small_preset);
   std::string console;
   bool sound = false;
   testing::internal::CaptureStderr();
   {
     const CapturedStream captured(std::cout);
-    sound = perform_run(4, 3, 4, 1);
+    sound = perform_run(small_preset(), 4, 4);
     console = captured.text();
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -114,11 +121,10 @@ TEST_F(Experiment, RunPrintsItsHeaderAndWritesItsFrontAndTimeLog) {
 TEST_F(Experiment, TimedPresetSpendsItsBudgetInTheCrossoverPassOfGeneration251) {
   write_instance(4);
   copy_shipped_weights("2d200.dat");
-  apply_preset(timed_preset);
   std::string console;
   {
     const CapturedStream captured(std::cout);
-    EXPECT_TRUE(perform_run(4, 3, 200, 1));
+    EXPECT_TRUE(perform_run(timed_preset(), 4, 200));
     console = captured.text();
   }
   EXPECT_EQ(console,
@@ -134,11 +140,10 @@ TEST_F(Experiment, TimedPresetSpendsItsBudgetInTheCrossoverPassOfGeneration251) 
 TEST_F(Experiment, DefaultPresetSpendsItsBudgetExactlyAndWritesNoTimeLog) {
   write_instance(4);
   copy_shipped_weights("2d150.dat");
-  apply_preset(default_preset);
   std::string console;
   {
     const CapturedStream captured(std::cout);
-    EXPECT_TRUE(perform_run(4, 3, 150, 1));
+    EXPECT_TRUE(perform_run(default_preset(), 4, 150));
     console = captured.text();
   }
   EXPECT_TRUE(
@@ -153,12 +158,11 @@ TEST_F(Experiment, DefaultPresetSpendsItsBudgetExactlyAndWritesNoTimeLog) {
 
 TEST_F(Experiment, RunWithoutWeightsWritesAnEmptyFrontAndNoGenerationMessage) {
   write_instance(4);
-  apply_preset(small_preset);
   std::string console;
   bool sound = true;
   {
     const CapturedStream captured(std::cout);
-    sound = perform_run(4, 3, 4, 1);
+    sound = perform_run(small_preset(), 4, 4);
     console = captured.text();
   }
   EXPECT_FALSE(sound);
@@ -173,12 +177,11 @@ TEST_F(Experiment, RunWithoutFrontDirectoryReportsItAndEndsNormally) {
   write_instance(4);
   write_text_file("weights/2d4.dat", four_weights);
   std::filesystem::remove("ParetoFront");
-  apply_preset(small_preset);
   bool sound = true;
   testing::internal::CaptureStderr();
   {
     const CapturedStream captured(std::cout);
-    sound = perform_run(4, 3, 4, 1);
+    sound = perform_run(small_preset(), 4, 4);
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "ParetoFront/flowshop_KARVO_F3_4_1.dat: cannot write: No such file or directory\n");
@@ -189,8 +192,8 @@ TEST_F(Experiment, RunWithoutFrontDirectoryReportsItAndEndsNormally) {
 }
 
 TEST_F(Experiment, SweepRunsJobCountsThenReplicationsInOrder) {
-  ExperimentPreset preset = small_preset;
-  preset.job_counts = two_job_counts;
+  ExperimentPreset preset = small_preset();
+  preset.job_counts = {3, 2};
   preset.replications = 2;
   write_instance(3);
   write_instance(2);
@@ -232,11 +235,11 @@ TEST_F(Experiment, RepeatedExecutionRewritesFrontsAndExtendsTimeLogs) {
   std::string first_front;
   {
     const CapturedStream captured(std::cout);
-    EXPECT_EQ(run_experiment(small_preset), 0);
+    EXPECT_EQ(run_experiment(small_preset()), 0);
     first_front = read_text_file("ParetoFront/flowshop_KARVO_F3_4_1.dat");
     // A new execution of the program starts from the program-start state.
     SetUp();
-    EXPECT_EQ(run_experiment(small_preset), 0);
+    EXPECT_EQ(run_experiment(small_preset()), 0);
   }
   EXPECT_EQ(read_text_file("ParetoFront/flowshop_KARVO_F3_4_1.dat"), first_front);
   EXPECT_TRUE(std::regex_match(read_text_file("TimeLOG/KARVO_F3_42_LOG.dat"),
@@ -249,7 +252,7 @@ TEST_F(Experiment, ExitStatusIsOneWhenARunMetAProblem) {
   testing::internal::CaptureStderr();
   {
     const CapturedStream captured(std::cout);
-    status = run_experiment(small_preset);
+    status = run_experiment(small_preset());
   }
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "instances/4job20machine_instance.dat: cannot open: No such file or directory\n");

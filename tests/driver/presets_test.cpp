@@ -2,112 +2,92 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <vector>
+#include <string_view>
+
+#include "tests/support/legacy_plans.hpp"
 
 namespace karvo {
 
 namespace {
 
-std::vector<int> listed(std::span<const int> values) {
-  return {values.begin(), values.end()};
+bool same_plan(const ExperimentPreset& a, const ExperimentPreset& b) {
+  return a.job_counts == b.job_counts && a.fun_types == b.fun_types &&
+         a.population_sizes == b.population_sizes && a.replications == b.replications &&
+         a.evaluation_budget == b.evaluation_budget &&
+         a.neighbourhood_size == b.neighbourhood_size && a.objective_count == b.objective_count &&
+         a.crossover_probability == b.crossover_probability &&
+         a.mutation_parent == b.mutation_parent &&
+         a.reference_point_rule == b.reference_point_rule &&
+         a.first_generation == b.first_generation && a.time_log == b.time_log;
 }
 
-TEST(Presets, DefaultPresetCarriesThePlanOfKarvo) {
-  const ExperimentPreset& p = default_preset;
-  EXPECT_EQ(listed(p.job_counts), (std::vector<int>{20, 40, 60, 80}));
-  EXPECT_EQ(listed(p.fun_types), (std::vector<int>{3}));
-  EXPECT_EQ(listed(p.population_sizes), (std::vector<int>{150}));
-  EXPECT_EQ(p.replications, 1);
-  EXPECT_EQ(p.evaluation_budget, 100000);
-  EXPECT_EQ(p.neighbourhood_size, 10);
-  EXPECT_EQ(p.objective_count, 2);
-  ASSERT_TRUE(p.crossover_probability.has_value());
-  EXPECT_EQ(*p.crossover_probability, 0.8);
-  EXPECT_EQ(p.mutation_parent, MutationParent::own);
-  EXPECT_EQ(p.reference_point_rule, ReferencePointRule::improvement);
-  EXPECT_EQ(p.first_generation, 0);
-  EXPECT_FALSE(p.time_log);
+// The tests below the driver run the programs' plans from copies; they must not drift.
+TEST(Presets, TheCopiesTheLowerFoldersTestWithAreTheProgramsPlans) {
+  EXPECT_TRUE(same_plan(default_preset(), karvo_plan()));
+  EXPECT_TRUE(same_plan(timed_preset(), karvo_timed_plan()));
+  EXPECT_FALSE(same_plan(default_preset(), karvo_timed_plan()));
 }
 
-TEST(Presets, TimedPresetCarriesThePlanOfKarvoTimed) {
-  const ExperimentPreset& p = timed_preset;
-  EXPECT_EQ(listed(p.job_counts), (std::vector<int>{20}));
-  EXPECT_EQ(listed(p.fun_types), (std::vector<int>{3}));
-  EXPECT_EQ(listed(p.population_sizes), (std::vector<int>{200}));
-  EXPECT_EQ(p.replications, 2);
-  EXPECT_EQ(p.evaluation_budget, 100000);
-  EXPECT_EQ(p.neighbourhood_size, 10);
-  EXPECT_EQ(p.objective_count, 2);
-  EXPECT_FALSE(p.crossover_probability.has_value());
-  EXPECT_EQ(p.mutation_parent, MutationParent::neighbour);
-  EXPECT_EQ(p.reference_point_rule, ReferencePointRule::decay);
-  EXPECT_EQ(p.first_generation, 2);
-  EXPECT_TRUE(p.time_log);
-}
-
-constexpr std::array<int, 1> one_job{1};
-constexpr std::array<int, 1> two_jobs{2};
-constexpr std::array<int, 1> thousand_jobs{1000};
-constexpr std::array<int, 1> thousand_and_one_jobs{1001};
-constexpr std::array<int, 3> one_bad_job_count{20, 1, 40};
-constexpr std::array<int, 1> no_population{0};
-
-constexpr ExperimentPreset with_job_counts(std::span<const int> job_counts) {
-  ExperimentPreset p = default_preset;
-  p.job_counts = job_counts;
-  return p;
-}
-constexpr ExperimentPreset with_objectives(int objective_count) {
-  ExperimentPreset p = default_preset;
-  p.objective_count = objective_count;
-  return p;
-}
-constexpr ExperimentPreset with_neighbourhood(int neighbourhood_size) {
-  ExperimentPreset p = default_preset;
-  p.neighbourhood_size = neighbourhood_size;
-  return p;
+TEST(Presets, FindErrorInNamesWhatTheProgramCannotCarryOut) {
+  struct Case {
+    const char* label;
+    void (*change)(ExperimentPreset&);
+    std::string_view error;
+  };
+  const Case cases[] = {
+      {"the plan as it is", [](ExperimentPreset&) {}, ""},
+      {"no job count", [](ExperimentPreset& p) { p.job_counts.clear(); },
+       "the plan lists no job count"},
+      {"no Fun_type", [](ExperimentPreset& p) { p.fun_types.clear(); },
+       "the plan lists no Fun_type"},
+      {"no population size", [](ExperimentPreset& p) { p.population_sizes.clear(); },
+       "the plan lists no population size"},
+      {"job count 1 among good ones",
+       [](ExperimentPreset& p) {
+         p.job_counts = {20, 1, 40};
+       },
+       "a job count is outside 2..1000"},
+      {"job count 2", [](ExperimentPreset& p) { p.job_counts = {2}; }, ""},
+      {"job count 1000", [](ExperimentPreset& p) { p.job_counts = {1000}; }, ""},
+      {"job count 1001", [](ExperimentPreset& p) { p.job_counts = {1001}; },
+       "a job count is outside 2..1000"},
+      {"Fun_type 4", [](ExperimentPreset& p) { p.fun_types = {ScalarizingType{4}}; },
+       "a Fun_type is not 1, 2 or 3"},
+      {"population size 0", [](ExperimentPreset& p) { p.population_sizes = {0}; },
+       "a population size is outside 1..1000"},
+      {"population size 1001", [](ExperimentPreset& p) { p.population_sizes = {1001}; },
+       "a population size is outside 1..1000"},
+      {"no replication", [](ExperimentPreset& p) { p.replications = 0; },
+       "the replication count is below 1"},
+      {"negative budget", [](ExperimentPreset& p) { p.evaluation_budget = -1; },
+       "the evaluation budget is negative"},
+      {"objective count 0", [](ExperimentPreset& p) { p.objective_count = 0; },
+       "the objective count is outside 1..4"},
+      {"objective count 4", [](ExperimentPreset& p) { p.objective_count = 4; }, ""},
+      {"objective count 5", [](ExperimentPreset& p) { p.objective_count = 5; },
+       "the objective count is outside 1..4"},
+      {"neighbourhood 99 fills the 100 entries",
+       [](ExperimentPreset& p) { p.neighbourhood_size = 99; }, ""},
+      {"neighbourhood 100", [](ExperimentPreset& p) { p.neighbourhood_size = 100; },
+       "the neighbourhood size is outside 0..99"},
+      {"crossover probability 1.5", [](ExperimentPreset& p) { p.crossover_probability = 1.5; },
+       "the crossover probability is outside 0..1"},
+  };
+  for (const Case& c : cases) {
+    ExperimentPreset preset = default_preset();
+    c.change(preset);
+    EXPECT_EQ(find_error_in(preset), c.error) << c.label;
+  }
 }
 
 // The check works at compile time, where the programs use it.
-static_assert(is_runnable(default_preset));
-static_assert(is_runnable(timed_preset));
-static_assert(!is_runnable(with_job_counts(one_job)));
-static_assert(!is_runnable(with_neighbourhood(100)));
-
-TEST(Presets, IsRunnableRejectsWhatTheProgramCannotCarryOut) {
-  struct Case {
-    const char* label;
-    ExperimentPreset preset;
-    bool runnable;
-  };
-  ExperimentPreset no_job_counts = default_preset;
-  no_job_counts.job_counts = {};
-  ExperimentPreset no_fun_types = default_preset;
-  no_fun_types.fun_types = {};
-  ExperimentPreset no_population_sizes = default_preset;
-  no_population_sizes.population_sizes = {};
-  ExperimentPreset empty_population = default_preset;
-  empty_population.population_sizes = no_population;
-  const Case cases[] = {
-      {"job count 1", with_job_counts(one_job), false},
-      {"job count 2", with_job_counts(two_jobs), true},
-      {"job count 1000", with_job_counts(thousand_jobs), true},
-      {"job count 1001", with_job_counts(thousand_and_one_jobs), false},
-      {"one bad job count among good ones", with_job_counts(one_bad_job_count), false},
-      {"objective count 0", with_objectives(0), false},
-      {"objective count 1", with_objectives(1), true},
-      {"objective count 4", with_objectives(4), true},
-      {"objective count 5", with_objectives(5), false},
-      {"neighbourhood 99 fills the 100 entries", with_neighbourhood(99), true},
-      {"neighbourhood 100", with_neighbourhood(100), false},
-      {"empty job count list", no_job_counts, false},
-      {"empty Fun_type list", no_fun_types, false},
-      {"empty population size list", no_population_sizes, false},
-      {"population size 0", empty_population, false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(is_runnable(c.preset), c.runnable) << c.label;
-}
+static_assert(find_error_in(default_preset()).empty());
+static_assert(!find_error_in([] {
+                 ExperimentPreset p = timed_preset();
+                 p.neighbourhood_size = 100;
+                 return p;
+               }())
+                   .empty());
 
 }  // namespace
 

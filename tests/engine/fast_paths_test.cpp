@@ -30,7 +30,7 @@ namespace {
 void straightforward_update(Population& population, int i, const Individual& child,
                             const NondominatedArchive& archive) {
   Scale scale{};
-  for (int k = 0; k < settings.objective_count; ++k) {
+  for (int k = 0; k < settings.preset.objective_count; ++k) {
     std::int32_t top = 0;
     for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
       top = std::max(top, node->member.objectives[k]);
@@ -99,7 +99,7 @@ class FastPaths : public ::testing::Test {
       for (Population* population : {&a, &b}) {
         Subproblem& subproblem = (*population)[s];
         subproblem.weight = w;
-        subproblem.fun_type = fun_type;
+        subproblem.fun_type = ScalarizingType{fun_type};
         subproblem.neighbours = neighbours;
         subproblem.current = current;
       }
@@ -112,7 +112,7 @@ class FastPaths : public ::testing::Test {
 TEST_F(FastPaths, NeighbourUpdateReplacesExactlyWhereTheStraightforwardUpdateDoes) {
   for (const int m : {2, 3, 2, 4, 1}) {
     SCOPED_TRACE(testing::Message() << m << " objectives");
-    settings.objective_count = m;
+    settings.preset.objective_count = m;
     settings.job_count = 6;
     constexpr int count = 40;
     Population fast;
@@ -183,21 +183,21 @@ TEST_F(FastPaths, CrossoverGivesTheStraightforwardChildAndDrawsTheSame) {
 
 TEST_F(FastPaths, PopulationSlotsAreConstructedWhenFirstReached) {
   settings.job_count = 20;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   Population population;
-  population[3].fun_type = 3;
+  population[3].fun_type = ScalarizingType{3};
   population[3].current.objectives[0] = 42;
   const Population& read_only = population;
   for (const int s : {999, 0, 3, 500}) {
     const Subproblem& subproblem = read_only[s];
     if (s == 3) {
-      EXPECT_EQ(subproblem.fun_type, 3);
+      EXPECT_EQ(fun_type_number(subproblem.fun_type), 3);
       EXPECT_EQ(subproblem.current.objectives[0], 42);
       continue;
     }
     EXPECT_EQ(subproblem.neighbours.count, 0) << "slot " << s;
     EXPECT_EQ(subproblem.weight, WeightVector{}) << "slot " << s;
-    EXPECT_EQ(subproblem.fun_type, 0) << "slot " << s;
+    EXPECT_EQ(fun_type_number(subproblem.fun_type), 0) << "slot " << s;
     EXPECT_EQ(subproblem.current.objectives, Objectives{}) << "slot " << s;
     EXPECT_TRUE(std::all_of(subproblem.current.sequence.begin(),
                             subproblem.current.sequence.begin() + 20,
@@ -211,7 +211,7 @@ TEST_F(FastPaths, PopulationSlotsAreConstructedWhenFirstReached) {
 TEST_F(FastPaths, NeighbourUpdateSeesAChangeOfTheCurrentScheduleInAnyObjective) {
   // The remembered divisions of a current schedule must not be reused once any of its
   // objectives differs, under an unchanged scale and reference point.
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   settings.job_count = 3;
   for (const int changed : {0, 1}) {
     SCOPED_TRACE(testing::Message() << "objective " << changed << " changed");
@@ -223,7 +223,7 @@ TEST_F(FastPaths, NeighbourUpdateSeesAChangeOfTheCurrentScheduleInAnyObjective) 
     Population population;
     Subproblem& subproblem = population[0];
     subproblem.weight = {0.5, 0.5};
-    subproblem.fun_type = 3;
+    subproblem.fun_type = ScalarizingType{3};
     subproblem.neighbours.count = 1;
     subproblem.neighbours.entries[0] = 0;
     subproblem.current.objectives = {50, 50};

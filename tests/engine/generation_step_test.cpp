@@ -6,12 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "driver/presets.hpp"
+#include "core/file_names.hpp"
 #include "engine/scalarizing.hpp"
 #include "random/uniform_source.hpp"
 #include "tests/engine/engine_test_support.hpp"
 #include "tests/engine/shipped_run_fixture.hpp"
 #include "tests/support/captured_stream.hpp"
+#include "tests/support/legacy_plans.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {
@@ -30,7 +31,7 @@ using GenerationStep = ShippedRun;
 // an independent computation of that run.
 
 TEST_F(GenerationStep, FirstCrossoverPassOfTheDefaultPresetMatchesItsPinnedState) {
-  start_run(default_preset, 20, 150);
+  start_run(karvo_plan(), 20, 150);
   crossover_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 268);
   EXPECT_EQ(reference(), (Point{2260, 460}));
@@ -39,7 +40,7 @@ TEST_F(GenerationStep, FirstCrossoverPassOfTheDefaultPresetMatchesItsPinnedState
 }
 
 TEST_F(GenerationStep, FirstMutationPassOfTheDefaultPresetMatchesItsPinnedState) {
-  start_run(default_preset, 20, 150);
+  start_run(karvo_plan(), 20, 150);
   crossover_pass(population, archive);
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 418);
@@ -50,7 +51,7 @@ TEST_F(GenerationStep, FirstMutationPassOfTheDefaultPresetMatchesItsPinnedState)
 }
 
 TEST_F(GenerationStep, ProbabilityDrawsNotBelowTheThresholdSkipTheChildButAreConsumed) {
-  start_run(default_preset, 20, 150);
+  start_run(karvo_plan(), 20, 150);
   const RandomState before = random_state;
   crossover_pass(population, archive);
   const RandomState after = random_state;
@@ -73,7 +74,7 @@ TEST_F(GenerationStep, ProbabilityDrawsNotBelowTheThresholdSkipTheChildButAreCon
 }
 
 TEST_F(GenerationStep, MutationPassDrawsOnePositionAndMakesOneChildPerSubproblem) {
-  start_run(default_preset, 20, 150);
+  start_run(karvo_plan(), 20, 150);
   const RandomState before = random_state;
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 300);
@@ -86,7 +87,7 @@ TEST_F(GenerationStep, MutationPassDrawsOnePositionAndMakesOneChildPerSubproblem
 }
 
 TEST_F(GenerationStep, TimedPresetSpendsTwoEvaluationsPerSubproblemInEveryFullGeneration) {
-  start_run(timed_preset, 20, 200);
+  start_run(karvo_timed_plan(), 20, 200);
   ASSERT_EQ(settings.evaluation_count, 200);
   for (int generation = 1; generation <= 3; ++generation) {
     const int before = settings.evaluation_count;
@@ -104,7 +105,7 @@ TEST_F(GenerationStep, APassStopsExactlyAtTheBudget) {
     int population_size;
     int budget;
   };
-  const Case cases[] = {{default_preset, 150, 160}, {timed_preset, 200, 300}};
+  const Case cases[] = {{karvo_plan(), 150, 160}, {karvo_timed_plan(), 200, 300}};
   for (const Case& c : cases) {
     ExperimentPreset preset = c.preset;
     preset.evaluation_budget = c.budget;
@@ -123,7 +124,7 @@ TEST_F(GenerationStep, APassStopsExactlyAtTheBudget) {
 }
 
 TEST_F(GenerationStep, ABudgetSpentByTheInitializationLeavesNoChildAndNoDraw) {
-  ExperimentPreset preset = default_preset;
+  ExperimentPreset preset = karvo_plan();
   preset.evaluation_budget = 150;
   start_run(preset, 20, 150);
   const RandomState before = random_state;
@@ -152,7 +153,7 @@ class SmallPopulation : public ShippedRun {
 };
 
 TEST_F(SmallPopulation, ThreeSubproblemsDrawMatesOnlyAmongTheTwoNearestEntries) {
-  for (const ExperimentPreset& preset : {default_preset, timed_preset}) {
+  for (const ExperimentPreset& preset : {karvo_plan(), karvo_timed_plan()}) {
     start_small(preset, "0 1\n0.5 0.5\n1 0\n", 3);
     ASSERT_EQ(population[0].neighbours.count, 3);
     for (int generation = 0; generation < 50; ++generation) {
@@ -177,7 +178,7 @@ TEST_F(SmallPopulation, ThreeSubproblemsDrawMatesOnlyAmongTheTwoNearestEntries) 
 }
 
 TEST_F(SmallPopulation, ASingleSubproblemIsItsOwnOnlyMate) {
-  start_small(timed_preset, "0.5 0.5\n", 1);
+  start_small(karvo_timed_plan(), "0.5 0.5\n", 1);
   ASSERT_EQ(population[0].neighbours.count, 1);
   for (int generation = 0; generation < 20; ++generation) {
     crossover_pass(population, archive);
@@ -191,7 +192,7 @@ using MissingWeights = engine_test::ShippedRunWithoutWeights;
 
 TEST_F(MissingWeights, PassesOverNoSubproblemSpendNothing) {
   CapturedStream out(std::cout);
-  start_run(default_preset, 20, 150);
+  start_run(karvo_plan(), 20, 150);
   crossover_pass(population, archive);
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 0);
@@ -223,7 +224,7 @@ class UpdateNeighbours : public ::testing::Test {
   }
 
   void set_current(int i, int fun_type, int makespan, int tardiness) {
-    population[i].fun_type = fun_type;
+    population[i].fun_type = ScalarizingType{fun_type};
     population[i].current.objectives = {makespan, tardiness};
   }
 
@@ -247,8 +248,9 @@ TEST_F(UpdateNeighbours, AnEqualValueDoesNotReplaceAndAStrictlyBetterOneDoes) {
   set_current(1, 2, 20, 20);
   set_child(20, 10);
   Scale s = compute_scale(archive);
-  ASSERT_EQ(scalarize(child.objectives, population[0].weight, 3, s),
-            scalarize(population[0].current.objectives, population[0].weight, 3, s));
+  ASSERT_EQ(
+      scalarize(child.objectives, population[0].weight, ScalarizingType{3}, s),
+      scalarize(population[0].current.objectives, population[0].weight, ScalarizingType{3}, s));
   update_neighbours(population, 0, child, archive);
   EXPECT_EQ(sequence(0), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(population[0].current.objectives[0], 10);
@@ -288,21 +290,22 @@ class ChildOrder : public ::testing::Test {
     settings.subproblem_count = 1;
     // Job 0 takes 10 on the first machine, job 1 takes 19 on the last; job 0 is due at 0.
     instance.job_count = 2;
-    instance.machine_count = machine_count;
-    instance.processing_times.assign(2 * machine_count, 0);
+    instance.machine_count = legacy_machine_count;
+    settings.machine_count = legacy_machine_count;
+    instance.processing_times.assign(2 * legacy_machine_count, 0);
     instance.processing_times[0] = 10;
-    instance.processing_times[2 * machine_count - 1] = 19;
+    instance.processing_times[2 * legacy_machine_count - 1] = 19;
     instance.due_dates = {0, 100};
     publish(instance);
-    allocate_completion_times(2, machine_count);
+    allocate_completion_times(2, legacy_machine_count);
     reference_point.components = {0, 0, 0, 0};
     Subproblem& only = population[0];
     only.weight = {0.5, 0.5};
-    only.fun_type = 2;
+    only.fun_type = ScalarizingType{2};
     only.neighbours.count = 1;
     only.neighbours.entries[0] = 0;
     set_sequence(only.current, {1, 0});
-    evaluate(only.current, 2, machine_count);
+    evaluate(only.current, 2, legacy_machine_count);
     update_archive(only.current, archive);
   }
 
@@ -316,7 +319,7 @@ TEST_F(ChildOrder, TheChildIsInTheArchiveBeforeItsNeighboursJudgeIt) {
   ASSERT_EQ(population[0].current.objectives[1], 19);
   Individual swapped;
   set_sequence(swapped, {0, 1});
-  evaluate(swapped, 2, machine_count);
+  evaluate(swapped, 2, legacy_machine_count);
   ASSERT_EQ(swapped.objectives[0], 29);
   ASSERT_EQ(swapped.objectives[1], 10);
   // Weighted sum with scale (19, 19), the archive without the child: the child gives
@@ -339,13 +342,14 @@ class MutationParentChoice : public ::testing::Test {
     settings.job_count = 6;
     settings.subproblem_count = 3;
     instance.job_count = 6;
-    instance.machine_count = machine_count;
-    instance.processing_times.assign(6 * machine_count, 0);
+    instance.machine_count = legacy_machine_count;
+    settings.machine_count = legacy_machine_count;
+    instance.processing_times.assign(6 * legacy_machine_count, 0);
     instance.due_dates.assign(6, 0);
     publish(instance);
-    allocate_completion_times(6, machine_count);
+    allocate_completion_times(6, legacy_machine_count);
     for (int i = 0; i < 3; ++i) {
-      population[i].fun_type = 4;
+      population[i].fun_type = ScalarizingType{4};
       population[i].neighbours.count = 3;
       for (int e = 0; e < 3; ++e) population[i].neighbours.entries[e] = (i + e) % 3;
       set_sequence(population[i].current, i == 0 ? own : other);
@@ -374,7 +378,7 @@ TEST_F(MutationParentChoice, DefaultPresetMutatesTheOwnScheduleAndTimedTheDrawnN
   random_state = saved;
   ASSERT_EQ(k, 1) << "the drawn entry must name another subproblem";
 
-  for (const ExperimentPreset& preset : {default_preset, timed_preset}) {
+  for (const ExperimentPreset& preset : {karvo_plan(), karvo_timed_plan()}) {
     settings.preset = preset;
     const RandomState start = random_state;
     mutation_pass(population, archive);

@@ -6,8 +6,8 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/settings.hpp"
-#include "driver/presets.hpp"
 #include "engine/reference_point.hpp"
+#include "tests/support/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace karvo {
@@ -59,9 +59,9 @@ TEST_F(Scalarizing, BoundaryIntersectionOfTheWorkedExamples) {
 TEST_F(Scalarizing, BoundaryIntersectionPenalisesTheDistanceByOneOverTheObjectiveCount) {
   set_reference_point(0, 0);
   // d1 = -3 along (1, 0); the distance from that line is 4 and counts 4 / m.
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   const double two = boundary_intersection({3, 4}, {1, 0});
-  settings.objective_count = 4;
+  settings.preset.objective_count = 4;
   reference_point.components = {0, 0, 0, 0};
   const double four = boundary_intersection({3, 4, 0, 0}, {1, 0, 0, 0});
   EXPECT_EQ(two, -3.0 + 4.0 / 2);
@@ -73,12 +73,12 @@ TEST_F(Scalarizing, ScalarizeDispatchesOnTheType) {
   const Objectives f{900, 45};
   const WeightVector w{0.25, 0.75};
   Scale s{200, 10};
-  EXPECT_EQ(scalarize(f, w, 2, s), weighted_sum(f, w, s));
-  EXPECT_EQ(scalarize(f, w, 3, s), weighted_tchebycheff(f, w, s));
-  EXPECT_EQ(scalarize(f, w, 1, s), boundary_intersection(f, w));
+  EXPECT_EQ(scalarize(f, w, ScalarizingType{2}, s), weighted_sum(f, w, s));
+  EXPECT_EQ(scalarize(f, w, ScalarizingType{3}, s), weighted_tchebycheff(f, w, s));
+  EXPECT_EQ(scalarize(f, w, ScalarizingType{1}, s), boundary_intersection(f, w));
   for (const int other : {0, 4, -1}) {
-    EXPECT_EQ(scalarize(f, w, other, s), 0.0) << "type " << other;
-    EXPECT_EQ(scalarize({123456, 7}, w, other, s), 0.0) << "type " << other;
+    EXPECT_EQ(scalarize(f, w, ScalarizingType{other}, s), 0.0) << "type " << other;
+    EXPECT_EQ(scalarize({123456, 7}, w, ScalarizingType{other}, s), 0.0) << "type " << other;
   }
 }
 
@@ -86,18 +86,18 @@ TEST_F(Scalarizing, AZeroScaleComponentBecomesOneInTheCallersVector) {
   set_reference_point(800, 40);
   Scale s{0.0, 10};
   // (100 / 1.0) * 0.25 + (5 / 10) * 0.75
-  EXPECT_EQ(scalarize({900, 45}, {0.25, 0.75}, 2, s), 25.375);
+  EXPECT_EQ(scalarize({900, 45}, {0.25, 0.75}, ScalarizingType{2}, s), 25.375);
   EXPECT_EQ(s[0], 1.0);
   EXPECT_EQ(s[1], 10.0);
   // Replaced whatever the type, even one that gives 0.0.
   Scale t{10, 0.0};
-  scalarize({900, 45}, {0.25, 0.75}, 4, t);
+  scalarize({900, 45}, {0.25, 0.75}, ScalarizingType{4}, t);
   EXPECT_EQ(t[1], 1.0);
 }
 
 TEST_F(Scalarizing, DotProductRunsOverTheUsedComponents) {
   EXPECT_EQ(dot_product({1, 2, 3, 4}, {5, 6, 7, 8}), 17.0);
-  settings.objective_count = 4;
+  settings.preset.objective_count = 4;
   EXPECT_EQ(dot_product({1, 2, 3, 4}, {5, 6, 7, 8}), 70.0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(ReferencePointRules, ImprovementRuleMovesOnlyBeatenComponents) {
 }
 
 TEST_F(ReferencePointRules, DecayRuleShrinksEveryComponentAtEveryCall) {
-  settings.preset = timed_preset;
+  settings.preset = karvo_timed_plan();
   ASSERT_EQ(settings.preset.reference_point_rule, ReferencePointRule::decay);
   offer(1000, 50);
   EXPECT_EQ(point(), (std::array<int, 2>{800, 40}));
@@ -169,7 +169,7 @@ TEST_F(ReferencePointRules, DecayRuleShrinksEveryComponentAtEveryCall) {
 }
 
 TEST_F(ReferencePointRules, DecayRuleReachesZeroAtTheTwentySeventhCallAndStays) {
-  settings.preset = timed_preset;
+  settings.preset = karvo_timed_plan();
   // 800, 640, 512, 409, 327, ... 2, 1, 0 for the makespan: the 27th call gives 0.
   for (int call = 1; call <= 26; ++call) offer(1000, 50);
   EXPECT_NE(point(), (std::array<int, 2>{0, 0}));

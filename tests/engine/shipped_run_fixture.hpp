@@ -10,15 +10,18 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
-#include "driver/presets.hpp"
 #include "engine/initialization.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/run.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
 #include "records/population.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"
@@ -70,18 +73,13 @@ class ShippedRun : public ::testing::Test {
   // completion times and reference point reset, then the initialization.
   void start_run(const ExperimentPreset& preset, int job_count, int population_size) {
     settings.preset = preset;
-    settings.objective_count = preset.objective_count;
-    settings.neighbourhood_size = preset.neighbourhood_size;
-    settings.evaluation_budget = preset.evaluation_budget;
-    settings.Fun_type = preset.fun_types[0];
-    settings.job_count = job_count;
-    settings.population_size = population_size;
-    advance_seed();
-    ASSERT_TRUE(instance.load(job_count, machine_count));
-    publish(instance);
-    settings.evaluation_count = 0;
-    allocate_completion_times(job_count, machine_count);
-    reset_reference_point();
+    const RunDescription run{job_count, preset.fun_types[0], population_size, 1};
+    const int problems_before = diagnostics.problem_count;
+    {
+      const CapturedStream header(std::cout);
+      karvo::start_run(run, legacy_run_files(run, preset.objective_count), state);
+    }
+    ASSERT_EQ(diagnostics.problem_count, problems_before) << "the instance did not load";
     initialize_population(population, archive);
   }
 
@@ -92,7 +90,7 @@ class ShippedRun : public ::testing::Test {
       ASSERT_TRUE(is_permutation_of_jobs(current, settings.job_count)) << "subproblem " << i;
       Individual check;
       check = current;
-      evaluate(check, settings.job_count, machine_count);
+      evaluate(check, settings.job_count, legacy_machine_count);
       ASSERT_EQ(check.objectives[0], current.objectives[0]) << "subproblem " << i;
       ASSERT_EQ(check.objectives[1], current.objectives[1]) << "subproblem " << i;
       ASSERT_GT(current.objectives[0], 0) << "subproblem " << i;
@@ -100,9 +98,10 @@ class ShippedRun : public ::testing::Test {
   }
 
   ScratchDirectory dir;
-  FlowshopInstance instance;
-  Population population;
-  NondominatedArchive archive;
+  RunState state;
+  FlowshopInstance& instance = state.loaded;
+  Population& population = state.population;
+  NondominatedArchive& archive = state.archive;
 };
 
 // The same run in a working directory without a weights folder.

@@ -46,13 +46,13 @@ class WeightVectors : public ::testing::Test {
 
 TEST_F(WeightVectors, ExtremeVectorsGetTheWeightedSumWhateverTheConfiguredType) {
   for (const int configured : {1, 3}) {
-    settings.Fun_type = configured;
+    settings.Fun_type = ScalarizingType{configured};
     settings.subproblem_count = load("1 0\n0 1\n0.5 0.5\n");
     ASSERT_EQ(settings.subproblem_count, 3);
     assign_fun_types(population);
-    EXPECT_EQ(population[0].fun_type, 2) << "Fun_type " << configured;
-    EXPECT_EQ(population[1].fun_type, 2) << "Fun_type " << configured;
-    EXPECT_EQ(population[2].fun_type, configured);
+    EXPECT_EQ(fun_type_number(population[0].fun_type), 2) << "Fun_type " << configured;
+    EXPECT_EQ(fun_type_number(population[1].fun_type), 2) << "Fun_type " << configured;
+    EXPECT_EQ(fun_type_number(population[2].fun_type), configured);
   }
 }
 
@@ -64,12 +64,12 @@ TEST_F(WeightVectors, OnlyAFieldEqualToExactlyOneSelectsTheWeightedSum) {
   const Case cases[] = {{"1.0", true},     {"1", true},     {"1e0", true},
                         {"0.9999", false}, {"-1.0", false}, {"1.0000000001", false}};
   for (const Case& c : cases) {
-    settings.Fun_type = 3;
+    settings.Fun_type = ScalarizingType{3};
     settings.subproblem_count = load(std::string("0 ") + c.field + "\n");
     ASSERT_EQ(settings.subproblem_count, 1) << c.field;
     assign_fun_types(population);
     EXPECT_EQ(population[0].weight[1] == 1.0, c.exactly_one) << c.field;
-    EXPECT_EQ(population[0].fun_type, c.exactly_one ? 2 : 3) << c.field;
+    EXPECT_EQ(fun_type_number(population[0].fun_type), c.exactly_one ? 2 : 3) << c.field;
   }
 }
 
@@ -101,13 +101,13 @@ TEST_F(WeightVectors, BlankAndWhiteSpaceLinesStoreNothing) {
 }
 
 TEST_F(WeightVectors, CarriageReturnsBeforeLineFeedsAreWhiteSpace) {
-  settings.Fun_type = 3;
+  settings.Fun_type = ScalarizingType{3};
   settings.subproblem_count = load("0.25 0.75\r\n0 1.0\r\n\r\n");
   ASSERT_EQ(settings.subproblem_count, 2);
   assign_fun_types(population);
   EXPECT_EQ(population[0].weight[1], 0.75);
   EXPECT_EQ(population[1].weight[1], 1.0);
-  EXPECT_EQ(population[1].fun_type, 2);
+  EXPECT_EQ(fun_type_number(population[1].fun_type), 2);
   EXPECT_EQ(stderr_text, "");
 }
 
@@ -196,9 +196,9 @@ TEST_F(WeightVectors, LoadingClearsTheCurrentScheduleOfEachStoredSlot) {
 TEST(EuclideanNorm, SumsSquaresOfTheUsedComponents) {
   reset_process_state();
   EXPECT_EQ(euclidean_norm({3.0, 4.0, 100.0, 100.0}), 5.0);
-  settings.objective_count = 3;
+  settings.preset.objective_count = 3;
   EXPECT_EQ(euclidean_norm({2.0, 3.0, 6.0, 100.0}), 7.0);
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   EXPECT_EQ(weight_distance({0.0, 1.0}, {3.0, 5.0}), 5.0);
   EXPECT_EQ(weight_distance({0.25, 0.75}, {0.25, 0.75}), 0.0);
 }

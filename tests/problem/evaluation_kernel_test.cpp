@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -142,13 +143,13 @@ TEST_F(EvaluationKernel, EveryDispatchPathIsTestedWhereTheProcessorHasIt) {
 
 TEST_F(EvaluationKernel, AgreesWithTheReferenceOnRandomSequencesOfTwentyMachines) {
   for (const int n : {20, 21, 40, 60, 80, 137, 500, 1000}) {
-    make_instance(n, machine_count, 1, 99);
+    make_instance(n, legacy_machine_count, 1, 99);
     ASSERT_TRUE(completion_times.prefix_sums.usable);
     auto schedule = std::make_unique<Individual>();
     const int sequences = n <= 100 ? 300 : 40;
     for (int s = 0; s < sequences; ++s) {
       shuffle_into(*schedule, n);
-      expect_kernels_agree(*schedule, n, machine_count);
+      expect_kernels_agree(*schedule, n, legacy_machine_count);
       if (HasFailure()) return;
     }
   }
@@ -172,12 +173,12 @@ TEST_F(EvaluationKernel, AgreesWithTheReferenceForOtherMachineCounts) {
 TEST_F(EvaluationKernel, AgreesWithTheReferenceOnShortSequencesAndZeroTimes) {
   // Sequences of fewer jobs than the instance holds, down to one job; times that are often 0,
   // so that many maxima are ties and many jobs are never late or late by exactly 0.
-  make_instance(50, machine_count, 0, 3);
+  make_instance(50, legacy_machine_count, 0, 3);
   auto schedule = std::make_unique<Individual>();
   for (int s = 0; s < 300; ++s) {
     shuffle_into(*schedule, 50);
     const int length = 1 + s % 50;
-    expect_kernels_agree(*schedule, length, machine_count);
+    expect_kernels_agree(*schedule, length, legacy_machine_count);
     if (HasFailure()) return;
   }
 }
@@ -186,13 +187,13 @@ TEST_F(EvaluationKernel, AgreesWithTheReferenceOnTheLargestSoundTimes) {
   // Times and due dates near the instance bound (a sum of at most 2^30 - 1), so that
   // completion times and their differences use most of the 32 bits.
   const int n = 40;
-  make_instance(n, machine_count, 1000000, 1300000);
+  make_instance(n, legacy_machine_count, 1000000, 1300000);
   for (auto& d : instance.due_dates) d = 500000000 + d;
   publish(instance);
   auto schedule = std::make_unique<Individual>();
   for (int s = 0; s < 200; ++s) {
     shuffle_into(*schedule, n);
-    expect_kernels_agree(*schedule, n, machine_count);
+    expect_kernels_agree(*schedule, n, legacy_machine_count);
     if (HasFailure()) return;
   }
 }
@@ -221,7 +222,7 @@ TEST_F(EvaluationKernel, FallsBackToTheReferenceWhereThePrefixMaximumIsNotExact)
 TEST_F(EvaluationKernel, PrefixSumsOfOtherDataAreNotUsed) {
   // Problem data pointed at another array without publishing it: the kernels must not read the
   // prefix sums of the old instance.
-  make_instance(30, machine_count, 1, 99);
+  make_instance(30, legacy_machine_count, 1, 99);
   std::vector<std::int32_t> other(instance.processing_times.size());
   std::uniform_int_distribution<int> time(1, 99);
   for (auto& p : other) p = time(generator);
@@ -229,26 +230,26 @@ TEST_F(EvaluationKernel, PrefixSumsOfOtherDataAreNotUsed) {
   auto schedule = std::make_unique<Individual>();
   for (int s = 0; s < 50; ++s) {
     shuffle_into(*schedule, 30);
-    expect_kernels_agree(*schedule, 30, machine_count);
+    expect_kernels_agree(*schedule, 30, legacy_machine_count);
   }
 }
 
 TEST_F(EvaluationKernel, FusedEvaluateFillsOnlyTheObjectiveCount) {
   // Three objectives: the third is 0 as compute_objective gives it, and the fourth slot,
   // beyond the count, is left alone.
-  make_instance(25, machine_count, 1, 99);
-  settings.objective_count = 3;
+  make_instance(25, legacy_machine_count, 1, 99);
+  settings.preset.objective_count = 3;
   auto schedule = std::make_unique<Individual>();
   shuffle_into(*schedule, 25);
   schedule->objectives = {-1, -1, -1, -7};
-  const Result expected = reference_result(*schedule, 25, machine_count);
+  const Result expected = reference_result(*schedule, 25, legacy_machine_count);
   for (const MakespanKernel kernel : fast_kernels) {
     if (!kernel_supported(kernel)) continue;
     completion_times.kernel = kernel;
     Individual evaluated;
     evaluated = *schedule;
     evaluated.objectives[3] = -7;
-    evaluate(evaluated, 25, machine_count);
+    evaluate(evaluated, 25, legacy_machine_count);
     const Objectives want = {expected.makespan, expected.max_tardiness, 0, -7};
     EXPECT_EQ(evaluated.objectives, want) << name_of(kernel);
   }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -120,8 +121,8 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
 
 TEST_P(RememberedEvaluation, GivesTheReferenceObjectivesForChildrenOfRememberedSchedules) {
   for (const int n : {20, 40, 80, 203}) {
-    make_instance(n, machine_count);
-    run_generations(n, machine_count, 3000);
+    make_instance(n, legacy_machine_count);
+    run_generations(n, legacy_machine_count, 3000);
     if (HasFailure()) return;
   }
 }
@@ -139,10 +140,10 @@ TEST_P(RememberedEvaluation, IgnoresRecordsOfDataPublishedBefore) {
   // New processing times for the same job count, published without a new allocation: the
   // records of the old data must not be used, though the sequences match.
   const int n = 40;
-  make_instance(n, machine_count);
+  make_instance(n, legacy_machine_count);
   auto schedule = std::make_unique<Individual>();
   std::iota(schedule->sequence.begin(), schedule->sequence.begin() + n, 0);
-  evaluate_remembered(*schedule, -1, n, machine_count);
+  evaluate_remembered(*schedule, -1, n, legacy_machine_count);
   remember_last_evaluation(0);
   for (auto& p : instance.processing_times) p = (p * 7 + 3) % 100;
   publish(instance);
@@ -150,8 +151,8 @@ TEST_P(RememberedEvaluation, IgnoresRecordsOfDataPublishedBefore) {
   *copy = *schedule;
   std::swap(copy->sequence[30], copy->sequence[31]);
   for (Individual* child : {schedule.get(), copy.get()}) {
-    const Objectives expected = reference(*child, n, machine_count).first;
-    evaluate_remembered(*child, 0, n, machine_count);
+    const Objectives expected = reference(*child, n, legacy_machine_count).first;
+    evaluate_remembered(*child, 0, n, legacy_machine_count);
     EXPECT_EQ(child->objectives[0], expected[0]);
     EXPECT_EQ(child->objectives[1], expected[1]);
   }

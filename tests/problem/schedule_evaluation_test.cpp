@@ -141,7 +141,7 @@ TEST_F(ScheduleEvaluation, EvaluateTwiceGivesTheSameObjectivesAndCountsNothing) 
 
 TEST_F(ScheduleEvaluation, EvaluateSetsOnlyTheUsedObjectives) {
   use_instance(2, 3, worked_example);
-  settings.objective_count = 1;
+  settings.preset.objective_count = 1;
   Individual x;
   set_sequence(x, {0, 1});
   x.objectives = {-1, -1, -1, -1};

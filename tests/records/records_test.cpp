@@ -29,7 +29,7 @@ std::unique_ptr<Individual> filled_with(int value) {
 
 TEST_F(Records, ClearZeroesTheUsedSequenceEntriesAndObjectives) {
   settings.job_count = 20;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   const auto x = filled_with(7);
   x->clear();
   for (int p = 0; p < 20; ++p) EXPECT_EQ(x->sequence[p], 0) << "position " << p;
@@ -39,7 +39,7 @@ TEST_F(Records, ClearZeroesTheUsedSequenceEntriesAndObjectives) {
 
 TEST_F(Records, CopyTakesOnlyJobCountAndObjectiveCountEntries) {
   settings.job_count = 3;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   const auto source = filled_with(0);
   source->sequence[0] = 2;
   source->sequence[1] = 0;
@@ -61,7 +61,7 @@ TEST_F(Records, CopyTakesOnlyJobCountAndObjectiveCountEntries) {
 
 TEST_F(Records, CopyIntoASubproblemIsIndependentOfItsSource) {
   settings.job_count = 4;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   Subproblem subproblem;
   const auto source = filled_with(0);
   std::iota(source->sequence.begin(), source->sequence.begin() + 4, 0);
@@ -82,7 +82,7 @@ TEST_F(Records, CopyIntoASubproblemIsIndependentOfItsSource) {
 
 TEST_F(Records, CopySequenceIntoAClearedIndividualKeepsItsObjectivesAtZero) {
   settings.job_count = 5;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   const auto source = filled_with(0);
   const int permutation[] = {4, 2, 0, 3, 1};
   std::copy(std::begin(permutation), std::end(permutation), source->sequence.begin());
@@ -101,7 +101,7 @@ TEST_F(Records, CopySequenceIntoAClearedIndividualKeepsItsObjectivesAtZero) {
 
 TEST_F(Records, CopySequenceLeavesTheDestinationObjectivesAsTheyWere) {
   settings.job_count = 2;
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   const auto source = filled_with(1);
   source->sequence[0] = 1;
   source->sequence[1] = 0;
@@ -128,7 +128,7 @@ TEST_F(Records, WeaklyDominatesComparesEveryUsedObjective) {
       {{4, 5}, {4, 5}, true, true},
       {{-2, 0}, {-1, 0}, true, false},
   };
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   for (const Case& c : cases) {
     Individual a;
     Individual b;
@@ -147,16 +147,16 @@ TEST_F(Records, WeaklyDominatesLooksAtNoObjectiveBeyondTheCount) {
   Individual b;
   a.objectives = {3, 9, 0, 0};
   b.objectives = {4, 1, 0, 0};
-  settings.objective_count = 1;
+  settings.preset.objective_count = 1;
   EXPECT_TRUE(weakly_dominates(a, b));
-  settings.objective_count = 2;
+  settings.preset.objective_count = 2;
   EXPECT_FALSE(weakly_dominates(a, b));
 }
 
 bool is_constructed(const Subproblem& slot) {
   const auto zero = [](auto entry) { return entry == 0; };
   return slot.neighbours.count == 0 && std::all_of(slot.weight.begin(), slot.weight.end(), zero) &&
-         slot.fun_type == 0 &&
+         fun_type_number(slot.fun_type) == 0 &&
          std::all_of(slot.current.sequence.begin(), slot.current.sequence.end(), zero) &&
          std::all_of(slot.current.objectives.begin(), slot.current.objectives.end(), zero);
 }
@@ -170,7 +170,7 @@ TEST_F(Records, EveryPopulationSlotStartsConstructed) {
 
 TEST_F(Records, PopulationSlotsAreSeparate) {
   Population population;
-  population[999].fun_type = 3;
+  population[999].fun_type = ScalarizingType{3};
   population[999].weight[0] = 0.5;
   population[999].neighbours.count = 11;
   EXPECT_TRUE(is_constructed(population[998]));

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/nondominated_archive.hpp"
+#include "core/experiment_preset.hpp"
+#include "problem/flowshop_instance.hpp"
+#include "records/population.hpp"
+
+namespace karvo {
+
+// One run of a sweep: the values of the plan that vary from run to run.
+struct RunDescription {
+  int job_count = 0;
+  ScalarizingType fun_type = ScalarizingType::weighted_tchebycheff;
+  int population_size = 0;
+  int replication = 1;
+};
+
+// The runs of `preset` in sweep order: job counts in order, then Fun_type, then population
+// size, then replications 1, 2, ...
+std::vector<RunDescription> list_runs(const ExperimentPreset& preset);
+
+// Where a run gets its data and leaves its results. The defaults of `legacy_run_files` are the
+// two programs' names, relative to the working directory.
+struct RunFiles {
+  // The instance to run on; null to load instances/<jobs>job20machine_instance.dat.
+  const FlowshopInstance* instance = nullptr;
+  std::string weights_file;                 // the weights file, named in every message
+  std::optional<std::string> weights_text;  // when set, read in place of the file's contents
+  std::string front_file;
+  std::string time_log_file;  // appended to when the plan keeps a time log
+  // Re-seeds the random sources for the run; advance_seed when empty.
+  std::function<void()> seed_sources;
+};
+
+RunFiles legacy_run_files(const RunDescription& run, int objective_count);
+
+// What a run spent and met.
+struct RunSummary {
+  int evaluations = 0;                 // evaluations spent
+  std::optional<int> last_generation;  // the generation in which the budget ran out, if it did
+  int problems = 0;                    // problems reported while the run lasted
+  int front_points = 0;                // members of the final archive
+};
+
+// The state of a run between its stages.
+struct RunState {
+  FlowshopInstance loaded;  // the instance read from its file, when RunFiles names none
+  Population population;
+  NondominatedArchive archive;
+};
+
+// The stages of a run before the population exists: settings for the run, its header on
+// standard output, the seed step, the instance loaded and published, the evaluation counter,
+// completion times and reference point reset.
+void start_run(const RunDescription& run, const RunFiles& files, RunState& state);
+
+// Generations from the plan's first until the budget is spent or the generation limit passed;
+// returns the number of the generation that spent the budget, after printing it.
+std::optional<int> run_generations(RunState& state);
+
+// Carries out one run of the plan bound in the settings, every stage in order: start_run, the
+// initialization, the generations, the front file, the releases and the time-log line.
+RunSummary carry_out_run(const RunDescription& run, const RunFiles& files);
+
+}  // namespace karvo

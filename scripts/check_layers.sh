@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Checks that no file includes a header of a folder above its own. The folders, from the bottom:
+#   core, records, then random, problem and archive side by side, then engine, then driver;
+#   report stands on problem and core.
+# tests/<folder> may include what <folder> may, and the shared test helpers. Prints every
+# include that points up and exits 1 if there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [core]="core"
+  [records]="core records"
+  [random]="core records random"
+  [problem]="core records problem"
+  [archive]="core records archive"
+  [engine]="core records random problem archive engine"
+  [driver]="core records random problem archive engine driver"
+  [report]="core problem report"
+)
+
+status=0
+check_folder() {
+  local folder=$1 layers=$2
+  local file line target
+  while IFS= read -r file; do
+    while IFS= read -r line; do
+      target=${line#*\"}
+      target=${target%%/*}
+      case " $layers tests " in
+        *" $target "*) ;;
+        *)
+          echo "$file: includes \"${line#*\"} from a folder above its own (allowed: $layers)"
+          status=1
+          ;;
+      esac
+    done < <(grep -h '^#include "' "$file" || true)
+  done < <(find "$folder" -type f \( -name '*.hpp' -o -name '*.cpp' -o -name '*.inc' \))
+}
+
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] && check_folder "$folder" "${allowed[$folder]}"
+  [ -d "tests/$folder" ] && check_folder "tests/$folder" "${allowed[$folder]}"
+done
+if [ "$status" -eq 0 ]; then echo "layers: no include points up"; fi
+exit "$status"
