@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/limits.hpp"
 #include "problem/flowshop_instance.hpp"
 
 namespace karvo {
 
 // Sizes an instance read from a file may have: crossover needs two jobs, a sequence holds 1000.
 inline constexpr std::int32_t min_instance_jobs = 2;
-inline constexpr std::int32_t max_instance_jobs = 1000;
+inline constexpr std::int32_t max_instance_jobs = max_job_count;
 inline constexpr std::int32_t min_instance_machines = 1;
 inline constexpr std::int32_t max_instance_machines = 100;
 

@@ -27,7 +27,7 @@ constexpr InstancePlan instance_plans[] = {
     {20, 479340445}, {40, 268827376}, {60, 1958948863}, {80, 918272953}};
 
 bool write_instance(const std::string& dir, const InstancePlan& plan) {
-  const FlowshopInstance instance =
+  const karvo::FlowshopInstance instance =
       karvo::generate_taillard_instance(plan.jobs, machines, plan.time_seed);
   const std::string name =
       dir + "/instances/" + std::to_string(plan.jobs) + "job20machine_instance.dat";
