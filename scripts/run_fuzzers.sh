@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of the two readers (the 'fuzz' preset, clang) and runs each for a
+# Builds the fuzz targets of the readers (the 'fuzz' preset, clang) and runs each for a
 # bounded number of executions, starting from the seed corpus in fuzz/corpus/. Fails on any
 # crash, failed check or sanitizer report. Usage: scripts/run_fuzzers.sh [executions]
 set -euo pipefail
@@ -13,10 +13,11 @@ cmake --build --preset fuzz -j "${KARVO_BUILD_JOBS:-4}" >/dev/null
 work="$(mktemp -d "${TMPDIR:-/tmp}/karvo_fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# Both targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
+# All targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
 # 4096 bytes leave room for weights files of more than 1000 vectors.
 pids=()
-for target in instance weights; do
+targets=(instance weights instance_formats)
+for target in "${targets[@]}"; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   build/fuzz/fuzz/fuzz_$target -runs="$executions" -max_len=4096 \
     -artifact_prefix="$work/$target/artifacts/" "$work/$target/corpus" "fuzz/corpus/$target" \
@@ -25,8 +26,8 @@ for target in instance weights; do
 done
 
 status=0
-for index in 0 1; do
-  target=$([[ $index -eq 0 ]] && echo instance || echo weights)
+for index in "${!targets[@]}"; do
+  target="${targets[$index]}"
   if wait "${pids[$index]}"; then
     echo "fuzz_$target: $(grep -E '^Done [0-9]+ runs' "$work/$target/log")"
   else

@@ -5,41 +5,18 @@
 // Processing times come from Taillard's 1993 generator (the 20-job instance is his ta021);
 // due dates continue the same random stream with d_j = trunc(P_j * (1 + 3r)), P_j the job's
 // total processing time and r uniform in (0, 1). Usage: generate_data [directory], default ".".
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <vector>
+
+#include "problem/instance_formats.hpp"
+#include "problem/taillard_generator.hpp"
 
 namespace {
 
 constexpr int machines = 20;
-
-// Taillard's Lehmer generator, a = 16807, m = 2^31 - 1, stepped by Schrage's method.
-class TaillardStream {
- public:
-  explicit TaillardStream(std::int32_t seed) : seed_(seed) {}
-
-  double next_fraction() {
-    constexpr std::int32_t a = 16807;
-    constexpr std::int32_t b = 127773;
-    constexpr std::int32_t c = 2836;
-    const std::int32_t k = seed_ / b;
-    seed_ = a * (seed_ % b) - k * c;
-    if (seed_ < 0) seed_ += modulus;
-    return static_cast<double>(seed_) / modulus;
-  }
-
-  int next_between(int low, int high) {
-    return low + static_cast<int>(std::floor(next_fraction() * (high - low + 1)));
-  }
-
- private:
-  static constexpr std::int32_t modulus = 2147483647;
-  std::int32_t seed_;
-};
 
 struct InstancePlan {
   int jobs;
@@ -50,25 +27,12 @@ constexpr InstancePlan instance_plans[] = {
     {20, 479340445}, {40, 268827376}, {60, 1958948863}, {80, 918272953}};
 
 bool write_instance(const std::string& dir, const InstancePlan& plan) {
-  TaillardStream stream(plan.time_seed);
-  std::vector<std::vector<int>> times(plan.jobs, std::vector<int>(machines));
-  for (int k = 0; k < machines; ++k) {
-    for (int j = 0; j < plan.jobs; ++j) times[j][k] = stream.next_between(1, 99);
-  }
+  const karvo::FlowshopInstance instance =
+      karvo::generate_taillard_instance(plan.jobs, machines, plan.time_seed);
   const std::string name =
       dir + "/instances/" + std::to_string(plan.jobs) + "job20machine_instance.dat";
-  std::ofstream out(name);
-  for (int j = 0; j < plan.jobs; ++j) {
-    for (int k = 0; k < machines; ++k) out << (k > 0 ? " " : "") << times[j][k];
-    out << '\n';
-  }
-  for (int j = 0; j < plan.jobs; ++j) {
-    int total = 0;
-    for (const int p : times[j]) total += p;
-    const double r = stream.next_fraction();
-    out << (j > 0 ? " " : "") << static_cast<int>(total * (1.0 + 3.0 * r));
-  }
-  out << '\n';
+  std::ofstream out(name, std::ios::binary);
+  out << karvo::format_karvo_instance(instance);
   out.close();
   if (!out) std::cerr << name << ": cannot write" << std::endl;
   return static_cast<bool>(out);

@@ -1,0 +1,429 @@
+#include "problem/instance_formats.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "problem/taillard_generator.hpp"
+
+namespace karvo {
+
+namespace {
+
+// The bound of parse_instance: sums of this size keep every completion time, tardiness and
+// objective difference within 32-bit signed arithmetic.
+constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
+
+constexpr std::string_view taillard_header =
+    "number of jobs, number of machines, initial seed, upper bound and lower bound :";
+
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string line_prefix(int line_number) {
+  return "line " + std::to_string(line_number) + ": ";
+}
+
+// A token as a message shows it: at most 24 characters.
+std::string shown(std::string_view token) {
+  std::string quoted(1, '\'');
+  quoted.append(token.substr(0, 24));
+  quoted += '\'';
+  return quoted;
+}
+
+// The white-space separated fields of one line, read one at a time.
+class Fields {
+ public:
+  explicit Fields(std::string_view line) : line_(line) {}
+
+  bool next(std::string_view& field) {
+    while (position_ < line_.size() && is_space(line_[position_])) ++position_;
+    if (position_ == line_.size()) return false;
+    const std::size_t start = position_;
+    while (position_ < line_.size() && !is_space(line_[position_])) ++position_;
+    field = line_.substr(start, position_ - start);
+    return true;
+  }
+
+  std::size_t count_rest() {
+    std::size_t count = 0;
+    for (std::string_view field; next(field);) ++count;
+    return count;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t position_ = 0;
+};
+
+// The non-blank lines of a text with their numbers, counted from 1.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+
+  bool next(std::string_view& line, int& number) {
+    while (position_ < text_.size()) {
+      const std::size_t end = std::min(text_.find('\n', position_), text_.size());
+      line = text_.substr(position_, end - position_);
+      number = ++line_number_;
+      position_ = end + 1;
+      if (std::any_of(line.begin(), line.end(), [](char c) { return !is_space(c); })) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+  int line_number_ = 0;
+};
+
+// An optionally signed decimal integer that is the whole field and fits in 32 bits; otherwise
+// what is wrong with the field.
+std::string parse_field(std::string_view field, std::int32_t& value) {
+  std::size_t cursor = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) cursor = 1;
+  if (cursor == field.size()) return shown(field) + " is not an integer";
+  std::int64_t magnitude = 0;
+  for (; cursor < field.size(); ++cursor) {
+    if (!is_digit(field[cursor])) return shown(field) + " is not an integer";
+    magnitude =
+        std::min<std::int64_t>(magnitude * 10 + (field[cursor] - '0'), std::int64_t{1} << 40);
+  }
+  const std::int64_t signed_value = negative ? -magnitude : magnitude;
+  if (signed_value < std::numeric_limits<std::int32_t>::min() ||
+      signed_value > std::numeric_limits<std::int32_t>::max()) {
+    return shown(field) + " is beyond 32 bits";
+  }
+  value = static_cast<std::int32_t>(signed_value);
+  return {};
+}
+
+// Reads every field of `line` as an integer into `values`, which must hold exactly
+// values.size() of them; `expected` names them for the message.
+std::string parse_line(std::string_view line, int number, std::span<std::int32_t> values,
+                       const std::string& expected) {
+  Fields fields(line);
+  std::size_t count = 0;
+  for (std::string_view field; fields.next(field); ++count) {
+    if (count == values.size()) {
+      count += 1 + fields.count_rest();
+      break;
+    }
+    const std::string problem = parse_field(field, values[count]);
+    if (!problem.empty()) return line_prefix(number) + problem;
+  }
+  if (count != values.size()) {
+    return line_prefix(number) + "expected " + expected + ", found " + std::to_string(count);
+  }
+  return {};
+}
+
+// Lower case with white space runs made single blanks, trimmed: header lines compared loosely.
+std::string normalised(std::string_view line) {
+  std::string result;
+  Fields fields(line.substr(0, 200));
+  for (std::string_view field; fields.next(field);) {
+    if (!result.empty()) result += ' ';
+    for (const char c : field) {
+      result += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return result;
+}
+
+std::string check_shape(const InstanceShape& shape) {
+  if (shape.jobs < min_instance_jobs || shape.jobs > max_instance_jobs) {
+    return "jobs must be " + std::to_string(min_instance_jobs) + " to " +
+           std::to_string(max_instance_jobs) + ", found " + std::to_string(shape.jobs);
+  }
+  if (shape.machines < min_instance_machines || shape.machines > max_instance_machines) {
+    return "machines must be " + std::to_string(min_instance_machines) + " to " +
+           std::to_string(max_instance_machines) + ", found " + std::to_string(shape.machines);
+  }
+  return {};
+}
+
+std::string check_seed(std::int32_t seed, std::string_view what) {
+  if (seed >= 1 && seed <= TaillardStream::modulus - 1) return {};
+  return std::string(what) + " " + std::to_string(seed) + " is outside 1 to " +
+         std::to_string(TaillardStream::modulus - 1);
+}
+
+FlowshopInstance sized_instance(const InstanceShape& shape) {
+  FlowshopInstance instance;
+  instance.job_count = shape.jobs;
+  instance.machine_count = shape.machines;
+  instance.processing_times.assign(static_cast<std::size_t>(shape.jobs) * shape.machines, 0);
+  instance.due_dates.assign(shape.jobs, 0);
+  return instance;
+}
+
+// The check parse_instance makes, for the instances whose due dates are drawn.
+std::string check_magnitude(const FlowshopInstance& instance) {
+  std::int64_t total = 0;
+  for (const std::int32_t p : instance.processing_times) total += std::llabs(p);
+  std::int64_t largest_due_date = 0;
+  for (const std::int32_t d : instance.due_dates) {
+    largest_due_date = std::max<std::int64_t>(largest_due_date, std::llabs(d));
+  }
+  if (total + largest_due_date <= largest_sound_total) return {};
+  return "times too large: the processing times and the largest due date add up to more than " +
+         std::to_string(largest_sound_total);
+}
+
+// Where the reading of `count` integers the way parse_instance reads them ends in `text`.
+std::size_t end_of_integers(std::string_view text, std::size_t count) {
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    while (position < text.size() && is_space(text[position])) ++position;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) ++position;
+    while (position < text.size() && is_digit(text[position])) ++position;
+  }
+  return position;
+}
+
+int line_number_at(std::string_view text, std::size_t position) {
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
+}
+
+std::string describe_file_type(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+// The whole contents of the regular file at `path`, or what stopped the reading.
+std::string read_regular_file(const std::string& path, std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::string("cannot open: ") + std::strerror(errno);
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return std::string("cannot read: ") + std::strerror(errno);
+  if (!S_ISREG(status.st_mode)) {
+    return "cannot open: " + describe_file_type(status.st_mode) + ", not a regular file";
+  }
+  const std::string too_large =
+      "cannot read: larger than " + std::to_string(max_instance_file_bytes) + " bytes";
+  if (status.st_size > max_instance_file_bytes) return too_large;
+  text.clear();
+  text.reserve(static_cast<std::size_t>(status.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::string("cannot read: ") + std::strerror(errno);
+    if (got == 0) return {};
+    if (static_cast<std::int64_t>(text.size()) + got > max_instance_file_bytes) return too_large;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+}  // namespace
+
+std::string format_karvo_instance(const FlowshopInstance& instance) {
+  std::string text;
+  const std::int32_t m = instance.machine_count;
+  for (std::int32_t j = 0; j < instance.job_count; ++j) {
+    for (std::int32_t k = 0; k < m; ++k) {
+      if (k > 0) text += ' ';
+      text += std::to_string(instance.processing_times[static_cast<std::size_t>(j) * m + k]);
+    }
+    text += '\n';
+  }
+  for (std::int32_t j = 0; j < instance.job_count; ++j) {
+    if (j > 0) text += ' ';
+    text += std::to_string(instance.due_dates[j]);
+  }
+  text += '\n';
+  return text;
+}
+
+std::string read_karvo_instance(std::string_view text, const InstanceShape& shape,
+                                FlowshopInstance& out) {
+  if (std::string problem = check_shape(shape); !problem.empty()) return problem;
+  FlowshopInstance instance = sized_instance(shape);
+  if (std::string problem = parse_instance(text, instance); !problem.empty()) return problem;
+  const std::size_t count = instance.processing_times.size() + instance.due_dates.size();
+  const std::size_t end = end_of_integers(text, count);
+  const auto rest = text.substr(end);
+  const auto surplus = std::find_if(rest.begin(), rest.end(), [](char c) { return !is_space(c); });
+  if (surplus != rest.end()) {
+    return line_prefix(line_number_at(text, end + (surplus - rest.begin()))) +
+           "unexpected text after the " + std::to_string(count) + " integers of " +
+           std::to_string(shape.jobs) + " jobs on " + std::to_string(shape.machines) +
+           " machines and their due dates";
+  }
+  out = std::move(instance);
+  return {};
+}
+
+std::string read_taillard_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
+                                   FlowshopInstance& out) {
+  if (due_date_seed) {
+    if (std::string problem = check_seed(*due_date_seed, "due-date seed"); !problem.empty()) {
+      return problem;
+    }
+  }
+  Lines lines(text);
+  std::string_view line;
+  int number = 0;
+  if (!lines.next(line, number)) {
+    return "expected the header '" + std::string(taillard_header) + "' (end of file)";
+  }
+  if (!normalised(line).starts_with("number of jobs")) {
+    return line_prefix(number) + "expected the header '" + std::string(taillard_header) + "'";
+  }
+  if (!lines.next(line, number)) {
+    return "expected the numbers of the header (end of file)";
+  }
+  std::int32_t header[5] = {};
+  if (std::string problem = parse_line(
+          line, number, header, "5 numbers (jobs, machines, seed, upper bound, lower bound)");
+      !problem.empty()) {
+    return problem;
+  }
+  const InstanceShape shape{header[0], header[1]};
+  if (std::string problem = check_shape(shape); !problem.empty()) {
+    return line_prefix(number) + problem;
+  }
+  const int header_line = number;
+  if (!due_date_seed) {
+    if (std::string problem = check_seed(header[2], "seed"); !problem.empty()) {
+      return line_prefix(header_line) + problem;
+    }
+  }
+  if (!lines.next(line, number)) return "expected 'processing times :' (end of file)";
+  if (!normalised(line).starts_with("processing times")) {
+    return line_prefix(number) + "expected 'processing times :'";
+  }
+  FlowshopInstance instance = sized_instance(shape);
+  std::vector<std::int32_t> row(shape.jobs);
+  const std::string expected_row = std::to_string(shape.jobs) + " processing times";
+  for (std::int32_t k = 0; k < shape.machines; ++k) {
+    if (!lines.next(line, number)) {
+      return "expected " + std::to_string(shape.machines) + " lines of processing times, found " +
+             std::to_string(k) + " (end of file)";
+    }
+    if (std::string problem = parse_line(line, number, row, expected_row); !problem.empty()) {
+      return problem;
+    }
+    for (std::int32_t j = 0; j < shape.jobs; ++j) {
+      instance.processing_times[static_cast<std::size_t>(j) * shape.machines + k] = row[j];
+    }
+  }
+  if (lines.next(line, number)) {
+    return line_prefix(number) + "unexpected text after the " + std::to_string(shape.machines) +
+           " lines of processing times (one instance per file)";
+  }
+  if (due_date_seed) {
+    draw_due_dates(*due_date_seed, instance);
+  } else {
+    TaillardStream stream(header[2]);
+    for (std::size_t draw = 0; draw < instance.processing_times.size(); ++draw) {
+      stream.next_fraction();
+    }
+    draw_due_dates(stream, instance);
+  }
+  if (std::string problem = check_magnitude(instance); !problem.empty()) return problem;
+  out = std::move(instance);
+  return {};
+}
+
+std::string read_pairs_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
+                                FlowshopInstance& out) {
+  if (!due_date_seed) return "a due-date seed is needed: the format carries no due dates";
+  if (std::string problem = check_seed(*due_date_seed, "due-date seed"); !problem.empty()) {
+    return problem;
+  }
+  Lines lines(text);
+  std::string_view line;
+  int number = 0;
+  if (!lines.next(line, number)) return "expected 'jobs machines' (end of file)";
+  std::int32_t header[2] = {};
+  if (!parse_line(line, number, header, "").empty()) {
+    return line_prefix(number) + "expected 'jobs machines'";
+  }
+  const InstanceShape shape{header[0], header[1]};
+  if (std::string problem = check_shape(shape); !problem.empty()) {
+    return line_prefix(number) + problem;
+  }
+  FlowshopInstance instance = sized_instance(shape);
+  std::vector<std::int32_t> row(static_cast<std::size_t>(shape.machines) * 2);
+  const std::string expected_row = std::to_string(shape.machines) + " 'machine time' pairs (" +
+                                   std::to_string(row.size()) + " numbers)";
+  for (std::int32_t j = 0; j < shape.jobs; ++j) {
+    if (!lines.next(line, number)) {
+      return "expected " + std::to_string(shape.jobs) + " job lines, found " + std::to_string(j) +
+             " (end of file)";
+    }
+    if (std::string problem = parse_line(line, number, row, expected_row); !problem.empty()) {
+      return problem;
+    }
+    for (std::int32_t k = 0; k < shape.machines; ++k) {
+      const std::int32_t machine = row[2 * static_cast<std::size_t>(k)];
+      if (machine < 0 || machine >= shape.machines) {
+        return line_prefix(number) + "machine " + std::to_string(machine) +
+               " is out of range 0 to " + std::to_string(shape.machines - 1);
+      }
+      if (machine != k) {
+        return line_prefix(number) + "machine " + std::to_string(machine) + " where machine " +
+               std::to_string(k) + " was expected (machines in order)";
+      }
+      instance.processing_times[static_cast<std::size_t>(j) * shape.machines + k] =
+          row[2 * static_cast<std::size_t>(k) + 1];
+    }
+  }
+  if (lines.next(line, number)) {
+    return line_prefix(number) + "unexpected text after the " + std::to_string(shape.jobs) +
+           " job lines";
+  }
+  draw_due_dates(*due_date_seed, instance);
+  if (std::string problem = check_magnitude(instance); !problem.empty()) return problem;
+  out = std::move(instance);
+  return {};
+}
+
+std::string read_instance_text(std::string_view text, InstanceFormat format,
+                               const InstanceShape& shape,
+                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
+  switch (format) {
+    case InstanceFormat::karvo:
+      if (due_date_seed) return "a due-date seed does not apply: the file carries its due dates";
+      return read_karvo_instance(text, shape, out);
+    case InstanceFormat::taillard:
+      return read_taillard_instance(text, due_date_seed, out);
+    case InstanceFormat::pairs:
+      return read_pairs_instance(text, due_date_seed, out);
+  }
+  return "unknown instance format";
+}
+
+std::string read_instance_file(const std::string& path, InstanceFormat format,
+                               const InstanceShape& shape,
+                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
+  std::string text;
+  if (std::string problem = read_regular_file(path, text); !problem.empty()) return problem;
+  return read_instance_text(text, format, shape, due_date_seed, out);
+}
+
+}  // namespace karvo

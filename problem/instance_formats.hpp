@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/limits.hpp"
+#include "problem/flowshop_instance.hpp"
+
+namespace karvo {
+
+// Sizes an instance read from a file may have: crossover needs two jobs, a sequence holds 1000.
+inline constexpr std::int32_t min_instance_jobs = 2;
+inline constexpr std::int32_t max_instance_jobs = max_job_count;
+inline constexpr std::int32_t min_instance_machines = 1;
+inline constexpr std::int32_t max_instance_machines = 100;
+
+// Instance files larger than this are refused unread.
+inline constexpr std::int64_t max_instance_file_bytes = std::int64_t{64} << 20;
+
+enum class InstanceFormat {
+  karvo,     // n * m times job by job, then n due dates; the shape is given by the caller
+  taillard,  // Taillard's published layout: header, seed and bounds, one line per machine
+  pairs,     // "jobs machines", then one line per job of "machine time" pairs; no due dates
+};
+
+struct InstanceShape {
+  std::int32_t jobs = 0;
+  std::int32_t machines = 0;
+};
+
+// The instance in the project's own layout: one line per job with its times, then one line
+// with the due dates, single spaces, every line ending in a newline.
+std::string format_karvo_instance(const FlowshopInstance& instance);
+
+// Reads `text` in the project's own layout, `shape` giving the jobs and machines: exactly
+// jobs * machines + jobs integers separated by white space, nothing after them.
+std::string read_karvo_instance(std::string_view text, const InstanceShape& shape,
+                                FlowshopInstance& out);
+
+// Reads Taillard's layout. The due dates continue his generator after the jobs * machines time
+// draws from the header's seed, or come from a fresh stream at `due_date_seed` when given. The
+// file's times are used as they stand.
+std::string read_taillard_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
+                                   FlowshopInstance& out);
+
+// Reads the "machine time" pairs layout, machines numbered 0 .. m - 1 in order on every line;
+// the due dates come from a stream at `due_date_seed`, which is required.
+std::string read_pairs_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
+                                FlowshopInstance& out);
+
+// Each reader returns an empty string and fills `out` when the text holds a sound instance of
+// 2 .. 1000 jobs and 1 .. 100 machines, otherwise says in one line what is wrong ("line 3: ...")
+// and leaves `out` as it was. `shape` counts for the karvo layout only; a due-date seed is
+// refused for it, since the file carries its own due dates.
+std::string read_instance_text(std::string_view text, InstanceFormat format,
+                               const InstanceShape& shape,
+                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out);
+
+// read_instance_text on the contents of the file at `path`. Refuses, without blocking, a path
+// that is not a regular file and a file larger than max_instance_file_bytes: "cannot open:
+// <reason>", "cannot read: <reason>".
+std::string read_instance_file(const std::string& path, InstanceFormat format,
+                               const InstanceShape& shape,
+                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out);
+
+}  // namespace karvo

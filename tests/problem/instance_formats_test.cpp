@@ -1,0 +1,336 @@
+#include "problem/instance_formats.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "problem/taillard_generator.hpp"
+#include "problem/taillard_table.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+namespace {
+
+using Values = std::vector<std::int32_t>;
+
+// One instance of 3 jobs on 2 machines, times (54, 79), (83, 3), (15, 11), in each layout.
+const Values fixture_times{54, 79, 83, 3, 15, 11};
+constexpr std::int32_t fixture_seed = 12345;
+
+constexpr const char* taillard_fixture =
+    "number of jobs, number of machines, initial seed, upper bound and lower bound :\n"
+    "           3           2   873654221         150         140\n"
+    "processing times :\n"
+    " 54 83 15\n"
+    " 79  3 11\n";
+
+constexpr const char* pairs_fixture =
+    "3 2\n"
+    "0 54 1 79\n"
+    "0 83 1 3\n"
+    "0 15 1 11\n";
+
+constexpr const char* karvo_fixture =
+    "54 79\n"
+    "83 3\n"
+    "15 11\n"
+    "100 90 30\n";
+
+// An instance the readers must leave alone when they fail.
+FlowshopInstance untouched() {
+  FlowshopInstance instance;
+  instance.job_count = 7;
+  return instance;
+}
+
+TEST(InstanceFormats, TheThreeLayoutsOfOneInstanceReadAlike) {
+  FlowshopInstance expected;
+  expected.job_count = 3;
+  expected.machine_count = 2;
+  expected.processing_times = fixture_times;
+  draw_due_dates(fixture_seed, expected);
+
+  FlowshopInstance from_pairs;
+  EXPECT_EQ(read_instance_text(pairs_fixture, InstanceFormat::pairs, {}, fixture_seed, from_pairs),
+            "");
+  FlowshopInstance from_taillard;
+  EXPECT_EQ(read_instance_text(taillard_fixture, InstanceFormat::taillard, {}, fixture_seed,
+                               from_taillard),
+            "");
+  FlowshopInstance from_karvo;
+  EXPECT_EQ(read_instance_text(format_karvo_instance(expected), InstanceFormat::karvo, {3, 2},
+                               std::nullopt, from_karvo),
+            "");
+  for (const FlowshopInstance* read : {&from_pairs, &from_taillard, &from_karvo}) {
+    EXPECT_EQ(read->job_count, 3);
+    EXPECT_EQ(read->machine_count, 2);
+    EXPECT_EQ(read->processing_times, expected.processing_times);
+    EXPECT_EQ(read->due_dates, expected.due_dates);
+  }
+}
+
+TEST(InstanceFormats, TaillardLayoutWithoutSeedContinuesTheHeaderSeedsStream) {
+  // A Taillard file of ta021 gives the shipped 20-job instance, due dates included.
+  const FlowshopInstance generated = generate_taillard_instance(*find_taillard("ta021"));
+  std::string text =
+      "Number of jobs, number of machines, initial seed, upper bound and lower bound :\r\n"
+      "  20  20   479340445   2297   1911\r\n"
+      "PROCESSING TIMES :\r\n";
+  for (int k = 0; k < 20; ++k) {
+    for (int j = 0; j < 20; ++j) {
+      text += "  " + std::to_string(generated.processing_times[j * 20 + k]);
+    }
+    text += "\r\n";
+  }
+  FlowshopInstance from_taillard;
+  ASSERT_EQ(read_instance_text(text, InstanceFormat::taillard, {}, std::nullopt, from_taillard),
+            "");
+  FlowshopInstance shipped;
+  ASSERT_EQ(read_instance_file(KARVO_SOURCE_DIR "/experiment/instances/20job20machine_instance.dat",
+                               InstanceFormat::karvo, {20, 20}, std::nullopt, shipped),
+            "");
+  EXPECT_EQ(from_taillard.processing_times, shipped.processing_times);
+  EXPECT_EQ(from_taillard.due_dates, shipped.due_dates);
+
+  // The file's times are taken as they stand, whatever the seed would draw.
+  FlowshopInstance small;
+  ASSERT_EQ(read_taillard_instance(taillard_fixture, std::nullopt, small), "");
+  EXPECT_EQ(small.processing_times, fixture_times);
+  FlowshopInstance drawn = generate_taillard_instance(3, 2, 873654221);
+  drawn.processing_times = fixture_times;
+  TaillardStream stream(873654221);
+  for (int draw = 0; draw < 6; ++draw) stream.next_fraction();
+  draw_due_dates(stream, drawn);
+  EXPECT_EQ(small.due_dates, drawn.due_dates);
+}
+
+struct FailureCase {
+  const char* label;
+  InstanceFormat format;
+  std::string text;
+  InstanceShape shape;
+  std::optional<std::int32_t> seed;
+  std::string message;
+};
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+TEST(InstanceFormats, SaysInOneLineWhatIsWrongAndLeavesTheInstanceAlone) {
+  const std::string taillard = taillard_fixture;
+  const std::string pairs = pairs_fixture;
+  const std::string karvo = karvo_fixture;
+  const std::string taillard_header_wanted =
+      "expected the header 'number of jobs, number of machines, initial seed, upper bound and "
+      "lower bound :'";
+  constexpr InstanceFormat as_karvo = InstanceFormat::karvo;
+  constexpr InstanceFormat as_taillard = InstanceFormat::taillard;
+  constexpr InstanceFormat as_pairs = InstanceFormat::pairs;
+  const FailureCase cases[] = {
+      // The project's layout.
+      {"karvo truncated",
+       as_karvo,
+       karvo.substr(0, 14),
+       {3, 2},
+       {},
+       "expected 9 integers, read 5 (end of file)"},
+      {"karvo garbled",
+       as_karvo,
+       replaced(karvo, "83", "8x3"),
+       {3, 2},
+       {},
+       "expected 9 integers, read 3 (stopped at 'x3')"},
+      {"karvo surplus",
+       as_karvo,
+       karvo + "7\n",
+       {3, 2},
+       {},
+       "line 5: unexpected text after the 9 integers of 3 jobs on 2 machines and their due dates"},
+      {"karvo one job", as_karvo, karvo, {1, 2}, {}, "jobs must be 2 to 1000, found 1"},
+      {"karvo no machine", as_karvo, karvo, {3, 0}, {}, "machines must be 1 to 100, found 0"},
+      {"karvo with a seed",
+       as_karvo,
+       karvo,
+       {3, 2},
+       5,
+       "a due-date seed does not apply: the file carries its due dates"},
+      // Taillard's layout.
+      {"taillard empty",
+       as_taillard,
+       "",
+       {},
+       {},
+       "expected the header 'number of jobs, number of "
+       "machines, initial seed, upper bound and lower bound :' (end of file)"},
+      {"taillard truncated",
+       as_taillard,
+       taillard.substr(0, taillard.size() - 6),
+       {},
+       {},
+       "line 5: expected 3 processing times, found 1"},
+      {"taillard missing a machine",
+       as_taillard,
+       taillard.substr(0, taillard.size() - 10),
+       {},
+       {},
+       "expected 2 lines of processing times, found 1 (end of file)"},
+      {"taillard garbled time",
+       as_taillard,
+       replaced(taillard, "  3 11", "  3.5 11"),
+       {},
+       {},
+       "line 5: '3.5' is not an integer"},
+      {"taillard no header",
+       as_taillard,
+       taillard.substr(taillard.find('\n') + 1),
+       {},
+       {},
+       "line 1: " + taillard_header_wanted},
+      {"taillard short header",
+       as_taillard,
+       replaced(taillard, "150         140", ""),
+       {},
+       {},
+       "line 2: expected 5 numbers (jobs, machines, seed, upper bound, lower bound), found 3"},
+      {"taillard huge",
+       as_taillard,
+       replaced(taillard, "  3  ", "  3000000  "),
+       {},
+       {},
+       "line 2: jobs must be 2 to 1000, found 3000000"},
+      {"taillard seed beyond 32 bits",
+       as_taillard,
+       replaced(taillard, "873654221", "9873654221"),
+       {},
+       {},
+       "line 2: '9873654221' is beyond 32 bits"},
+      {"taillard seed zero",
+       as_taillard,
+       replaced(taillard, "873654221", "0"),
+       {},
+       {},
+       "line 2: seed 0 is outside 1 to 2147483646"},
+      {"taillard bad due-date seed",
+       as_taillard,
+       taillard,
+       {},
+       -4,
+       "due-date seed -4 is outside 1 to 2147483646"},
+      {"taillard no times line",
+       as_taillard,
+       replaced(taillard, "processing times :", "times"),
+       {},
+       {},
+       "line 3: expected 'processing times :'"},
+      {"taillard second instance",
+       as_taillard,
+       taillard + "\n" + taillard,
+       {},
+       {},
+       "line 7: unexpected text after the 2 lines of processing times (one instance per file)"},
+      // "machine time" pairs.
+      {"pairs truncated",
+       as_pairs,
+       pairs.substr(0, pairs.size() - 3),
+       {},
+       fixture_seed,
+       "line 4: expected 2 'machine time' pairs (4 numbers), found 3"},
+      {"pairs missing a job",
+       as_pairs,
+       pairs.substr(0, pairs.rfind("0 15")),
+       {},
+       fixture_seed,
+       "expected 3 job lines, found 2 (end of file)"},
+      {"pairs garbled",
+       as_pairs,
+       replaced(pairs, "83", "eighty"),
+       {},
+       fixture_seed,
+       "line 3: 'eighty' is not an integer"},
+      {"pairs no header",
+       as_pairs,
+       pairs.substr(pairs.find('\n') + 1),
+       {},
+       fixture_seed,
+       "line 1: expected 'jobs machines'"},
+      {"pairs machine out of range",
+       as_pairs,
+       replaced(pairs, "1 3", "2 3"),
+       {},
+       fixture_seed,
+       "line 3: machine 2 is out of range 0 to 1"},
+      {"pairs machines out of order",
+       as_pairs,
+       replaced(pairs, "0 83 1 3", "1 3 0 83"),
+       {},
+       fixture_seed,
+       "line 3: machine 1 where machine 0 was expected (machines in order)"},
+      {"pairs too many machines",
+       as_pairs,
+       replaced(pairs, "3 2", "3 101"),
+       {},
+       fixture_seed,
+       "line 1: machines must be 1 to 100, found 101"},
+      {"pairs without a seed",
+       as_pairs,
+       pairs,
+       {},
+       {},
+       "a due-date seed is needed: the format carries no due dates"},
+      {"pairs surplus job",
+       as_pairs,
+       pairs + "0 1 1 1\n",
+       {},
+       fixture_seed,
+       "line 5: unexpected text after the 3 job lines"},
+      {"pairs times too large",
+       as_pairs,
+       replaced(pairs, "0 54", "0 1073741800"),
+       {},
+       fixture_seed,
+       "times too large: the processing times and the largest due date add up to more than "
+       "1073741823"},
+  };
+  for (const FailureCase& c : cases) {
+    FlowshopInstance instance = untouched();
+    EXPECT_EQ(read_instance_text(c.text, c.format, c.shape, c.seed, instance), c.message)
+        << c.label;
+    EXPECT_EQ(instance.job_count, 7) << c.label;
+    EXPECT_TRUE(instance.processing_times.empty()) << c.label;
+  }
+}
+
+TEST(InstanceFormats, FileReaderRefusesWhatIsNoRegularFileWithoutBlocking) {
+  TemporaryDirectory directory;
+  const std::string fifo = (directory.path() / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (directory.path() / "large.dat").string();
+  std::filesystem::resize_file(directory.write("large.dat", ""), max_instance_file_bytes + 1);
+  const std::string good = directory.write("good.dat", karvo_fixture).string();
+  struct Case {
+    std::string path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {(directory.path() / "missing.dat").string(), "cannot open: No such file or directory"},
+      {directory.path().string(), "cannot open: a directory, not a regular file"},
+      {fifo, "cannot open: a FIFO, not a regular file"},
+      {"/dev/null", "cannot open: a device, not a regular file"},
+      {large, "cannot read: larger than 67108864 bytes"},
+      {good, ""},
+  };
+  for (const Case& c : cases) {
+    FlowshopInstance instance;
+    EXPECT_EQ(read_instance_file(c.path, InstanceFormat::karvo, {3, 2}, std::nullopt, instance),
+              c.message)
+        << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace karvo
