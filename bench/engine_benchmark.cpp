@@ -11,6 +11,7 @@
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
+#include "engine/neighbour_update.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/variation_operators.hpp"
 #include "problem/schedule_evaluation.hpp"

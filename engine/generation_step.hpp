@@ -10,31 +10,6 @@
 
 namespace karvo {
 
-// The normalised differences of the subproblems' current schedules, remembered between
-// neighbour updates. They depend only on a schedule's objectives, the reference point and the
-// scale, which rarely change from one update to the next, so most updates find them ready and
-// skip the divisions. An entry is used only when it holds the same objectives and was computed
-// under the same reference point, scale and objective count, so an entry can never be stale;
-// a test need not reset this.
-struct NeighbourUpdateMemo {
-  // One cache line per entry.
-  struct alignas(64) Entry {
-    std::uint64_t epoch = 0;  // 0: never filled
-    Objectives objectives{};
-    NormalizedDifferences differences{};
-  };
-  // The reference point, scale and objective count of the current epoch.
-  Objectives reference{};
-  // The archive's largest objectives the scale was last computed from.
-  Objectives largest{};
-  Scale scale{};
-  int objective_count = 0;
-  std::uint64_t epoch = 0;
-  std::array<Entry, Population::capacity> entries;  // by subproblem index
-};
-
-extern NeighbourUpdateMemo neighbour_update_memo;
-
 // Gives subproblems, in index order while the budget lasts, a child crossed from the schedules
 // of two drawn members of their neighbourhood. With a crossover probability set, a subproblem
 // whose probability draw is not below it gets no child.
@@ -43,10 +18,5 @@ void crossover_pass(Population& population, NondominatedArchive& archive);
 // Gives every subproblem, in index order while the budget lasts, a child made by one swap in
 // the schedule of the preset's mutation parent (its own, or the drawn neighbour's).
 void mutation_pass(Population& population, NondominatedArchive& archive);
-
-// Lets `child` replace the current schedule of every neighbour of subproblem i for which it is
-// strictly better by that neighbour's own weight and type, against one scale of the archive.
-void update_neighbours(Population& population, int i, const Individual& child,
-                       const NondominatedArchive& archive);
 
 }  // namespace karvo

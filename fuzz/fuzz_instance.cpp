@@ -14,6 +14,7 @@
 #include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/instance_reader.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "records/individual.hpp"
 

@@ -27,10 +27,6 @@ struct FlowshopInstance {
   bool load(std::int32_t n, std::int32_t m);
 };
 
-// Parses an instance from `text` into `instance` (sized n x m beforehand). Returns an empty
-// string when the text supplied a sound instance, otherwise what is wrong with it.
-std::string parse_instance(std::string_view text, FlowshopInstance& instance);
-
 // The problem data of the current run, published by the driver after each load. It refers to
 // the arrays of the one FlowshopInstance and owns nothing.
 struct ProblemData {

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "problem/instance_reader.hpp"
 #include "problem/taillard_generator.hpp"
 
 namespace karvo {

@@ -8,18 +8,10 @@
 namespace karvo {
 
 // The ways of computing the completion times of a sequence. They give the same completion
-// times for every sequence they accept.
-//
-// The prefix-maximum kernels treat one job at a time as a vector over the machines. With S the
-// job's prefix sums over the machines (S[-1] = 0) and C' the completion times of the job before
-// it, the recurrence C[k] = max(C[k - 1], C'[k]) + p[k] unrolls to
-//   C[k] = S[k] + max over l <= k of (C'[l] - S[l - 1]),
-// a subtraction, an in-register prefix maximum and an addition. The machines are held in lane
-// order (lane_position): four segments of m / 4 machines side by side, so that the prefix
-// maximum inside a segment needs no shuffle and only the carry from segment to segment does.
-// The shifts of that carry fill in zeros, which is exact because with non-negative times the
-// term l = 0, C'[0], is never negative; instances with a negative time therefore keep the
-// reference kernel.
+// times for every sequence they accept. How the prefix-maximum kernels compute them is
+// explained in prefix_max_kernel.inc, beside the kernel; instances with a negative time keep
+// the reference kernel, because the kernel's shifts bring in zeros that only non-negative
+// completion times dominate.
 enum class MakespanKernel {
   reference,         // the job-by-job, machine-by-machine loop
   prefix_max_sse41,  // prefix maximum in 4-lane vectors, SSE4.1 encoding

@@ -5,33 +5,10 @@
 #include <vector>
 
 #include "problem/makespan_kernels.hpp"
+#include "problem/remembered_evaluation.hpp"
 #include "records/individual.hpp"
 
 namespace karvo {
-
-// Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
-// slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its
-// makespan and maximum tardiness, the n jobs of its sequence, then, after every `interval`-th
-// position, the m completion times of that position's job and the maximum tardiness of the
-// positions so far. A record is a fact about its own sequence, whichever slot holds it, so a
-// record that no longer matches a subproblem's schedule only saves less work.
-//
-// The last evaluation, when it was kept (last_kept), is record 0, less what it shares with the
-// record it started from: with last_reused >= 0 its first last_reused checkpoints are those of
-// slot last_source; with last_reused < 0 it is the evaluation of slot last_source, and record
-// 0 is not written.
-struct EvaluationMemory {
-  int job_count = 0;
-  int machine_count = 0;
-  int interval = 0;
-  std::size_t stride = 0;  // entries per record
-  std::int32_t generation = 0;
-  std::span<const std::int32_t> due_dates;  // the due dates the tardiness values are of
-  std::vector<std::int32_t> records;
-  bool last_kept = false;
-  int last_source = -1;
-  int last_reused = 0;
-};
 
 // Scratch matrix of the current run: completion_times[j * machine_count + k] is the completion
 // time of job j on machine k under the most recently computed sequence.
@@ -94,20 +71,12 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
 // objectives are computed one by one, as above.
 void evaluate(Individual& individual, int n, int m);
 
-// evaluate for a schedule that may share a prefix with the evaluation remembered in slot `hint`
-// (none when negative): with the fast kernels it starts after the longest shared prefix that
-// ends at a checkpoint, or copies the objectives when the whole sequence is shared. The
-// objectives are exactly those of evaluate, and like evaluate's fast path it does not write
-// completion_times. When the fast kernels do not apply this is evaluate. The evaluation
-// becomes the last one.
-void evaluate_remembered(Individual& individual, int hint, int n, int m);
+// Whether `kernel` can compute an evaluation of n jobs on m machines now: a prefix-maximum
+// kernel the processor supports, and prefix sums built for m machines from the processing times
+// published now.
+bool prefix_max_applies(MakespanKernel kernel, int n, int m);
 
-// Keeps the last evaluation of evaluate_remembered in slot `slot` (0 .. 999), for a later
-// schedule made from it.
-void remember_last_evaluation(int slot);
-
-// Asks the processor to fetch the start of the evaluation remembered in slot `slot`, which a
-// child about to be made from that slot's schedule is compared with first.
-void prefetch_remembered(int slot);
+// Objectives 0 and 1 from a fused pass; the others are 0, as compute_objective gives them.
+void set_objectives(Individual& individual, std::int32_t makespan, std::int32_t tardiness);
 
 }  // namespace karvo

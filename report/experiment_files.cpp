@@ -12,6 +12,7 @@
 #include "core/file_names.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/instance_reader.hpp"
 #include "report/lower_bound.hpp"
 
 namespace karvo {

@@ -13,6 +13,7 @@
 #include "archive/nondominated_archive.hpp"
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
+#include "engine/neighbour_update.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
 #include "engine/variation_operators.hpp"

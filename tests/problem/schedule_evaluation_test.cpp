@@ -7,6 +7,7 @@
 
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/instance_reader.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 

@@ -1,4 +1,4 @@
-#include "problem/flowshop_instance.hpp"
+#include "problem/instance_reader.hpp"
 
 #include <gtest/gtest.h>
 
