@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "core/settings.hpp"
 
@@ -57,6 +58,12 @@ bool write_front(const NondominatedArchive& archive, const std::string& file_nam
 bool append_time_log(const std::string& file_name, double seconds) {
   return write_file(file_name, std::ios::out | std::ios::app,
                     [&](std::ostream& out) { format_time_log_line(out, seconds); });
+}
+
+bool write_snapshots(const std::string& file_name, const std::string& text) {
+  const std::string problem = write_file_atomically(file_name, text);
+  if (!problem.empty()) report_problem(file_name, problem);
+  return problem.empty();
 }
 
 }  // namespace karvo

@@ -18,6 +18,10 @@ void format_time_log_line(std::ostream& out, double seconds);
 // is reported on standard error in one line; returns whether the front reached the file.
 bool write_front(const NondominatedArchive& archive, const std::string& file_name);
 
+// Writes the snapshots a run recorded (see engine/snapshots.hpp) under a temporary name and
+// renames it; reports and returns false as write_front does.
+bool write_snapshots(const std::string& file_name, const std::string& text);
+
 // Appends one line to the time log; reports and returns false as write_front does.
 bool append_time_log(const std::string& file_name, double seconds);
 

@@ -8,6 +8,7 @@
 #include "engine/neighbour_update.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/scalarizing.hpp"
+#include "engine/snapshots.hpp"
 #include "engine/variation_operators.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
@@ -40,6 +41,7 @@ void offer_child(Population& population, int i, Individual& child, int parent,
   update_archive(child, archive);
   update_neighbours(population, i, child, archive);
   ++settings.evaluation_count;
+  note_evaluation(archive);
 }
 
 }  // namespace

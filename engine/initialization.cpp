@@ -7,6 +7,7 @@
 #include "core/settings.hpp"
 #include "engine/neighbourhoods.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/snapshots.hpp"
 #include "engine/variation_operators.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -48,6 +49,7 @@ void initialize_population(Population& population, NondominatedArchive& archive,
     update_reference_point(x);
     update_archive(x, archive);
     ++settings.evaluation_count;
+    note_evaluation(archive);
   }
 }
 

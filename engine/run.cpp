@@ -2,7 +2,6 @@
 
 #include <ctime>
 #include <iostream>
-#include <memory>
 
 #include "archive/result_files.hpp"
 #include "core/diagnostics.hpp"
@@ -11,6 +10,7 @@
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/snapshots.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
 
@@ -46,10 +46,13 @@ void print_header(const RunDescription& run) {
             << " Jobs: " << run.job_count << " Machines: " << settings.machine_count << std::endl;
 }
 
-int member_count(const NondominatedArchive& archive) {
-  int count = 0;
-  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) ++count;
-  return count;
+void summarise_front(const NondominatedArchive& archive, RunSummary& summary) {
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    ++summary.front_points;
+    const Objectives& f = node->member.objectives;
+    if (!summary.best_makespan || f[0] < *summary.best_makespan) summary.best_makespan = f[0];
+    if (!summary.best_tardiness || f[1] < *summary.best_tardiness) summary.best_tardiness = f[1];
+  }
 }
 
 }  // namespace
@@ -95,17 +98,18 @@ RunSummary carry_out_run(const RunDescription& run, const RunFiles& files) {
   const std::time_t start = preset.time_log ? std::time(nullptr) : 0;
   RunSummary summary;
   {
-    // About 4 MB of slots: on the heap, not the stack.
-    const auto state = std::make_unique<RunState>();
-    start_run(run, files, *state);
-    initialize_population(state->population, state->archive, files.weights_file,
-                          files.weights_text);
+    RunState state;
+    start_snapshots(files.snapshots);
+    start_run(run, files, state);
+    initialize_population(state.population, state.archive, files.weights_file, files.weights_text);
     settings.max_generations = preset.evaluation_budget / run.population_size;
-    summary.last_generation = run_generations(*state);
+    summary.last_generation = run_generations(state);
     summary.evaluations = settings.evaluation_count;
-    summary.front_points = member_count(state->archive);
-    write_front(state->archive, files.front_file);
-    state->archive.clear();
+    summarise_front(state.archive, summary);
+    write_front(state.archive, files.front_file);
+    if (!files.snapshots.empty()) write_snapshots(files.snapshot_file, snapshot_recorder.text);
+    start_snapshots({});
+    state.archive.clear();
     release_completion_times();
   }
   if (preset.time_log) {

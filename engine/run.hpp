@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ struct RunFiles {
   std::string time_log_file;  // appended to when the plan keeps a time log
   // Re-seeds the random sources for the run; advance_seed when empty.
   std::function<void()> seed_sources;
+  // Evaluation counts at which the archive is recorded into snapshot_file (none when empty).
+  std::span<const int> snapshots;
+  std::string snapshot_file;
 };
 
 RunFiles legacy_run_files(const RunDescription& run, int objective_count);
@@ -45,6 +49,8 @@ struct RunSummary {
   std::optional<int> last_generation;  // the generation in which the budget ran out, if it did
   int problems = 0;                    // problems reported while the run lasted
   int front_points = 0;                // members of the final archive
+  std::optional<std::int32_t> best_makespan;  // the smallest of the final archive
+  std::optional<std::int32_t> best_tardiness;
 };
 
 // The state of a run between its stages.

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <climits>
+#include <span>
+#include <string>
+
+#include "archive/nondominated_archive.hpp"
+#include "core/settings.hpp"
+
+namespace karvo {
+
+// Records the archive's objective vectors when a run's evaluation count reaches each of the
+// counts asked for: one line per member, "<evaluations>\t<objective>\t...\t", newest first.
+struct SnapshotRecorder {
+  std::span<const int> counts;  // increasing
+  std::size_t next = 0;
+  int next_count = INT_MAX;  // counts[next], or INT_MAX when none is left
+  std::string text;
+};
+
+extern SnapshotRecorder snapshot_recorder;
+
+// Starts recording at `counts` for the run about to start; an empty list records nothing.
+void start_snapshots(std::span<const int> counts);
+
+// Appends the archive's members to the recorder's text and moves on to the next count.
+void record_snapshot(const NondominatedArchive& archive);
+
+// Called after every evaluation of a run has been counted and its schedule offered.
+inline void note_evaluation(const NondominatedArchive& archive) {
+  if (settings.evaluation_count == snapshot_recorder.next_count) [[unlikely]] {
+    record_snapshot(archive);
+  }
+}
+
+}  // namespace karvo
