@@ -108,14 +108,18 @@ std::string prepare_results_folder(const SweepPlan& plan) {
   const fs::path recorded_path = results / "plan.toml";
   if (fs::exists(recorded_path)) {
     const std::string recorded = read_text(recorded_path);
-    if (recorded == effective) return {};
-    return recorded_path.string() + ": the results folder holds the results of another plan (" +
-           describe_plan_change(recorded, effective) +
-           "); use another results folder, or remove this one";
+    if (recorded != effective) {
+      return recorded_path.string() + ": the results folder holds the results of another plan (" +
+             describe_plan_change(recorded, effective) +
+             "); use another results folder, or remove this one";
+    }
   }
+  // The hash first: a sweep killed between the two files leaves a folder that records no plan,
+  // or the plan and its hash.
+  const std::string hash = text_hash_hex(effective) + "\n";
   for (const auto& [file, text] :
-       {std::pair{results / "plan.toml", effective},
-        std::pair{results / "plan.hash", text_hash_hex(effective) + "\n"}}) {
+       {std::pair{results / "plan.hash", hash}, std::pair{recorded_path, effective}}) {
+    if (fs::exists(file) && read_text(file) == text) continue;
     const std::string problem = write_file_atomically(file.string(), text);
     if (!problem.empty()) return file.string() + ": " + problem;
   }

@@ -26,6 +26,9 @@ class ResultsLock {
   ResultsLock(const ResultsLock&) = delete;
   ResultsLock& operator=(const ResultsLock&) = delete;
 
+  // The open lock file; a worker process closes its copy, so that the lock ends with the sweep.
+  int descriptor() const { return descriptor_; }
+
  private:
   int descriptor_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "driver/sweep.hpp"
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -106,7 +108,7 @@ struct Worker {
 }
 
 bool start_worker(const SweepPlan& plan, const SweepRun& run, const SourceStart& start,
-                  std::size_t index, Worker& worker) {
+                  std::size_t index, int lock, Worker& worker) {
   int output[2];
   int error[2];
   if (::pipe(output) != 0) return false;
@@ -117,12 +119,18 @@ bool start_worker(const SweepPlan& plan, const SweepRun& run, const SourceStart&
   }
   std::cout.flush();
   std::cerr.flush();
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
     for (const int fd : {output[0], output[1], error[0], error[1]}) ::close(fd);
     return false;
   }
   if (pid == 0) {
+    // A worker ends with the sweep, however the sweep ends, so that a killed sweep leaves no
+    // run going on that still holds the results folder.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) std::_Exit(1);
+    ::close(lock);
     ::close(output[0]);
     ::close(error[0]);
     run_in_child(plan, run, start, output[1], error[1]);
@@ -160,7 +168,7 @@ int wait_for(pid_t pid) {
 }
 
 bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& runs,
-                          const std::vector<SourceStart>& starts, int worker_count,
+                          const std::vector<SourceStart>& starts, int worker_count, int lock,
                           ProgressLine& progress) {
   OrderedPrinter printer(progress);
   std::vector<Worker> active;
@@ -169,7 +177,7 @@ bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& ru
   while (next < runs.size() || !active.empty()) {
     while (next < runs.size() && static_cast<int>(active.size()) < worker_count) {
       Worker worker;
-      if (!start_worker(plan, runs[next], starts[next], next, worker)) {
+      if (!start_worker(plan, runs[next], starts[next], next, lock, worker)) {
         if (active.empty()) {
           report_problem("karvo_sweep",
                          std::string("cannot start a worker: ") + std::strerror(errno));
@@ -214,6 +222,27 @@ bool is_finished(const SweepRun& run, const std::map<int, ManifestRow>& records)
   const auto found = records.find(run.number);
   return found != records.end() && found->second.problems == 0 &&
          std::filesystem::exists(run.front_file);
+}
+
+// Removes the temporary files that a sweep killed while writing left beside its results
+// (write_file_atomically names them "<file>.tmp.XXXXXX"). Only a sweep that holds the folder
+// alone does this: the tasks of a cluster array may be writing theirs.
+void remove_stale_temporaries(const SweepPlan& plan) {
+  namespace fs = std::filesystem;
+  const fs::path results = plan.results;
+  for (const fs::path& folder : {results, results / "records", results / "ParetoFront",
+                                 results / "TimeLOG", results / "snapshots"}) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      const std::size_t mark = name.rfind(".tmp.");
+      if (mark != std::string::npos && name.size() == mark + 11) {
+        std::error_code ignored;
+        fs::remove(entry->path(), ignored);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -278,6 +307,7 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
     std::cerr << lock_problem << std::endl;
     return 2;
   }
+  if (!options.cluster_task) remove_stale_temporaries(plan);
   const std::vector<SweepRun> all = list_sweep_runs(plan);
   std::vector<SweepRun> runs = selected_runs(all, options.runs);
   if (options.resume) {
@@ -287,9 +317,10 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
   const std::vector<SourceStart> starts = source_starts(plan, runs);
   ProgressLine progress(static_cast<int>(runs.size()), plan.algorithm.evaluation_budget);
   const int problems_before = diagnostics.problem_count;
-  const bool sound = options.workers <= 1 || runs.size() <= 1
-                         ? carry_out_in_process(plan, runs, starts, progress)
-                         : carry_out_in_workers(plan, runs, starts, options.workers, progress);
+  const bool sound =
+      options.workers <= 1 || runs.size() <= 1
+          ? carry_out_in_process(plan, runs, starts, progress)
+          : carry_out_in_workers(plan, runs, starts, options.workers, lock.descriptor(), progress);
   progress.finish();
   if (!options.cluster_task) write_manifest(plan.results, read_run_records(plan.results));
   return sound && diagnostics.problem_count == problems_before ? 0 : 1;

@@ -28,13 +28,25 @@ class PlanReader {
       : path_(std::move(path)), problems_(problems) {}
 
   void problem_at(const toml::source_region& where, const std::string& what) {
-    problems_.push_back(path_ + ":" + std::to_string(where.begin.line) + ":" +
-                        std::to_string(where.begin.column) + ": " + what);
+    found_.push_back({where.begin.line, where.begin.column,
+                      path_ + ":" + std::to_string(where.begin.line) + ":" +
+                          std::to_string(where.begin.column) + ": " + what});
   }
-  void problem_in_file(const std::string& file, const std::string& what) {
-    problems_.push_back(file + ": " + what);
+  // A problem of a file the plan names at `where`; the line names the file only.
+  void problem_in_file(const toml::source_region& where, const std::string& file,
+                       const std::string& what) {
+    found_.push_back({where.begin.line, where.begin.column, file + ": " + what});
   }
-  std::size_t problem_count() const { return problems_.size(); }
+
+  // Hands the problems over in the order of their places in the plan.
+  void finish() {
+    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+      return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+    });
+    for (Found& found : found_) problems_.push_back(std::move(found.text));
+    found_.clear();
+  }
+  bool sound() const { return found_.empty(); }
 
   // Reports every key of `table` that the plan format does not know.
   void check_keys(const toml::table& table, const std::string& section) {
@@ -149,8 +161,14 @@ class PlanReader {
   const std::string& path() const { return path_; }
 
  private:
+  struct Found {
+    toml::source_index line;
+    toml::source_index column;
+    std::string text;
+  };
   std::string path_;
   std::vector<std::string>& problems_;
+  std::vector<Found> found_;
 };
 
 bool is_safe_name(std::string_view name) {
@@ -256,7 +274,7 @@ void read_file_instance(PlanReader& reader, const toml::table& entry,
   if (format == InstanceFormat::karvo && (shape.jobs == 0 || shape.machines == 0)) return;
   const std::string problem = read_instance_file(file, format, shape, due_date_seed, instance.data);
   if (!problem.empty()) {
-    reader.problem_in_file(file, problem);
+    reader.problem_in_file(entry.source(), file, problem);
     return;
   }
   instances.push_back(std::move(instance));
@@ -373,6 +391,21 @@ void read_cluster(PlanReader& reader, const toml::table& root, SweepPlan& plan) 
   c.partition = reader.text(*cluster, "partition", "cluster.partition", c.partition);
   c.runs_per_task = static_cast<int>(
       reader.integer(*cluster, "runs_per_task", "cluster.runs_per_task", 1, 1, 1000000));
+  // The values go into #SBATCH lines of a shell script: only the characters their syntax needs.
+  const auto check = [&](std::string_view key, const std::string& value, std::string_view allowed,
+                         const char* form) {
+    if (value.find_first_not_of(allowed) != std::string::npos ||
+        (key != "partition" && value.empty())) {
+      const toml::node* node = cluster->get(key);
+      reader.problem_at(node != nullptr ? node->source() : cluster->source(),
+                        "'cluster." + std::string(key) + "' must be " + form);
+    }
+  };
+  check("time", c.time, "0123456789:-", "a Slurm time such as \"01:30:00\" or \"2-00:00:00\"");
+  check("memory", c.memory, "0123456789KMGT", "a Slurm memory size such as \"1G\" or \"500M\"");
+  check("partition", c.partition,
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.,-",
+        "a partition name of letters, digits, '_', '.', ',' or '-'");
 }
 
 std::string read_whole_file(const std::string& path, std::string& problem) {
@@ -413,7 +446,7 @@ void read_weights(PlanReader& reader, const toml::table& root, SweepPlan& plan) 
       std::string problem;
       entry.text = read_whole_file(entry.name, problem);
       if (!problem.empty()) {
-        reader.problem_in_file(entry.name, problem);
+        reader.problem_in_file(weights.source(), entry.name, problem);
         continue;
       }
     }
@@ -454,10 +487,22 @@ std::uint64_t data_checksum(const FlowshopInstance& instance) {
   return hash;
 }
 
+// A TOML basic string.
 std::string quoted(const std::string& text) {
-  std::ostringstream out;
-  out << toml::value<std::string>(text);
-  return out.str();
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
 }
 
 template <typename Values, typename Format>
@@ -497,6 +542,7 @@ SweepPlan parse_sweep_plan(std::string_view text, const std::string& path,
     root = toml::parse(text, path);
   } catch (const toml::parse_error& error) {
     reader.problem_at(error.source(), std::string(error.description()));
+    reader.finish();
     return plan;
   }
   reader.check_keys(root, "");
@@ -509,10 +555,11 @@ SweepPlan parse_sweep_plan(std::string_view text, const std::string& path,
   for (const PlanInstance& instance : plan.instances) {
     plan.algorithm.job_counts.push_back(instance.data.job_count);
   }
-  if (problems.empty()) {
+  if (reader.sound()) {
     const std::string_view error = find_error_in(plan.algorithm);
     if (!error.empty()) reader.problem_at(root.source(), std::string(error));
   }
+  reader.finish();
   return plan;
 }
 

@@ -39,12 +39,22 @@ int wait_for(pid_t child) {
 }  // namespace
 
 ProgramResult run_program(const fs::path& program, const fs::path& working_directory) {
+  return run_program(program, working_directory, {});
+}
+
+ProgramResult run_program(const fs::path& program, const fs::path& working_directory,
+                          const std::vector<std::string>& arguments) {
   const TemporaryDirectory captures;
   const std::string output_name = (captures.path() / "stdout").string();
   const std::string error_name = (captures.path() / "stderr").string();
   const std::string program_name = program.string();
   const std::string directory_name = working_directory.string();
 
+  std::vector<std::string> words{program_name};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   const pid_t child = fork();
   if (child < 0) fail("fork");
   if (child == 0) {
@@ -57,7 +67,7 @@ ProgramResult run_program(const fs::path& program, const fs::path& working_direc
         chdir(directory_name.c_str()) != 0) {
       _exit(126);
     }
-    execl(program_name.c_str(), program_name.c_str(), static_cast<char*>(nullptr));
+    execv(program_name.c_str(), argv.data());
     _exit(127);
   }
   ProgramResult result;
@@ -65,6 +75,32 @@ ProgramResult run_program(const fs::path& program, const fs::path& working_direc
   result.standard_output = read_text_file(output_name);
   result.standard_error = read_text_file(error_name);
   return result;
+}
+
+pid_t start_program(const fs::path& program, const fs::path& working_directory,
+                    const std::vector<std::string>& arguments) {
+  std::vector<std::string> words{program.string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const std::string directory_name = working_directory.string();
+  const pid_t child = fork();
+  if (child < 0) fail("fork");
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0 || dup2(null, STDOUT_FILENO) < 0 ||
+        dup2(null, STDERR_FILENO) < 0 || chdir(directory_name.c_str()) != 0) {
+      _exit(126);
+    }
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+int wait_for_program(pid_t child) {
+  return wait_for(child);
 }
 
 void prepare_working_directory(const fs::path& experiment_directory,

@@ -1,0 +1,215 @@
+// Runs the real karvo_sweep: the shipped plans of the two programs against the programs
+// themselves, and a plan over built-in instances with several machine counts carried out
+// serially, by several workers, run by run, twice, killed and resumed. Every way must give the
+// same bytes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/program_runner.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
+const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
+
+// Every regular file below `folder` by relative path, with its bytes; the wall-clock seconds of
+// manifest rows and run records, the only values that vary, are blanked.
+std::map<std::string, std::string> results_of(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (name == ".lock") continue;
+    std::string text = read_text_file(entry.path());
+    if (name == "runs.csv" || name.rfind("records/", 0) == 0) {
+      std::istringstream lines(text);
+      std::string blanked;
+      for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
+        if (fields.size() >= 12 && fields[0] != "run") fields[11] = "-";
+        for (std::size_t i = 0; i < fields.size(); ++i) blanked += (i ? "," : "") + fields[i];
+        blanked += "\n";
+      }
+      text = blanked;
+    }
+    files[name] = text;
+  }
+  return files;
+}
+
+// A plan of 12 short runs over instances with 5, 10 and 20 machines, with its results folder
+// `results`.
+std::string mixed_plan(const std::string& results, const std::string& fun_types = "[2, 3]",
+                       int budget = 4000) {
+  return "[experiment]\nresults = \"" + results + "\"\nfun_types = " + fun_types +
+         "\nreplications = 2\nsnapshots = [500, 2000]\n[algorithm]\nevaluation_budget = " +
+         std::to_string(budget) +
+         "\n"
+         "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta011\"\n"
+         "[[instance]]\ntaillard = \"ta021\"\n";
+}
+
+class SweepProgram : public ::testing::Test {
+ protected:
+  e2e::ProgramResult sweep(const std::vector<std::string>& arguments) {
+    return e2e::run_program(sweep_program, scratch.path(), arguments);
+  }
+
+  TemporaryDirectory scratch;
+};
+
+TEST_F(SweepProgram, TheShippedPlansWriteWhatTheTwoProgramsWrite) {
+  struct Legacy {
+    fs::path program;
+    std::string plan;
+    int time_log_lines;
+  };
+  for (const Legacy& legacy : {Legacy{KARVO_PROGRAM, "KARVO.toml", 0},
+                               Legacy{KARVO_TIMED_PROGRAM, "KARVO_timed.toml", 2}}) {
+    const TemporaryDirectory by_program;
+    const TemporaryDirectory by_plan;
+    e2e::prepare_working_directory(experiment_directory, by_program.path());
+    e2e::prepare_working_directory(experiment_directory, by_plan.path());
+    const e2e::ProgramResult expected = e2e::run_program(legacy.program, by_program.path());
+    const e2e::ProgramResult got =
+        e2e::run_program(sweep_program, by_plan.path(),
+                         {(experiment_directory / "plans" / legacy.plan).string(), "-j", "3"});
+    EXPECT_EQ(got.exit_status, expected.exit_status) << legacy.plan;
+    EXPECT_EQ(got.standard_output, expected.standard_output) << legacy.plan;
+    EXPECT_EQ(got.standard_error, expected.standard_error) << legacy.plan;
+    const auto fronts = results_of(by_program.path() / "ParetoFront");
+    EXPECT_FALSE(fronts.empty());
+    EXPECT_EQ(results_of(by_plan.path() / "ParetoFront"), fronts) << legacy.plan;
+    if (legacy.time_log_lines > 0) {
+      const std::string log = read_text_file(by_plan.path() / "TimeLOG/KARVO_F3_202_LOG.dat");
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), legacy.time_log_lines);
+    }
+  }
+}
+
+TEST_F(SweepProgram, SerialParallelRunByRunAndRepeatedSweepsGiveTheSameBytes) {
+  const std::map<std::string, std::vector<std::vector<std::string>>> ways{
+      {"serial", {{"-j", "1"}}},
+      {"parallel", {{"-j", "5"}}},
+      {"again", {{"-j", "1"}}},
+      {"run_by_run", {}},
+  };
+  std::map<std::string, std::map<std::string, std::string>> results;
+  std::map<std::string, std::string> traces;
+  for (const auto& [name, calls] : ways) {
+    const std::string plan = name + ".toml";
+    scratch.write(plan, mixed_plan(name));
+    std::vector<std::vector<std::string>> invocations = calls;
+    if (name == "run_by_run") {
+      for (int run = 12; run >= 1; --run) invocations.push_back({"--runs", std::to_string(run)});
+      invocations.push_back({"--status"});
+    }
+    for (std::vector<std::string> arguments : invocations) {
+      arguments.insert(arguments.begin(), plan);
+      const e2e::ProgramResult result = sweep(arguments);
+      ASSERT_EQ(result.exit_status, 0) << name << ": " << result.standard_error;
+      ASSERT_EQ(result.standard_error, "") << name;
+      traces[name] += result.standard_output;
+    }
+    results[name] = results_of(scratch.path() / name);
+  }
+  // The plan and its hash, runs.csv, and per run a record, a front and its snapshots.
+  EXPECT_EQ(results["serial"].size(), 3u + 12u * 3u);
+  EXPECT_EQ(results["parallel"], results["serial"]);
+  EXPECT_EQ(results["again"], results["serial"]);
+  EXPECT_EQ(results["run_by_run"], results["serial"]);
+  EXPECT_EQ(traces["parallel"], traces["serial"]);
+  EXPECT_NE(traces["serial"].find("replication: 2 Fun_type: 3 Jobs: 20 Machines: 10\n"),
+            std::string::npos);
+}
+
+TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
+  // Runs long enough for the kill to find some of them part-way.
+  scratch.write("whole.toml", mixed_plan("whole", "[2, 3]", 40000));
+  ASSERT_EQ(sweep({"whole.toml", "-j", "1"}).exit_status, 0);
+  const auto whole = results_of(scratch.path() / "whole");
+  for (const int finished_before_kill : {0, 3, 8}) {
+    const std::string name = "killed" + std::to_string(finished_before_kill);
+    scratch.write(name + ".toml", mixed_plan(name, "[2, 3]", 40000));
+    const pid_t sweep_process =
+        e2e::start_program(sweep_program, scratch.path(), {name + ".toml", "-j", "2"});
+    const fs::path records = scratch.path() / name / "records";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::error_code error;
+      const auto count =
+          std::distance(fs::directory_iterator(records, error), fs::directory_iterator());
+      if (!error && count >= finished_before_kill) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(sweep_process, SIGKILL);
+    e2e::wait_for_program(sweep_process);
+    // The killed sweep left only whole files under their names: every record names a front
+    // that is there.
+    EXPECT_FALSE(fs::exists(scratch.path() / name / "runs.csv")) << name;
+    const e2e::ProgramResult resumed = sweep({name + ".toml", "--resume"});
+    ASSERT_EQ(resumed.exit_status, 0) << resumed.standard_error;
+    EXPECT_EQ(results_of(scratch.path() / name), whole) << "killed after " << finished_before_kill;
+  }
+}
+
+TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  ASSERT_EQ(sweep({"plan.toml", "--runs", "1"}).exit_status, 0);
+  scratch.write("changed.toml", mixed_plan("results", "[1, 2, 3]"));
+  const e2e::ProgramResult changed = sweep({"changed.toml", "--resume"});
+  EXPECT_EQ(changed.exit_status, 2);
+  EXPECT_EQ(changed.standard_error,
+            "results/plan.toml: the results folder holds the results of another plan "
+            "(experiment.fun_types: [2, 3] -> [1, 2, 3]); use another results folder, or remove "
+            "this one\n");
+
+  // Another sweep holds the folder: the lock refuses a second one without waiting.
+  const int lock = ::open((scratch.path() / "results/.lock").c_str(), O_RDWR);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  const e2e::ProgramResult locked = sweep({"plan.toml", "--resume"});
+  ::close(lock);
+  EXPECT_EQ(locked.exit_status, 2);
+  EXPECT_EQ(locked.standard_error,
+            "results/.lock: another karvo_sweep is working on this results folder\n");
+  EXPECT_EQ(sweep({"plan.toml", "--resume"}).exit_status, 0);
+}
+
+TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
+  scratch.write("bad.toml",
+                "[experiment]\nresults = \"r\"\nfun_types = [0]\n[[instance]]\n"
+                "taillard = \"ta200\"\n");
+  const e2e::ProgramResult result = sweep({"bad.toml"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.standard_error,
+            "bad.toml:3:14: 'experiment.fun_types' values must be integers 1 to 3\n"
+            "bad.toml:5:12: 'instance.taillard' must name a built-in instance ta001 to ta120, or "
+            "a range such as \"ta021-ta030\"\n");
+  EXPECT_EQ(result.standard_output, "");
+  EXPECT_FALSE(fs::exists(scratch.path() / "r"));
+  EXPECT_EQ(sweep({"--runs"}).exit_status, 2);
+}
+
+}  // namespace
+
+}  // namespace karvo
