@@ -97,6 +97,29 @@ bool write_run_record(const std::string& results, const ManifestRow& row) {
   return problem.empty();
 }
 
+namespace {
+
+std::optional<ManifestRow> read_record_file(const std::string& path, int run) {
+  std::ifstream file(path);
+  std::string header;
+  std::string line;
+  ManifestRow row;
+  if (!std::getline(file, header) || header + "\n" != manifest_header() ||
+      !std::getline(file, line) || !parse_manifest_line(line, row) || row.run != run) {
+    return std::nullopt;
+  }
+  if (std::getline(file, line) && line.rfind("problems,", 0) == 0) {
+    parse_number(line.substr(9), row.problems);
+  }
+  return row;
+}
+
+}  // namespace
+
+std::optional<ManifestRow> read_run_record(const std::string& results, int run) {
+  return read_record_file(record_path(results, run), run);
+}
+
 std::map<int, ManifestRow> read_run_records(const std::string& results) {
   std::map<int, ManifestRow> rows;
   std::error_code error;
@@ -109,19 +132,12 @@ std::map<int, ManifestRow> read_run_records(const std::string& results) {
         !parse_number(name.substr(0, name.size() - 4), run)) {
       continue;  // a temporary file of a record being written, or something else
     }
-    std::ifstream file(entry->path());
-    std::string header;
-    std::string line;
-    ManifestRow row;
-    if (!std::getline(file, header) || header + "\n" != manifest_header() ||
-        !std::getline(file, line) || !parse_manifest_line(line, row) || row.run != run) {
+    const std::optional<ManifestRow> row = read_record_file(entry->path().string(), run);
+    if (!row) {
       report_problem(entry->path().string(), "not a whole run record; the run counts as missing");
       continue;
     }
-    if (std::getline(file, line) && line.rfind("problems,", 0) == 0) {
-      parse_number(line.substr(9), row.problems);
-    }
-    rows[run] = row;
+    rows[run] = *row;
   }
   return rows;
 }

@@ -44,6 +44,9 @@ bool parse_manifest_line(const std::string& line, ManifestRow& row);
 // reporting a failure.
 bool write_run_record(const std::string& results, const ManifestRow& row);
 
+// The record of run `run` below the results folder, when it is whole.
+std::optional<ManifestRow> read_run_record(const std::string& results, int run);
+
 // The records found below the results folder, by run number. A record that is not whole is
 // reported and left out.
 std::map<int, ManifestRow> read_run_records(const std::string& results);

@@ -26,19 +26,21 @@ ProgressLine::ProgressLine(int total_runs, int /*evaluations_per_run*/)
     : shown_(::isatty(STDERR_FILENO) == 1),
       total_(total_runs),
       start_(std::chrono::steady_clock::now()) {
-  redraw();
+  redraw(true);
 }
 
 void ProgressLine::run_done(long long evaluations) {
   ++done_;
   evaluations_ += evaluations;
-  redraw();
+  redraw(true);
 }
 
-void ProgressLine::redraw() {
+void ProgressLine::redraw(bool now) {
   if (!shown_) return;
-  const double elapsed =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const auto time = std::chrono::steady_clock::now();
+  if (!now && drawn_ && time - last_drawn_ < std::chrono::milliseconds(100)) return;
+  last_drawn_ = time;
+  const double elapsed = std::chrono::duration<double>(time - start_).count();
   const double rate = elapsed > 0 ? evaluations_ / elapsed : 0.0;
   std::string remaining = "-";
   if (done_ > 0 && done_ < total_) remaining = duration_text(elapsed / done_ * (total_ - done_));

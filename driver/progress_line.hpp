@@ -12,7 +12,8 @@ class ProgressLine {
   ProgressLine(int total_runs, int evaluations_per_run);
 
   void run_done(long long evaluations);
-  void redraw();
+  // Draws the line again, at most ten times a second unless `now` is set.
+  void redraw(bool now = false);
   // Removes the line, so that other output can take its place.
   void clear();
   // Removes the line for good.
@@ -25,6 +26,7 @@ class ProgressLine {
   int done_ = 0;
   long long evaluations_ = 0;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_drawn_;
 };
 
 }  // namespace karvo

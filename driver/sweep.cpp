@@ -208,7 +208,9 @@ bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& ru
       }
       sound &= ok;
       active[w].collected.finished = true;
-      active[w].collected.evaluations = plan.algorithm.evaluation_budget;
+      const std::optional<ManifestRow> row =
+          read_run_record(plan.results, runs[active[w].index].number);
+      active[w].collected.evaluations = row ? row->evaluations : 0;
       printer.finish(active[w].index, std::move(active[w].collected));
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(w));
       fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(2 * w),
