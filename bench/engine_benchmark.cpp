@@ -13,6 +13,7 @@
 #include "engine/initialization.hpp"
 #include "engine/neighbour_update.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/run.hpp"
 #include "engine/variation_operators.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/integer_source.hpp"
@@ -27,14 +28,21 @@ constexpr int children_per_state = 512;
 // A run of n jobs stopped after `spent` evaluations, and a supply of evaluated mutation
 // children of its subproblems, each with the subproblem it was made for.
 struct MidRun {
-  Population population;
-  NondominatedArchive archive;
+  RunState state;
+  Population& population = state.population;
+  NondominatedArchive& archive = state.archive;
   std::unique_ptr<Individual[]> children = std::make_unique<Individual[]>(children_per_state);
   std::vector<int> subproblems;
 
   MidRun(int n, int spent) {
-    prepare_shipped_instance(n);
-    reset_reference_point();
+    enter_scratch_experiment_directory();
+    prepare_sweep_settings(n);
+    const RunDescription run{n, settings.preset.fun_types[0], settings.preset.population_sizes[0],
+                             1};
+    {
+      const SilencedStdout quiet;
+      start_run(run, legacy_run_files(run, settings.preset.objective_count), state);
+    }
     initialize_population(population, archive);
     settings.preset.evaluation_budget = spent;
     while (settings.evaluation_count < spent) {
