@@ -1,0 +1,50 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "report/front_file.hpp"
+
+namespace karvo {
+
+// A point in the objective plane in floating point: normalised objectives, or the raw ones of an
+// attainment surface. Both objectives are minimised.
+struct Point2D {
+  double x = 0.0;
+  double y = 0.0;
+
+  friend bool operator==(const Point2D&, const Point2D&) = default;
+};
+
+// The box a reference set spans: each objective is mapped to (value - ideal) / (nadir - ideal).
+// An objective in which ideal and nadir coincide is only shifted (divided by 1).
+struct NormalisationBounds {
+  FrontPoint ideal;
+  FrontPoint nadir;
+};
+
+// The ideal and nadir points of `reference_set`, which must not be empty.
+NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set);
+
+std::vector<Point2D> normalise(std::span<const FrontPoint> points,
+                               const NormalisationBounds& bounds);
+
+// The points that no other point weakly dominates, each distinct point once, by rising x.
+std::vector<Point2D> nondominated(std::span<const Point2D> points);
+
+// Area dominated by `points` and bounded by `reference`; points not strictly better than the
+// reference in both objectives add nothing. O(k log k).
+double hypervolume(std::span<const Point2D> points, Point2D reference);
+
+// IGD+: the mean over the reference set of the distance from each reference point r to the
+// region `front` dominates, sqrt(sum_k max(a_k - r_k, 0)^2) minimised over a. Infinite for an
+// empty front. O((k + m) log k) plus, per reference point, the front points that r dominates
+// and that lie closer than the best distance so far.
+double igd_plus(std::span<const Point2D> front, std::span<const Point2D> reference_set);
+
+// The additive epsilon-indicator of `front` to the reference set: the smallest e such that
+// every reference point is weakly dominated by some front point moved by -e in each objective,
+// max_r min_a max_k (a_k - r_k). Infinite for an empty front. O((k + m) log k).
+double additive_epsilon(std::span<const Point2D> front, std::span<const Point2D> reference_set);
+
+}  // namespace karvo
