@@ -30,6 +30,8 @@ std::optional<FrontPoint> parse_reference(std::string_view text) {
 
 const std::string_view report_usage =
     "Usage: karvo_report [--dir DIR] [--ref MAKESPAN,TARDINESS]\n"
+    "       karvo_report RESULTS [RESULTS...] [OPTIONS]   (a study of karvo_sweep; see\n"
+    "                                                    karvo_report RESULTS --help)\n"
     "\n"
     "Reads every front file DIR/ParetoFront/flowshop_KARVO_F<Fun_type>_<jobs>_<replication>.dat\n"
     "and the instances in DIR/instances, prints one row per front and one line per job count,\n"

@@ -74,6 +74,7 @@ void add_taillard_names(std::string_view text, std::set<std::string>& names) {
 }
 
 std::string node_text(const toml::node& node) {
+  if (const auto text = node.value<std::string>(); text && node.is_string()) return *text;
   std::ostringstream text;
   node.visit([&](const auto& value) { text << value; });
   return text.str();
@@ -93,9 +94,13 @@ PlanFacts read_plan(const std::filesystem::path& path) {
   facts.fun_types = integers_of(plan["experiment"]["fun_types"]);
   facts.populations = integers_of(plan["experiment"]["population_sizes"]);
   facts.replications = plan["experiment"]["replications"].value_or(std::int64_t{0});
-  if (const toml::array* names = plan["taillard"].as_array()) {
-    for (const toml::node& name : *names) {
-      if (const auto text = name.value<std::string>()) add_taillard_names(*text, facts.instances);
+  // The list belongs at the top level; a plan written with it after a table header has it there.
+  for (const toml::node_view<toml::node> list :
+       {plan["taillard"], plan["experiment"]["taillard"], plan["weights"]["taillard"]}) {
+    if (const toml::array* names = list.as_array()) {
+      for (const toml::node& name : *names) {
+        if (const auto text = name.value<std::string>()) add_taillard_names(*text, facts.instances);
+      }
     }
   }
   if (const toml::array* instances = plan["instances"].as_array()) {
@@ -108,6 +113,7 @@ PlanFacts read_plan(const std::filesystem::path& path) {
   for (const char* section : {"algorithm", "weights"}) {
     if (const toml::table* table = plan[section].as_table()) {
       for (const auto& [key, value] : *table) {
+        if (key.str() == "taillard") continue;
         facts.settings[std::string(section) + "." + std::string(key.str())] = node_text(value);
       }
     }
@@ -344,8 +350,10 @@ Study load_study(std::span<const std::filesystem::path> folders) {
     label += std::to_string(run.population);
     for (const std::string& key : study.varying_settings) {
       const auto found = settings[run.folder].find(key);
-      label += " " + key.substr(key.find('.') + 1) + "=" +
-               (found == settings[run.folder].end() ? "(none)" : found->second);
+      label += ' ';
+      label.append(key, key.find('.') + 1);
+      label += '=';
+      label += found == settings[run.folder].end() ? "(none)" : found->second;
     }
     run.configuration = index_of(study.configurations, label);
     index_of(study.instances, run.instance);
