@@ -134,7 +134,10 @@ TEST(AgainstR, AttainmentSurfacesMatchEafsPointForPoint) {
 
 std::string sample_text(const std::vector<double>& values) {
   std::string text;
-  for (const double value : values) text += (text.empty() ? "" : " ") + exact(value);
+  for (const double value : values) {
+    if (!text.empty()) text += ' ';
+    text += exact(value);
+  }
   return text + "\n";
 }
 
@@ -195,7 +198,10 @@ TEST(AgainstR, RankSumFriedmanAndHolmMatchR) {
     for (std::size_t t = 0; t < p.size(); ++t) {
       if (t != best) others.push_back(p[t]);
     }
-    for (const double adjusted : holm_adjust(others)) line += " " + format_number(adjusted, 8);
+    for (const double adjusted : holm_adjust(others)) {
+      line += ' ';
+      line += format_number(adjusted, 8);
+    }
     expected.push_back(line);
   }
   const std::string script =
