@@ -387,7 +387,7 @@ std::string index_html(const Study& study, const StudyAnalysis& analysis,
          "body{font-family:sans-serif;margin:1.5em;max-width:1400px}\n"
          "table{border-collapse:collapse;margin:0.8em 0}\n"
          "td,th{border:1px solid #bbb;padding:0.2em 0.6em;text-align:right}\n"
-         "caption{text-align:left;font-weight:bold;padding:0.3em 0}\n"
+         "caption{text-align:left;font-weight:bold;padding:0.3em 0;white-space:nowrap}\n"
          "img{max-width:640px;border:1px solid #ddd;margin:0.3em}\n</style>\n</head>\n<body>\n"
       << "<h1>Study report</h1>\n<p>" << study.runs.size() << " runs, " << study.instances.size()
       << " instances, " << study.configurations.size() << " configurations, from";
