@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/diagnostics.hpp"
-#include "report/atomic_file.hpp"
+#include "report/output_files.hpp"
 #include "report/plots.hpp"
 
 namespace karvo {
@@ -275,8 +275,8 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
   std::vector<std::string> scripts(study.instances.size());
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     scripts[i] = "plots_" + study.instances[i] + ".gp";
-    if (!write_file_atomically(reports / scripts[i],
-                               study_plot_script(study, analysis, i, figures[i]))) {
+    if (!write_report_file(reports / scripts[i],
+                           study_plot_script(study, analysis, i, figures[i]))) {
       figures[i].names.clear();
     }
   }

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "core/diagnostics.hpp"
-#include "report/atomic_file.hpp"
+#include "report/output_files.hpp"
 #include "report/study_plots.hpp"
 #include "report/study_tables.hpp"
 
@@ -38,12 +38,12 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   files.emplace_back("tables.md", markdown);
   std::vector<std::string> written;
   for (const auto& [name, text] : files) {
-    if (write_file_atomically(reports / name, text)) written.push_back(name);
+    if (write_report_file(reports / name, text)) written.push_back(name);
   }
   std::vector<InstanceFigures> figures;
   if (command.plots) figures = draw_study_plots(reports, study, analysis);
-  if (write_file_atomically(reports / "index.html",
-                            index_html(study, analysis, options, written, figures))) {
+  if (write_report_file(reports / "index.html",
+                        index_html(study, analysis, options, written, figures))) {
     out << "\nreport: " << (reports / "index.html").string() << '\n';
   }
 }
