@@ -64,12 +64,76 @@ double hypervolume(std::span<const Point2D> points, Point2D reference) {
   return area;
 }
 
+namespace {
+
+double squared_distance(Point2D a, Point2D b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// For queries and points both sorted by rising x and falling y, the squared distances form a
+// Monge matrix ((x' - x)(X' - X) + (y' - y)(Y' - Y) >= 0 for later rows and columns), so the
+// nearest point's index never falls as the query moves on: divide and conquer finds every
+// query's nearest point in O((m + k) log m).
+void nearest_on_staircase(std::span<const Point2D> queries, std::span<const Point2D> points,
+                          std::size_t query_begin, std::size_t query_end, std::size_t point_begin,
+                          std::size_t point_end, std::vector<double>& nearest) {
+  if (query_begin >= query_end) return;
+  const std::size_t middle = query_begin + (query_end - query_begin) / 2;
+  std::size_t best = point_begin;
+  double best_distance = squared_distance(queries[middle], points[point_begin]);
+  for (std::size_t i = point_begin + 1; i <= point_end; ++i) {
+    const double distance = squared_distance(queries[middle], points[i]);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = i;
+    }
+  }
+  nearest[middle] = best_distance;
+  nearest_on_staircase(queries, points, query_begin, middle, point_begin, best, nearest);
+  nearest_on_staircase(queries, points, middle + 1, query_end, best, point_end, nearest);
+}
+
+// The squared Euclidean distance from each query to its nearest point (`points` sorted by rising
+// x and falling y); a direct search when the queries are not such a staircase themselves.
+std::vector<double> nearest_squared_distances(std::span<const Point2D> queries,
+                                              std::span<const Point2D> points) {
+  std::vector<std::size_t> order(queries.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return queries[a].x != queries[b].x ? queries[a].x < queries[b].x : queries[a].y > queries[b].y;
+  });
+  std::vector<Point2D> sorted;
+  for (const std::size_t j : order) sorted.push_back(queries[j]);
+  const bool staircase =
+      std::adjacent_find(sorted.begin(), sorted.end(), [](const Point2D& a, const Point2D& b) {
+        return b.y > a.y;
+      }) == sorted.end();
+  std::vector<double> nearest(sorted.size(), infinity);
+  if (staircase) {
+    nearest_on_staircase(sorted, points, 0, sorted.size(), 0, points.size() - 1, nearest);
+  } else {
+    for (std::size_t j = 0; j < sorted.size(); ++j) {
+      for (const Point2D& point : points) {
+        nearest[j] = std::min(nearest[j], squared_distance(sorted[j], point));
+      }
+    }
+  }
+  std::vector<double> by_query(queries.size());
+  for (std::size_t j = 0; j < order.size(); ++j) by_query[order[j]] = nearest[j];
+  return by_query;
+}
+
+}  // namespace
+
 double igd_plus(std::span<const Point2D> front, std::span<const Point2D> reference_set) {
   if (front.empty()) return infinity;
   const std::vector<Point2D> a = nondominated(front);  // x rising, y falling
+  const std::vector<double> nearest = nearest_squared_distances(reference_set, a);
   double sum = 0.0;
-  for (const Point2D& r : reference_set) {
-    // [0, left) have x <= r.x; [right, end) have y <= r.y.
+  for (std::size_t j = 0; j < reference_set.size(); ++j) {
+    const Point2D& r = reference_set[j];
+    // [0, left) have x <= r.x, at distance max(y - r.y, 0), least for the last of them;
+    // [right, end) have y <= r.y, at distance max(x - r.x, 0), least for the first of them.
     const auto left = static_cast<std::size_t>(
         std::upper_bound(a.begin(), a.end(), r.x,
                          [](double x, const Point2D& p) { return x < p.x; }) -
@@ -81,11 +145,11 @@ double igd_plus(std::span<const Point2D> front, std::span<const Point2D> referen
     double best = infinity;
     if (left > 0) best = std::min(best, std::max(a[left - 1].y - r.y, 0.0));
     if (right < a.size()) best = std::min(best, std::max(a[right].x - r.x, 0.0));
-    // Between them both differences are positive; the x difference only grows to the right.
-    for (std::size_t i = left; i < right && a[i].x - r.x < best; ++i) {
-      best = std::min(best,
-                      std::sqrt((a[i].x - r.x) * (a[i].x - r.x) + (a[i].y - r.y) * (a[i].y - r.y)));
-    }
+    // The points between are worse in both objectives, where the distance is the Euclidean
+    // one. The Euclidean nearest point of the whole front decides: if it lies between, it is the
+    // nearest of them; if not, its own distance above is no larger than its Euclidean one, so
+    // no point between can beat `best`.
+    if (left < right) best = std::min(best, std::sqrt(nearest[j]));
     sum += best;
   }
   return sum / static_cast<double>(reference_set.size());

@@ -38,8 +38,8 @@ double hypervolume(std::span<const Point2D> points, Point2D reference);
 
 // IGD+: the mean over the reference set of the distance from each reference point r to the
 // region `front` dominates, sqrt(sum_k max(a_k - r_k, 0)^2) minimised over a. Infinite for an
-// empty front. O((k + m) log k) plus, per reference point, the front points that r dominates
-// and that lie closer than the best distance so far.
+// empty front. O((k + m) log(k + m)) for k front and m reference points when the reference set
+// is non-dominated (as the report's are), O(k m) otherwise.
 double igd_plus(std::span<const Point2D> front, std::span<const Point2D> reference_set);
 
 // The additive epsilon-indicator of `front` to the reference set: the smallest e such that

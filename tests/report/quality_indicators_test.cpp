@@ -29,6 +29,8 @@ TEST(QualityIndicators, IgdPlusAndEpsilonOnHandComputedSets) {
       // d+ per reference point: 1, sqrt(2), 2; epsilon from the last reference point.
       {staircase, {{0, 3}, {1, 1}, {3, -1}}, (1 + std::sqrt(2.0) + 2) / 3, 2.0},
       {staircase, staircase, 0.0, 0.0},
+      // A reference set in no order, one of its points dominated by another.
+      {staircase, {{1, 1}, {0, 3}, {2, 2}}, (std::sqrt(2.0) + 1) / 3, 1.0},
       // A front better than the reference set: no distance, negative epsilon.
       {{{-1, -1}}, {{0, 0}, {1, -0.5}}, 0.0, -0.5},
       // Only one objective worse: the distance is along that objective.

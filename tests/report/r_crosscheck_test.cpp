@@ -67,7 +67,8 @@ TEST(AgainstR, HypervolumeIgdPlusAndEpsilonMatchTheEafPackage) {
     const std::vector<Point2D> front = random_points(random, size(random));
     std::vector<Point2D> pool = random_points(random, size(random));
     pool.insert(pool.end(), front.begin(), front.end());
-    const std::vector<Point2D> reference = nondominated(pool);
+    // Mostly non-dominated reference sets, as the report uses; every fourth one taken as drawn.
+    const std::vector<Point2D> reference = c % 4 == 0 ? pool : nondominated(pool);
     dir.write("front" + std::to_string(c) + ".txt", table_text(front));
     dir.write("reference" + std::to_string(c) + ".txt", table_text(reference));
     expected.push_back(format_number(hypervolume(front, {1.1, 1.1}), 10) + " " +
