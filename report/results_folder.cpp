@@ -75,6 +75,13 @@ void add_taillard_names(std::string_view text, std::set<std::string>& names) {
 
 std::string node_text(const toml::node& node) {
   if (const auto text = node.value<std::string>(); text && node.is_string()) return *text;
+  if (node.is_floating_point()) {
+    // The shortest text that reads back as the same number: 0.8, not 0.80000000000000004.
+    char text[32];
+    const double value = *node.value<double>();
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error == std::errc{}) return std::string(text, end);
+  }
   std::ostringstream text;
   node.visit([&](const auto& value) { text << value; });
   return text.str();

@@ -17,6 +17,10 @@
 #include "report/study_tables.hpp"
 #include "tests/support/scratch_directory.hpp"
 
+#ifndef KARVO_SOURCE_DIR
+#error "the tests need KARVO_SOURCE_DIR"
+#endif
+
 namespace karvo {
 namespace {
 
@@ -228,6 +232,43 @@ TEST(AgainstR, RankSumFriedmanAndHolmMatchR) {
       "}\nwriteLines(out, 'out.txt')\n";
   if (!run_r(dir, script)) GTEST_SKIP() << "Rscript with the eaf package is not installed";
   EXPECT_EQ(lines_of(dir.path() / "out.txt"), expected);
+}
+
+TEST(AgainstR, ReadCsvTakesTheStudyFilesAsTheyAre) {
+  const TemporaryDirectory dir;
+  const std::filesystem::path results = dir.path() / "study";
+  std::filesystem::copy(std::filesystem::path(KARVO_SOURCE_DIR) / "tests/report/fixtures/study",
+                        results, std::filesystem::copy_options::recursive);
+  ASSERT_EQ(run_program(KARVO_REPORT_PROGRAM, {"karvo_report", results.string(), "--no-plots"},
+                        dir.path()),
+            0);
+  const std::string script =
+      "i <- read.csv('study/reports/indicators.csv')\n"
+      "s <- read.csv('study/reports/summary.csv')\n"
+      "t <- read.csv('study/reports/tests.csv')\n"
+      "f <- read.csv('study/reports/friedman.csv')\n"
+      "hv <- i[i$indicator == 'hypervolume', ]\n"
+      "writeLines(c(paste(dim(i), collapse = ' '), paste(dim(s), collapse = ' '),\n"
+      "  paste(dim(t), collapse = ' '), paste(dim(f), collapse = ' '),\n"
+      "  sprintf('%d %s %s %s', nrow(hv), is.numeric(i$value), is.logical(t$exact),\n"
+      "          is.numeric(s$median)),\n"
+      "  sprintf('%.6g', median(hv$value[hv$instance == 'ta021' & hv$fun_type == 3]))), "
+      "'out.txt')\n";
+  if (!run_r(dir, script)) GTEST_SKIP() << "Rscript with the eaf package is not installed";
+  const std::vector<std::string> lines = lines_of(dir.path() / "out.txt");
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "176 10");
+  EXPECT_EQ(lines[1], "44 12");
+  EXPECT_EQ(lines[2], "19 13");
+  EXPECT_EQ(lines[3], "6 10");
+  EXPECT_EQ(lines[4], "24 TRUE TRUE TRUE");
+  // The same median as the report's own summary of that sample.
+  const std::string summary = read_text_file(results / "reports/summary.csv");
+  const std::string row = "ta021,F3_P100,hypervolume,4,";
+  const std::size_t at = summary.find(row);
+  ASSERT_NE(at, std::string::npos);
+  const double median = std::stod(summary.substr(at + row.size()));
+  EXPECT_EQ(lines[5], format_number(median, 6));
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   write_text_file(results / "ta051_F3_P100_R1.dat", "3999\t12\t\n4010 7\n");
   fs::copy_file(results / "ta051_F1_P100_R1.dat", results / "shipped20_F1_P100_R3.dat",
                 fs::copy_options::overwrite_existing);
+  write_text_file(results / "snapshots/ta021_F3_P100_R4.dat", "1000\t2500\t100\t\n1000\t25\n");
   std::string manifest = read_text_file(results / "runs.csv");
   manifest.resize(manifest.size() - 20);  // the last row cut short, without its line end
   write_text_file(results / "runs.csv", manifest);
@@ -113,6 +114,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   const std::vector<std::string> errors = lines_of(outcome.err);
   const std::vector<std::string> files{
       (results / "ta021_F1_P100_R2.dat").string() + ": cannot open",
+      (results / "snapshots/ta021_F3_P100_R4.dat").string() + ": line 2:",
       (results / "ta051_F3_P100_R1.dat").string() + ": line 2:",
       (results / "shipped20_F1_P100_R3.dat").string() + ": not the front of run 19",
       (results / "runs.csv").string() + ": line 25: truncated",
@@ -163,6 +165,23 @@ TEST(StudyReport, OptionsReferenceFileAndUsageErrors) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(run_report(copy.dir, c.arguments).status, c.status) << c.arguments;
+}
+
+TEST(StudyReport, SettingsThatDifferBetweenFoldersJoinTheConfiguration) {
+  const FixtureCopy copy;
+  const fs::path other = copy.dir.path() / "every";
+  fs::copy(copy.results, other, fs::copy_options::recursive);
+  std::string plan = read_text_file(other / "plan.toml");
+  plan.replace(plan.find("crossover = 0.8"), 15, "crossover = \"every\"");
+  write_text_file(other / "plan.toml", plan);
+  const Outcome outcome =
+      run_report(copy.dir, copy.results.string() + " " + other.string() + " --no-plots");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("48 runs, 3 instances, 4 configurations"), std::string::npos);
+  const std::string summary = read_text_file(copy.results / "reports/summary.csv");
+  EXPECT_NE(summary.find("ta021,F3_P100 crossover=every,hypervolume,4,"), std::string::npos);
+  EXPECT_NE(summary.find("ta021,F3_P100 crossover=0.8,hypervolume,4,"), std::string::npos);
+  EXPECT_FALSE(fs::exists(other / "reports"));
 }
 
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
