@@ -101,7 +101,7 @@ PlanFacts read_plan(const std::filesystem::path& path) {
   facts.fun_types = integers_of(plan["experiment"]["fun_types"]);
   facts.populations = integers_of(plan["experiment"]["population_sizes"]);
   facts.replications = plan["experiment"]["replications"].value_or(std::int64_t{0});
-  // The list belongs at the top level; a plan written with it after a table header has it there.
+  // Older plans list built-in instances in a top-level array "taillard".
   for (const toml::node_view<toml::node> list :
        {plan["taillard"], plan["experiment"]["taillard"], plan["weights"]["taillard"]}) {
     if (const toml::array* names = list.as_array()) {
@@ -110,10 +110,16 @@ PlanFacts read_plan(const std::filesystem::path& path) {
       }
     }
   }
-  if (const toml::array* instances = plan["instances"].as_array()) {
-    for (const toml::node& instance : *instances) {
-      if (const toml::table* table = instance.as_table()) {
+  // One [[instance]] table per instance, named, or naming built-in instances by "taillard".
+  for (const char* key : {"instance", "instances"}) {
+    if (const toml::array* instances = plan[key].as_array()) {
+      for (const toml::node& instance : *instances) {
+        const toml::table* table = instance.as_table();
+        if (table == nullptr) continue;
         if (const auto name = (*table)["name"].value<std::string>()) facts.instances.insert(*name);
+        if (const auto names = (*table)["taillard"].value<std::string>()) {
+          add_taillard_names(*names, facts.instances);
+        }
       }
     }
   }
@@ -216,7 +222,8 @@ std::string agrees_with_row(const std::map<std::string_view, std::size_t>& colum
 }
 
 void read_snapshots(const std::filesystem::path& folder, StudyRun& run) {
-  const std::filesystem::path path = folder / "snapshots" / run.front_file;
+  const std::filesystem::path path =
+      folder / "snapshots" / std::filesystem::path(run.front_file).filename();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
   const std::optional<std::string> text = read_file(path);

@@ -40,7 +40,8 @@ struct Study {
 };
 
 // Reads the results folders written by karvo_sweep: each runs.csv, plan.toml, the front file of
-// every manifest row and its snapshots file when there is one. A configuration is the Fun_type
+// every manifest row and its snapshots file (snapshots/ and the front file's name) when there
+// is one. A configuration is the Fun_type
 // and population size, plus every [algorithm], [weights] and seeding value of plan.toml that
 // differs between the folders. Each problem is one line on standard error naming the file, and is
 // counted in diagnostics; the run concerned is left out: a missing or malformed runs.csv row or

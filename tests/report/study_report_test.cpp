@@ -172,7 +172,8 @@ TEST(StudyReport, SettingsThatDifferBetweenFoldersJoinTheConfiguration) {
   const fs::path other = copy.dir.path() / "every";
   fs::copy(copy.results, other, fs::copy_options::recursive);
   std::string plan = read_text_file(other / "plan.toml");
-  plan.replace(plan.find("crossover = 0.8"), 15, "crossover = \"every\"");
+  const std::size_t crossover = plan.find("crossover = ");
+  plan.replace(crossover, plan.find('\n', crossover) - crossover, "crossover = \"every\"");
   write_text_file(other / "plan.toml", plan);
   const Outcome outcome =
       run_report(copy.dir, copy.results.string() + " " + other.string() + " --no-plots");
@@ -182,6 +183,26 @@ TEST(StudyReport, SettingsThatDifferBetweenFoldersJoinTheConfiguration) {
   EXPECT_NE(summary.find("ta021,F3_P100 crossover=every,hypervolume,4,"), std::string::npos);
   EXPECT_NE(summary.find("ta021,F3_P100 crossover=0.8,hypervolume,4,"), std::string::npos);
   EXPECT_FALSE(fs::exists(other / "reports"));
+}
+
+TEST(StudyReport, ReportsWhatKarvoSweepWrites) {
+  const TemporaryDirectory dir;
+  dir.write("plan.toml",
+            "[experiment]\nresults = \"results/small\"\nfun_types = [1, 3]\n"
+            "population_sizes = [20]\nreplications = 3\nsnapshots = [200, 1000]\n"
+            "[algorithm]\nevaluation_budget = 2000\n"
+            "[[instance]]\ntaillard = \"ta001-ta002\"\n");
+  ASSERT_EQ(run_program("/bin/sh",
+                        {"sh", "-c", std::string(KARVO_SWEEP_PROGRAM) + " plan.toml > sweep.txt"},
+                        dir.path()),
+            0);
+  const Outcome outcome = run_report(dir, "results/small --eaf-diff F1_P20,F3_P20");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("12 runs, 2 instances, 2 configurations"), std::string::npos);
+  for (const std::string name : {"anytime_ta001.png", "eafdiff_ta002.svg", "index.html"}) {
+    EXPECT_TRUE(fs::exists(dir.path() / "results/small/reports" / name)) << name;
+  }
 }
 
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
