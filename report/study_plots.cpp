@@ -61,6 +61,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
   body << "set multiplot layout 2,3 title " << gp_string("Indicators, " + study.instances[instance])
        << "\n"
        << "set style data boxplot\nset style fill solid 0.35 border -1\nset grid ytics\n"
+       << "set offsets 0, 0, graph 0.06, graph 0.06\n"
        << "set xrange [0.5:" << study.configurations.size() + 0.5 << "]\n"
        << configuration_tics(study);
   for (const std::size_t indicator : shown) {
@@ -206,6 +207,7 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
   std::ostringstream body;
   body << "set title " << gp_string("Median normalised hypervolume, " + study.instances[instance])
        << "\nset xlabel 'evaluations'\nset ylabel 'hypervolume'\nset logscale x\nset grid\n"
+       << "set offsets graph 0.04, graph 0.04, graph 0.05, graph 0.05\n"
        << "set key bottom right box opaque\n"
        << plot << "\n";
   const std::string name = "anytime_" + study.instances[instance];
@@ -261,7 +263,9 @@ std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
                               std::size_t instance, InstanceFigures& figures) {
   std::ostringstream out;
   figures.instance = study.instances[instance];
-  out << "# Pictures of instance " << study.instances[instance] << ", written by karvo_report.\n";
+  out << "# Pictures of instance " << study.instances[instance] << ", written by karvo_report.\n"
+      << "# gnuplot draws each into a temporary name (.part<process>) that karvo_report renames\n"
+      << "# once the picture is complete.\n";
   write_boxplots(out, study, analysis, instance, figures);
   write_attainment(out, study, analysis, instance, figures);
   write_differences(out, study, analysis, instance, figures);
