@@ -1,5 +1,6 @@
 #include "report/study_tables.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -50,6 +51,18 @@ std::string html_escape(std::string_view text) {
   }
   return escaped;
 }
+
+bool any_uncertain(const StudyAnalysis& analysis) {
+  return std::any_of(analysis.references.begin(), analysis.references.end(),
+                     [](const InstanceReference& reference) {
+                       return reference.taillard != nullptr &&
+                              reference.taillard->best_known_uncertain();
+                     });
+}
+
+// Said under a table whose instances include one marked "(?)".
+constexpr std::string_view uncertain_note =
+    "(?): published copies disagree on the best-known makespan";
 
 std::string instance_label(const InstanceReference& reference) {
   std::string label = reference.instance;
@@ -134,12 +147,7 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
       << study.instances.size() << " instances, " << study.configurations.size()
       << " configurations\n\n";
   write_bounds(out, study, analysis, options);
-  bool uncertain = false;
-  for (const InstanceReference& reference : analysis.references) {
-    uncertain =
-        uncertain || (reference.taillard != nullptr && reference.taillard->best_known_uncertain());
-  }
-  if (uncertain) out << "(?): published copies disagree on the best-known makespan\n";
+  if (any_uncertain(analysis)) out << uncertain_note << '\n';
   for (const std::size_t indicator : quality_indicators) {
     out << "\n"
         << indicator_list[indicator].name << " (" << better_text(indicator_list[indicator].better)
@@ -327,7 +335,9 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
     }
     out << " \\\\\n";
   }
-  out << "\\bottomrule\n\\end{tabular}\n\\end{table}\n";
+  out << "\\bottomrule\n\\end{tabular}\n";
+  if (any_uncertain(analysis)) out << "\\par\\smallskip\\footnotesize " << uncertain_note << '\n';
+  out << "\\end{table}\n";
   return out.str();
 }
 
@@ -351,6 +361,7 @@ std::string markdown_table(const Study& study, const StudyAnalysis& analysis,
     }
     out << '\n';
   }
+  if (any_uncertain(analysis)) out << '\n' << uncertain_note << '\n';
   return out.str();
 }
 
@@ -375,6 +386,7 @@ std::string html_table(const Study& study, const StudyAnalysis& analysis, std::s
     out << "</tr>\n";
   }
   out << "</table>\n";
+  if (any_uncertain(analysis)) out << "<p>" << uncertain_note << "</p>\n";
   return out.str();
 }
 
