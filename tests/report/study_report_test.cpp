@@ -205,6 +205,33 @@ TEST(StudyReport, ReportsWhatKarvoSweepWrites) {
   }
 }
 
+TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
+  const fs::path python =
+      fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : find_program("python3");
+  const FixtureCopy copy;
+  if (python.empty() ||
+      run_program(python, {"python3", "-c", "import pandas"}, copy.dir.path()) != 0) {
+    GTEST_SKIP() << "python3 with pandas is not installed";
+  }
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots").status, 0);
+  const std::string script =
+      "import pandas as pd\n"
+      "r = 'study/reports/'\n"
+      "i = pd.read_csv(r + 'indicators.csv')\n"
+      "t = pd.read_csv(r + 'tests.csv')\n"
+      "f = pd.read_csv(r + 'friedman.csv')\n"
+      "s = pd.read_csv(r + 'summary.csv')\n"
+      "print(i.shape, i['value'].dtype, t['exact'].dtype, t['significant'].dtype,\n"
+      "      f['p_vs_best'].isna().sum(), s.shape)\n";
+  copy.dir.write("read.py", script);
+  ASSERT_EQ(
+      run_program("/bin/sh", {"sh", "-c", python.string() + " read.py > read.txt 2>/dev/null"},
+                  copy.dir.path()),
+      0);
+  EXPECT_EQ(read_text_file(copy.dir.path() / "read.txt"),
+            "(176, 10) float64 bool bool 3 (44, 12)\n");
+}
+
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
 // its top-left pixel; -1 when the file is not such a PNG.
 double non_background_share(const std::string& png) {
