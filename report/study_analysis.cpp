@@ -67,7 +67,7 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
   RunIndicators result;
   result.run = index;
   auto& values = result.values;
-  values[3] = static_cast<double>(run.points.size());
+  values[points_indicator] = static_cast<double>(run.points.size());
   if (!run.points.empty()) {
     std::int64_t best_makespan = run.points.front().makespan;
     std::int64_t best_tardiness = run.points.front().tardiness;
@@ -75,23 +75,23 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
       best_makespan = std::min(best_makespan, point.makespan);
       best_tardiness = std::min(best_tardiness, point.tardiness);
     }
-    values[4] = static_cast<double>(best_makespan);
-    values[5] = static_cast<double>(best_tardiness);
+    values[best_makespan_indicator] = static_cast<double>(best_makespan);
+    values[best_tardiness_indicator] = static_cast<double>(best_tardiness);
     if (reference.taillard != nullptr) {
       const double best = static_cast<double>(best_makespan);
       const double known = reference.taillard->best_known;
       const double bound = reference.taillard->lower_bound;
-      values[6] = 100.0 * (best - known) / known;
-      values[7] = 100.0 * (best - bound) / bound;
+      values[gap_best_known_indicator] = 100.0 * (best - known) / known;
+      values[gap_lower_bound_indicator] = 100.0 * (best - bound) / bound;
     }
   }
   if (!reference.bounds) return result;
   const std::vector<Point2D> front = normalise(run.points, *reference.bounds);
   const std::vector<Point2D> reference_set = normalise(reference.reference_set, *reference.bounds);
-  values[0] = hypervolume(front, {hv_reference, hv_reference});
+  values[hypervolume_indicator] = hypervolume(front, {hv_reference, hv_reference});
   if (!front.empty()) {
-    values[1] = igd_plus(front, reference_set);
-    values[2] = additive_epsilon(front, reference_set);
+    values[igd_plus_indicator] = igd_plus(front, reference_set);
+    values[epsilon_additive_indicator] = additive_epsilon(front, reference_set);
   }
   return result;
 }

@@ -56,7 +56,9 @@ std::string configuration_tics(const Study& study) {
 
 void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                     std::size_t instance, InstanceFigures& figures) {
-  const std::vector<std::size_t> shown{0, 1, 2, 4, 5, 3};
+  const std::vector<std::size_t> shown{hypervolume_indicator,      igd_plus_indicator,
+                                       epsilon_additive_indicator, best_makespan_indicator,
+                                       best_tardiness_indicator,   points_indicator};
   std::ostringstream body;
   body << "set multiplot layout 2,3 title " << gp_string("Indicators, " + study.instances[instance])
        << "\n"
