@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 namespace karvo {
@@ -109,7 +110,11 @@ RankSumTest rank_sum_test(std::span<const double> x, std::span<const double> y) 
   }
   if (x.size() < 50 && y.size() < 50 && !ties) {
     test.exact = true;
-    const std::vector<double> probability = mann_whitney_distribution(x.size(), y.size());
+    // A study compares many pairs of the same sizes; each distribution is worked out once.
+    static std::map<std::pair<std::size_t, std::size_t>, std::vector<double>> distributions;
+    auto [known, added] = distributions.try_emplace({x.size(), y.size()});
+    if (added) known->second = mann_whitney_distribution(x.size(), y.size());
+    const std::vector<double>& probability = known->second;
     const auto w = static_cast<std::size_t>(test.statistic);
     // The tail on the statistic's side of the centre, the statistic included.
     const bool upper = test.statistic > nx * ny / 2.0;
