@@ -1,8 +1,6 @@
 #include "archive/result_files.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
@@ -12,28 +10,10 @@ namespace karvo {
 
 namespace {
 
-// Opens `file_name` with `mode`, lets `format` write into it and checks the stream after the
-// last write and after closing, so that a full device or a failed open is reported.
-template <typename Format>
-bool write_file(const std::string& file_name, std::ios::openmode mode, Format format) {
-  errno = 0;
-  std::ofstream file(file_name, mode);
-  if (!file) {
-    report_problem(file_name, std::string("cannot write: ") + std::strerror(errno));
-    return false;
-  }
-  format(file);
-  file.flush();
-  const bool written = static_cast<bool>(file);
-  const int write_errno = errno;
-  file.close();
-  if (!written || !file) {
-    const int error = written ? errno : write_errno;
-    report_problem(file_name, std::string("cannot write: ") +
-                                  (error != 0 ? std::strerror(error) : "write failed"));
-    return false;
-  }
-  return true;
+// Reports the problem a writer met, if any; returns whether the file was written.
+bool written(const std::string& file_name, const std::string& problem) {
+  if (!problem.empty()) report_problem(file_name, problem);
+  return problem.empty();
 }
 
 }  // namespace
@@ -51,19 +31,19 @@ void format_time_log_line(std::ostream& out, double seconds) {
 }
 
 bool write_front(const NondominatedArchive& archive, const std::string& file_name) {
-  return write_file(file_name, std::ios::out | std::ios::trunc,
-                    [&](std::ostream& out) { format_front(out, archive); });
+  std::ostringstream front;
+  format_front(front, archive);
+  return written(file_name, write_file_atomically(file_name, front.str()));
 }
 
 bool append_time_log(const std::string& file_name, double seconds) {
-  return write_file(file_name, std::ios::out | std::ios::app,
-                    [&](std::ostream& out) { format_time_log_line(out, seconds); });
+  std::ostringstream line;
+  format_time_log_line(line, seconds);
+  return written(file_name, append_in_one_write(file_name, line.str()));
 }
 
 bool write_snapshots(const std::string& file_name, const std::string& text) {
-  const std::string problem = write_file_atomically(file_name, text);
-  if (!problem.empty()) report_problem(file_name, problem);
-  return problem.empty();
+  return written(file_name, write_file_atomically(file_name, text));
 }
 
 }  // namespace karvo

@@ -1,7 +1,6 @@
 #include "driver/experiment.hpp"
 
-#include <iostream>
-
+#include "core/process_output.hpp"
 #include "core/settings.hpp"
 #include "engine/run.hpp"
 
@@ -14,7 +13,7 @@ int run_experiment(const ExperimentPreset& preset) {
     const RunSummary summary = carry_out_run(run, legacy_run_files(run, preset.objective_count));
     every_run_sound &= summary.problems == 0;
   }
-  std::cout.flush();
+  every_run_sound &= check_standard_output();
   return every_run_sound ? 0 : 1;
 }
 

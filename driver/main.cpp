@@ -1,6 +1,7 @@
 #include <iostream>
 #include <new>
 
+#include "core/process_output.hpp"
 #include "driver/experiment.hpp"
 #include "driver/presets.hpp"
 
@@ -23,6 +24,7 @@ static_assert(find_error_in(preset()).empty(), "the program cannot carry out thi
 }  // namespace
 
 int main() {
+  prepare_process_output();
   try {
     return run_experiment(preset());
   } catch (const std::bad_alloc&) {

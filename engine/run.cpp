@@ -6,6 +6,7 @@
 #include "archive/result_files.hpp"
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
+#include "core/process_output.hpp"
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
@@ -64,6 +65,7 @@ void start_run(const RunDescription& run, const RunFiles& files, RunState& state
   settings.machine_count =
       files.instance != nullptr ? files.instance->machine_count : legacy_machine_count;
   print_header(run);
+  check_standard_output();
   if (files.seed_sources) {
     files.seed_sources();
   } else {
@@ -104,6 +106,8 @@ RunSummary carry_out_run(const RunDescription& run, const RunFiles& files) {
     initialize_population(state.population, state.archive, files.weights_file, files.weights_text);
     settings.max_generations = preset.evaluation_budget / run.population_size;
     summary.last_generation = run_generations(state);
+    // A lost trace is a problem of this run, like a lost front.
+    check_standard_output();
     summary.evaluations = settings.evaluation_count;
     summarise_front(state.archive, summary);
     write_front(state.archive, files.front_file);

@@ -9,15 +9,20 @@
 namespace karvo {
 
 // Reads one weight vector per line of `file_name` into slots 0, 1, ... of the population and
-// returns how many were stored. Fields are split on white space and converted as atof converts
-// text; fields beyond the objective count are ignored. A blank line stores nothing; a line
-// with too few fields, a non-finite value, more than 1000 vectors or a file without any vector
-// is reported on standard error. A file that cannot be opened prints "failed to open <name>" on
-// standard output and gives 0.
+// returns how many were stored. Fields are split on white space; each field used must be wholly
+// a number as strtod reads one (exponents, hexadecimal, inf and nan, a sign), and fields beyond
+// the objective count are ignored. A UTF-8 byte-order mark at the start is skipped. A blank line
+// stores nothing; a line with too few fields or a field that is not a number (it gives no
+// subproblem), a non-finite value (kept), more than 1000 vectors (reading stops there), a read
+// error (the vectors before it are kept) or a file without any vector is reported on standard
+// error in one line. The file is opened without blocking and read in bounded pieces, so a line
+// of any length costs at most four fields of 4096 bytes. A file that cannot be opened or is not
+// a regular file prints "failed to open <name>" on standard output, is reported on standard
+// error as "<name>: cannot open: <reason>", and gives 0.
 int load_weights(const std::string& file_name, Population& population);
 
-// The reading part of load_weights, from a stream already open; `file_name` names the file in
-// the messages.
+// The reading part of load_weights, from a stream already open (read through its buffer);
+// `file_name` names the file in the messages.
 int parse_weights(std::istream& file, const std::string& file_name, Population& population);
 
 // Gives subproblem i the weighted sum (type 2) when one of its weights is exactly 1.0, and

@@ -1,17 +1,12 @@
 #include "problem/instance_formats.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
 
+#include "core/input_file.hpp"
 #include "problem/instance_reader.hpp"
 #include "problem/taillard_generator.hpp"
 
@@ -202,41 +197,21 @@ int line_number_at(std::string_view text, std::size_t position) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
 }
 
-std::string describe_file_type(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "a special file";
-}
-
 // The whole contents of the regular file at `path`, or what stopped the reading.
 std::string read_regular_file(const std::string& path, std::string& text) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) return std::string("cannot open: ") + std::strerror(errno);
-  struct Closer {
-    int descriptor;
-    ~Closer() { ::close(descriptor); }
-  } closer{descriptor};
-  struct stat status {};
-  if (::fstat(descriptor, &status) != 0) return std::string("cannot read: ") + std::strerror(errno);
-  if (!S_ISREG(status.st_mode)) {
-    return "cannot open: " + describe_file_type(status.st_mode) + ", not a regular file";
-  }
+  InputFile file(path);
+  if (!file.is_open()) return file.open_problem();
   const std::string too_large =
       "cannot read: larger than " + std::to_string(max_instance_file_bytes) + " bytes";
-  if (status.st_size > max_instance_file_bytes) return too_large;
+  if (file.size() > max_instance_file_bytes) return too_large;
   text.clear();
-  text.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return std::string("cannot read: ") + std::strerror(errno);
-    if (got == 0) return {};
+  text.reserve(static_cast<std::size_t>(file.size()));
+  char piece[1 << 16];
+  for (std::streamsize got; (got = file.bytes().sgetn(piece, sizeof piece)) > 0;) {
     if (static_cast<std::int64_t>(text.size()) + got > max_instance_file_bytes) return too_large;
-    text.append(buffer, static_cast<std::size_t>(got));
+    text.append(piece, static_cast<std::size_t>(got));
   }
+  return file.read_problem();
 }
 
 }  // namespace

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <streambuf>
 
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
+#include "core/input_file.hpp"
 
 namespace karvo {
 
@@ -28,61 +26,78 @@ bool is_digit(char c) {
 }
 
 // Formatted extraction of one decimal integer, the way a text stream reads an int: skip white
-// space, take an optional sign and at least one digit, stop at the first other character.
+// space, take an optional sign and at least one digit, stop at the first other character. The
+// bytes come from a stream buffer and are looked at once each, so that nothing after the last
+// value needed is read, however long the file.
 class IntegerReader {
  public:
-  explicit IntegerReader(std::string_view text) : text_(text) {}
+  explicit IntegerReader(std::streambuf& bytes) : bytes_(bytes) {}
 
   // Reads the next integer into `value`; false when there is none, after which the reader
   // stays failed and `failure()` says why.
   bool next(std::int32_t& value) {
     if (!failure_.empty()) return false;
-    while (position_ < text_.size() && is_space(text_[position_])) ++position_;
-    const std::size_t start = position_;
-    std::size_t cursor = position_;
+    int c = bytes_.sgetc();
+    while (c != eof && is_space(static_cast<char>(c))) c = bytes_.snextc();
+    if (c == eof) return fail("end of file");
+    std::string token;
     bool negative = false;
-    if (cursor < text_.size() && (text_[cursor] == '+' || text_[cursor] == '-')) {
-      negative = text_[cursor] == '-';
-      ++cursor;
+    if (c == '+' || c == '-') {
+      negative = c == '-';
+      token += static_cast<char>(c);
+      c = bytes_.snextc();
     }
     std::int64_t magnitude = 0;
-    const std::size_t digits_start = cursor;
-    while (cursor < text_.size() && is_digit(text_[cursor])) {
-      magnitude =
-          std::min<std::int64_t>(magnitude * 10 + (text_[cursor] - '0'), std::int64_t{1} << 40);
-      ++cursor;
+    bool any_digit = false;
+    while (c != eof && is_digit(static_cast<char>(c))) {
+      magnitude = std::min<std::int64_t>(magnitude * 10 + (c - '0'), std::int64_t{1} << 40);
+      if (token.size() < shown_token_length) token += static_cast<char>(c);
+      any_digit = true;
+      c = bytes_.snextc();
     }
-    if (start == text_.size()) return fail("end of file");
-    if (cursor == digits_start) return fail("stopped at '" + token_at(start) + "'");
+    if (!any_digit) return fail("stopped at '" + rest_of_token(token) + "'");
     const std::int64_t signed_value = negative ? -magnitude : magnitude;
     if (signed_value < std::numeric_limits<std::int32_t>::min() ||
         signed_value > std::numeric_limits<std::int32_t>::max()) {
-      return fail("stopped at '" + token_at(start) + "', beyond 32 bits");
+      return fail("stopped at '" + rest_of_token(token) + "', beyond 32 bits");
     }
     value = static_cast<std::int32_t>(signed_value);
-    position_ = cursor;
     return true;
   }
 
   const std::string& failure() const { return failure_; }
 
  private:
+  static constexpr int eof = std::char_traits<char>::eof();
+  static constexpr std::size_t shown_token_length = 24;
+
   bool fail(std::string why) {
     failure_ = std::move(why);
     return false;
   }
 
-  // The white-space delimited token at `start`, shortened for the message.
-  std::string token_at(std::size_t start) const {
-    constexpr std::size_t shown = 24;
-    std::size_t end = start;
-    while (end < text_.size() && !is_space(text_[end]) && end - start < shown) ++end;
-    return std::string(text_.substr(start, end - start));
+  // `start` and the rest of the white-space delimited token it begins, shortened for the
+  // message. The reading stops here, so the bytes may be used up.
+  std::string rest_of_token(std::string start) {
+    for (int c = bytes_.sgetc();
+         c != eof && !is_space(static_cast<char>(c)) && start.size() < shown_token_length;
+         c = bytes_.snextc()) {
+      start += static_cast<char>(c);
+    }
+    return start;
   }
 
-  std::string_view text_;
-  std::size_t position_ = 0;
+  std::streambuf& bytes_;
   std::string failure_;
+};
+
+// The bytes of a text already in memory.
+class TextBytes : public std::streambuf {
+ public:
+  explicit TextBytes(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());  // the get area is only read
+    setg(begin, begin, begin + text.size());
+  }
 };
 
 std::int64_t magnitude_total(const FlowshopInstance& instance) {
@@ -107,7 +122,12 @@ bool clear_if_too_large(FlowshopInstance& instance) {
 }  // namespace
 
 std::string parse_instance(std::string_view text, FlowshopInstance& instance) {
-  IntegerReader reader(text);
+  TextBytes bytes(text);
+  return parse_instance(bytes, instance);
+}
+
+std::string parse_instance(std::streambuf& bytes, FlowshopInstance& instance) {
+  IntegerReader reader(bytes);
   const std::size_t expected = instance.processing_times.size() + instance.due_dates.size();
   std::size_t read = 0;
   for (auto* entries : {&instance.processing_times, &instance.due_dates}) {
@@ -128,24 +148,26 @@ std::string parse_instance(std::string_view text, FlowshopInstance& instance) {
   return {};
 }
 
+std::string read_instance_values(const std::string& file_name, FlowshopInstance& instance) {
+  InputFile file(file_name);
+  if (!file.is_open()) return file.open_problem();
+  std::string problem = parse_instance(file.bytes(), instance);
+  if (const std::string read_problem = file.read_problem(); !read_problem.empty()) {
+    // What came before the failed read is no instance to run on.
+    std::fill(instance.processing_times.begin(), instance.processing_times.end(), 0);
+    std::fill(instance.due_dates.begin(), instance.due_dates.end(), 0);
+    return read_problem;
+  }
+  return problem;
+}
+
 bool FlowshopInstance::load(std::int32_t n, std::int32_t m) {
   job_count = n;
   machine_count = m;
   processing_times.assign(static_cast<std::size_t>(n) * m, 0);
   due_dates.assign(n, 0);
   const std::string name = instance_file_name(n);
-  std::ifstream file(name);
-  if (!file) {
-    report_problem(name, std::string("cannot open: ") + std::strerror(errno));
-    return false;
-  }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    report_problem(name, std::string("cannot read: ") + std::strerror(errno));
-    return false;
-  }
-  const std::string problem = parse_instance(contents.str(), *this);
+  const std::string problem = read_instance_values(name, *this);
   if (!problem.empty()) {
     report_problem(name, problem);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,15 @@ namespace karvo {
 // Parses an instance from `text` into `instance` (sized n x m beforehand). Returns an empty
 // string when the text supplied a sound instance, otherwise what is wrong with it.
 std::string parse_instance(std::string_view text, FlowshopInstance& instance);
+
+// The same from a stream of bytes, which is read no further than the last value needed or the
+// first token that stops the reading.
+std::string parse_instance(std::streambuf& bytes, FlowshopInstance& instance);
+
+// parse_instance on the file `file_name`, opened without blocking and read in bounded pieces.
+// Returns "cannot open: <reason>" for a file that is missing or not a regular file (a FIFO, a
+// device, a directory), "cannot read: <reason>" after a read error (the instance is then all
+// zeros), otherwise what parse_instance returns.
+std::string read_instance_values(const std::string& file_name, FlowshopInstance& instance);
 
 }  // namespace karvo

@@ -503,7 +503,7 @@ std::vector<BadCase> weights_cases() {
               1,
               header(1, 20) + "failed to open weights/2d200.dat\n" + header(2, 20) +
                   "failed to open weights/2d200.dat\n",
-              {},
+              repeated(weights_200 + ": cannot open: No such file or directory", 2),
               {Front::empty, Front::empty},
               TimeLog::two_lines},
       damaged_timed_weights("TimedWeightsEmpty", replace_file(weights_200, ""), 1, 0,
@@ -549,7 +549,7 @@ std::vector<BadCase> weights_cases() {
                   "failed to open weights/2d150.dat\n" + header(1, 60) +
                   "failed to open weights/2d150.dat\n" + header(1, 80) +
                   "failed to open weights/2d150.dat\n",
-              {},
+              repeated(weights_150 + ": cannot open: No such file or directory", 4),
               {Front::empty, Front::empty, Front::empty, Front::empty},
               TimeLog::none},
       BadCase{"WeightsCrlfLineEnds",

@@ -1,8 +1,10 @@
 #include "engine/weight_vectors.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -123,10 +125,61 @@ TEST_F(WeightVectors, LongFieldsAreReadWholeAndConvertedAsAtofDoes) {
   EXPECT_EQ(stderr_text, "");
 }
 
-TEST_F(WeightVectors, TextAfterTheNumericPrefixIsDroppedAsAtofDoes) {
-  ASSERT_EQ(load("0.5abc x0.5\n"), 1);
-  EXPECT_EQ(population[0].weight[0], 0.5);
-  EXPECT_EQ(population[0].weight[1], 0.0);
+// Every field used must be wholly a number; what strtod reads in full is read as it reads it.
+TEST_F(WeightVectors, FieldsAreReadStrictlyAndWhatStrtodReadsInFullStaysAccepted) {
+  struct Case {
+    std::string line;
+    double first;       // the first weight when the line is accepted
+    std::string error;  // the message after "<file>: line 2: ", or empty when accepted
+  };
+  const Case cases[] = {
+      {"2.5e-1 0.75", 0.25, ""},
+      {"0x1p-2 0.75", 0.25, ""},
+      {"+0.25 0.75", 0.25, ""},
+      {"0.25\t0.75\r", 0.25, ""},
+      {"0.25 0.75 7", 0.25, ""},
+      {"0.25 0.75 7 8 not-a-number", 0.25, ""},
+      {"0.5abc 0.5", 0, "weight '0.5abc' is not a number"},
+      {"0,5 0.5", 0, "weight '0,5' is not a number"},
+      {"half 0.5", 0, "weight 'half' is not a number"},
+      {"1e 0.5", 0, "weight '1e' is not a number"},
+      {"0.5 0.5\x1b[31m", 0, "weight '0.5\\x1b[31m' is not a number"},
+      {std::string(5000, '1') + " 0.5", 0,
+       "weight '" + std::string(40, '1') + "...' is longer than 4095 characters"},
+  };
+  for (const Case& c : cases) {
+    diagnostics = Diagnostics{};
+    const int count = load("0.5 0.5\n" + c.line + "\n0.75 0.25\n");
+    if (c.error.empty()) {
+      ASSERT_EQ(count, 3) << c.line;
+      EXPECT_EQ(population[1].weight[0], c.first) << c.line;
+      EXPECT_EQ(population[1].weight[1], 0.75) << c.line;
+      EXPECT_EQ(stderr_text, "") << c.line;
+    } else {
+      ASSERT_EQ(count, 2) << c.line;
+      EXPECT_EQ(population[1].weight[0], 0.75) << c.line;
+      EXPECT_EQ(stderr_text, file_name + ": line 2: " + c.error + "\n") << c.line;
+      EXPECT_EQ(diagnostics.problem_count, 1) << c.line;
+    }
+  }
+}
+
+TEST_F(WeightVectors, AByteOrderMarkAtTheStartIsSkippedAndAPartialOneIsText) {
+  ASSERT_EQ(load("\xEF\xBB\xBF" "0.25 0.75\n0.75 0.25\n"), 2);
+  EXPECT_EQ(population[0].weight[0], 0.25);
+  EXPECT_EQ(stderr_text, "");
+  ASSERT_EQ(load("\xEF\xBB" "0.25 0.75\n0.75 0.25\n"), 1);
+  EXPECT_EQ(stderr_text, file_name + ": line 1: weight '\\xef\\xbb0.25' is not a number\n");
+}
+
+TEST_F(WeightVectors, AnEndlessLineCostsOnlyItsFirstFields) {
+  // 64 MB on one line after the two weights: read in pieces, kept no further than four fields.
+  std::string text = "0.25 0.75 ";
+  text.append(std::size_t{64} << 20, 'x');
+  text += "\n0.75 0.25\n";
+  ASSERT_EQ(load(text), 2);
+  EXPECT_EQ(population[1].weight[0], 0.75);
+  EXPECT_EQ(stderr_text, "");
 }
 
 TEST_F(WeightVectors, AShortLineIsReportedWithItsFileAndLineAndStoresNothing) {
@@ -155,13 +208,36 @@ TEST_F(WeightVectors, ExactlyTheCapacityIsAcceptedSilently) {
   EXPECT_EQ(stderr_text, "");
 }
 
-TEST_F(WeightVectors, AMissingFilePrintsFailedToOpenOnStandardOutputAndGivesZero) {
+TEST_F(WeightVectors, AMissingFilePrintsFailedToOpenOnStandardOutputAndTheReasonOnStandardError) {
   const WorkingDirectory here(dir.path());
   CapturedStream out(std::cout);
   CapturedStream err(std::cerr);
   EXPECT_EQ(load_weights("weights/2d150.dat", population), 0);
   EXPECT_EQ(out.text(), "failed to open weights/2d150.dat\n");
-  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(err.text(), "weights/2d150.dat: cannot open: No such file or directory\n");
+  EXPECT_EQ(diagnostics.problem_count, 1);
+}
+
+// A FIFO without a writer would hold a plain open forever; a directory reads as nothing.
+TEST_F(WeightVectors, APathThatIsNotARegularFileIsRefusedWithoutWaiting) {
+  const WorkingDirectory here(dir.path());
+  std::filesystem::create_directory("weights");
+  ASSERT_EQ(mkfifo("weights/2d150.dat", 0600), 0);
+  std::filesystem::create_directory("weights/2d200.dat");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"weights/2d150.dat", "a FIFO"},
+               {"weights/2d200.dat", "a directory"},
+               {"/dev/zero", "a device"}};
+  for (const auto& c : cases) {
+    CapturedStream out(std::cout);
+    CapturedStream err(std::cerr);
+    EXPECT_EQ(load_weights(c.name, population), 0);
+    EXPECT_EQ(out.text(), std::string("failed to open ") + c.name + "\n");
+    EXPECT_EQ(err.text(),
+              std::string(c.name) + ": cannot open: " + c.reason + ", not a regular file\n");
+  }
 }
 
 TEST_F(WeightVectors, AFileWithoutAnyVectorIsReported) {

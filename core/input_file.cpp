@@ -1,0 +1,70 @@
+#include "core/input_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace karvo {
+
+namespace {
+
+constexpr std::size_t piece_size = std::size_t{1} << 16;
+
+std::string describe_file_type(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO without a writer would otherwise wait for one.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    open_problem_ = std::string("cannot open: ") + std::strerror(errno);
+    return;
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    open_problem_ = std::string("cannot open: ") + std::strerror(errno);
+  } else if (!S_ISREG(status.st_mode)) {
+    open_problem_ = "cannot open: " + describe_file_type(status.st_mode) + ", not a regular file";
+  }
+  if (!open_problem_.empty()) {
+    ::close(descriptor);
+    return;
+  }
+  size_ = status.st_size;
+  buffer_.descriptor = descriptor;
+}
+
+InputFile::~InputFile() {
+  if (buffer_.descriptor >= 0) ::close(buffer_.descriptor);
+}
+
+std::string InputFile::read_problem() const {
+  if (buffer_.error == 0) return {};
+  return std::string("cannot read: ") + std::strerror(buffer_.error);
+}
+
+InputFile::Buffer::int_type InputFile::Buffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (descriptor < 0 || error != 0) return traits_type::eof();
+  piece_.resize(piece_size);
+  for (;;) {
+    const ssize_t got = ::read(descriptor, piece_.data(), piece_.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error = errno;
+    if (got <= 0) return traits_type::eof();
+    setg(piece_.data(), piece_.data(), piece_.data() + got);
+    return traits_type::to_int_type(*gptr());
+  }
+}
+
+}  // namespace karvo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace karvo {
+
+// A regular file opened for reading without ever waiting on it, read in pieces of 64 KiB, so
+// that neither a FIFO nor an endless device can hold the program and a reader keeps only what
+// it needs of a large file.
+class InputFile {
+ public:
+  // Opens `path`. A path that is not a regular file is refused at once: "cannot open: a FIFO,
+  // not a regular file" (or a directory, a device, a socket, a special file).
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Empty when the file is open, otherwise "cannot open: <reason>".
+  const std::string& open_problem() const { return open_problem_; }
+  bool is_open() const { return open_problem_.empty(); }
+
+  // The size the file had when it was opened.
+  std::int64_t size() const { return size_; }
+
+  // The file's bytes from the start; they end early at a read error.
+  std::streambuf& bytes() { return buffer_; }
+
+  // Empty, or "cannot read: <reason>" once a read has failed.
+  std::string read_problem() const;
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    int descriptor = -1;
+    int error = 0;
+
+   protected:
+    int_type underflow() override;
+
+   private:
+    std::vector<char> piece_;
+  };
+
+  Buffer buffer_;
+  std::string open_problem_;
+  std::int64_t size_ = 0;
+};
+
+}  // namespace karvo
