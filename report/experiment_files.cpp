@@ -1,15 +1,12 @@
 #include "report/experiment_files.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
+#include "core/input_file.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
@@ -19,21 +16,35 @@ namespace karvo {
 
 namespace {
 
-// The whole file, or none after reporting why it could not be read.
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    report_problem(path.string(), std::string("cannot open: ") + std::strerror(errno));
+// The whole front file, or none after reporting why it could not be read. The file is opened
+// without blocking, and one larger than max_front_file_bytes is left unread.
+std::optional<std::string> read_front_text(const std::filesystem::path& path) {
+  InputFile file(path.string());
+  if (!file.is_open()) {
+    report_problem(path.string(), file.open_problem());
     return std::nullopt;
   }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) {
-    report_problem(path.string(), std::string("cannot read: ") + std::strerror(errno));
+  const std::string too_large =
+      "cannot read: larger than " + std::to_string(max_front_file_bytes) + " bytes; file skipped";
+  if (file.size() > max_front_file_bytes) {
+    report_problem(path.string(), too_large);
     return std::nullopt;
   }
-  return contents.str();
+  std::string text;
+  text.reserve(static_cast<std::size_t>(file.size()));
+  char piece[1 << 16];
+  for (std::streamsize got; (got = file.bytes().sgetn(piece, sizeof piece)) > 0;) {
+    if (static_cast<std::int64_t>(text.size()) + got > max_front_file_bytes) {
+      report_problem(path.string(), too_large);
+      return std::nullopt;
+    }
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+  if (const std::string problem = file.read_problem(); !problem.empty()) {
+    report_problem(path.string(), problem);
+    return std::nullopt;
+  }
+  return text;
 }
 
 // The front files in `front_dir` by name, sorted.
@@ -70,14 +81,12 @@ std::vector<std::pair<FrontFileName, std::filesystem::path>> list_front_files(
 
 std::optional<std::int64_t> load_lower_bound(const std::filesystem::path& dir, int job_count) {
   const std::filesystem::path path = dir / instance_file_name(job_count);
-  const std::optional<std::string> text = read_file(path);
-  if (!text) return std::nullopt;
   FlowshopInstance instance;
   instance.job_count = job_count;
   instance.machine_count = legacy_machine_count;
   instance.processing_times.assign(static_cast<std::size_t>(job_count) * legacy_machine_count, 0);
   instance.due_dates.assign(job_count, 0);
-  const std::string problem = parse_instance(*text, instance);
+  const std::string problem = read_instance_values(path.string(), instance);
   if (!problem.empty()) {
     report_problem(path.string(), problem);
     return std::nullopt;
@@ -88,7 +97,7 @@ std::optional<std::int64_t> load_lower_bound(const std::filesystem::path& dir, i
 ExperimentData load_experiment(const std::filesystem::path& dir) {
   ExperimentData data;
   for (const auto& [name, path] : list_front_files(dir / "ParetoFront")) {
-    const std::optional<std::string> text = read_file(path);
+    const std::optional<std::string> text = read_front_text(path);
     if (!text) continue;
     Front front{name, {}};
     const std::string problem = parse_front(*text, front.points);

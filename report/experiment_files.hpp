@@ -11,6 +11,10 @@
 
 namespace karvo {
 
+// Front files larger than this are left out unread: 18 million points and more, where the
+// programs write at most one point per evaluation.
+inline constexpr std::int64_t max_front_file_bytes = std::int64_t{256} << 20;
+
 // One front file that was read in full.
 struct Front {
   FrontFileName name;
@@ -28,8 +32,10 @@ struct ExperimentData {
 // Reads every front file in `dir`/ParetoFront and, for each job count among them, the instance in
 // `dir`/instances. Other names in ParetoFront are passed over. Each problem is reported on
 // standard error in one line and counted in `diagnostics`: a directory that cannot be listed or
-// holds no front file, a front file that cannot be read or is malformed (it is left out), and an
-// instance that cannot be read or is malformed (its lower bound stays empty).
+// holds no front file, a front file that cannot be read, is malformed or larger than
+// max_front_file_bytes (it is left out), and an instance that cannot be read or is malformed (its
+// lower bound stays empty). Every file is opened without blocking; a path that is not a regular
+// file is reported, not read.
 ExperimentData load_experiment(const std::filesystem::path& dir);
 
 // The lower bound of the instance for `job_count` in `dir`/instances, or none after reporting why

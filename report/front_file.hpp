@@ -35,8 +35,9 @@ std::optional<FrontFileName> parse_front_file_name(std::string_view file_name);
 
 // Parses the text of a front file into `points`, in file order. Every line holds two decimal
 // integers of 32 bits, each followed by a tab; lines end in "\n" or "\r\n", and the last line may
-// lack its line end. An empty text is an empty front. Returns an empty string for a sound front,
-// otherwise "line <k>: " and what is wrong with that line.
+// lack its line end; blank lines at the end are passed over. An empty text is an empty front.
+// Returns an empty string for a sound front, otherwise "line <k>: " and what is wrong with that
+// line.
 std::string parse_front(std::string_view text, std::vector<FrontPoint>& points);
 
 }  // namespace karvo

@@ -29,7 +29,7 @@ std::optional<FrontPoint> parse_reference(std::string_view text) {
 }  // namespace
 
 const std::string_view report_usage =
-    "Usage: karvo_report [--dir DIR] [--ref MAKESPAN,TARDINESS]\n"
+    "Usage: karvo_report [--dir DIR] [--ref MAKESPAN,TARDINESS] [--plot-time-limit SECONDS]\n"
     "       karvo_report RESULTS [RESULTS...] [OPTIONS]   (a study of karvo_sweep; see\n"
     "                                                    karvo_report RESULTS --help)\n"
     "\n"
@@ -42,13 +42,16 @@ const std::string_view report_usage =
     "  --ref M,T        reference point of the hypervolume for every job count (default: per\n"
     "                   job count, 1.1 x the largest value of each objective over all its fronts,\n"
     "                   rounded up)\n"
+    "  --plot-time-limit S  seconds gnuplot may take for one plot before it is stopped\n"
+    "                   (default: 60)\n"
     "  --help           print this text\n"
     "\n"
     "The hypervolume is divided by the area of the box between the ideal point of all fronts of\n"
     "a job count and the reference point; the gap is the best makespan's distance to Taillard's\n"
     "lower bound, in percent of the bound.\n"
-    "Exit status: 0 when everything was read, 1 when a file could not be read or was skipped,\n"
-    "2 for a bad option.\n";
+    "Exit status: 0 when everything was read and written, 1 when a file could not be read, was\n"
+    "skipped or could not be written, a plot failed, or a best makespan lies below its lower\n"
+    "bound; 2 for a bad option.\n";
 
 std::string parse_report_options(std::span<const std::string_view> arguments,
                                  ReportOptions& options) {
@@ -58,7 +61,7 @@ std::string parse_report_options(std::span<const std::string_view> arguments,
       options.help = true;
       continue;
     }
-    if (argument != "--dir" && argument != "--ref") {
+    if (argument != "--dir" && argument != "--ref" && argument != "--plot-time-limit") {
       return "unknown argument '" + std::string(argument) + "' (see --help)";
     }
     if (i + 1 == arguments.size()) return std::string(argument) + " needs a value (see --help)";
@@ -66,6 +69,12 @@ std::string parse_report_options(std::span<const std::string_view> arguments,
     if (argument == "--dir") {
       if (value.empty()) return "--dir needs a directory name";
       options.dir = value;
+    } else if (argument == "--plot-time-limit") {
+      std::int64_t seconds = 0;
+      if (!parse_int32(value, seconds) || seconds < 1 || seconds > 86400) {
+        return "--plot-time-limit '" + std::string(value) + "': expected whole seconds, 1 to 86400";
+      }
+      options.plot_time_limit = std::chrono::seconds(seconds);
     } else {
       options.reference = parse_reference(value);
       if (!options.reference) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/diagnostics.hpp"
+#include "core/file_names.hpp"
 #include "report/hypervolume.hpp"
 
 namespace karvo {
@@ -62,6 +63,14 @@ ReportRow make_row(const Front& front, const JobCountSummary& summary) {
     const auto bound = static_cast<double>(*summary.lower_bound);
     row.gap_percent = 100.0 * (static_cast<double>(ideal.makespan) - bound) / bound;
   }
+  if (summary.lower_bound && ideal.makespan < *summary.lower_bound) {
+    row.below_lower_bound = true;
+    report_problem(
+        front_file_name(front.name.fun_type, front.name.job_count, front.name.replication),
+        "best makespan " + std::to_string(ideal.makespan) + " lies below the lower bound " +
+            std::to_string(*summary.lower_bound) + " of the " +
+            std::to_string(front.name.job_count) + "-job instance");
+  }
   return row;
 }
 
@@ -111,7 +120,8 @@ void format_report(std::ostream& out, const Report& report) {
                     std::to_string(row.name.replication), std::to_string(row.point_count),
                     or_dash(row.best_makespan, integer), or_dash(row.best_tardiness, integer),
                     or_dash(row.hypervolume, [](double v) { return fixed(v, 4); }),
-                    or_dash(row.gap_percent, [](double v) { return fixed(v, 2); })});
+                    or_dash(row.gap_percent, [](double v) { return fixed(v, 2); }) +
+                        (row.below_lower_bound ? " below bound" : "")});
   }
   write_table(out,
               {"Fun_type", "jobs", "replication", "points", "best makespan", "best max tardiness",

@@ -18,6 +18,9 @@ struct ReportRow {
   std::optional<std::int64_t> best_tardiness;  // over the front's points, maybe another point's
   std::optional<double> hypervolume;           // normalised; none for an empty front
   std::optional<double> gap_percent;           // best makespan above the lower bound
+  // The best makespan lies below the instance's lower bound, which no schedule of that instance
+  // can: the front does not come from this instance, or the instance has changed since.
+  bool below_lower_bound = false;
 };
 
 // What the fronts of one job count share.
@@ -37,10 +40,12 @@ struct Report {
 
 // Computes the table. The reference point of a job count is `reference` when given, otherwise
 // default_reference_point over the union of its fronts. A given reference point below a union's
-// ideal point leaves that job count without hypervolumes and is reported on standard error.
+// ideal point leaves that job count without hypervolumes and is reported on standard error, as
+// is every front whose best makespan lies below its instance's lower bound.
 Report build_report(const ExperimentData& data, std::optional<FrontPoint> reference);
 
-// The rows, then one line per job count, as two tables of right-aligned columns.
+// The rows, then one line per job count, as two tables of right-aligned columns. The gap of a
+// front below the lower bound is followed by "below bound".
 void format_report(std::ostream& out, const Report& report);
 
 }  // namespace karvo

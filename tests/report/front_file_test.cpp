@@ -61,16 +61,29 @@ TEST(FrontFile, ReadsTwoTabTerminatedIntegersPerLine) {
   }
 }
 
+// An editor or a copy by hand often leaves blank lines at the end; they hold no point.
+TEST(FrontFile, BlankLinesAtTheEndArePassedOver) {
+  for (const char* text :
+       {"1\t2\t\n3\t4\t\n\n", "1\t2\t\n3\t4\t\n\r\n \t\n\n", "1\t2\t\n3\t4\t\n  "}) {
+    std::vector<FrontPoint> points;
+    EXPECT_EQ(parse_front(text, points), "") << text;
+    EXPECT_EQ(points, (std::vector<FrontPoint>{{1, 2}, {3, 4}})) << text;
+  }
+  std::vector<FrontPoint> points;
+  EXPECT_EQ(parse_front("\n\n", points), "");
+  EXPECT_TRUE(points.empty());
+}
+
 TEST(FrontFile, NamesTheFirstMalformedLine) {
   struct Case {
     const char* text;
     int line;
   };
   const Case cases[] = {
-      {"1\t2\t\n3 4\t\n", 2},      {"1\t2\n", 1},    {"1\t2\t3\t\n", 1},
-      {"1\t2\t\n\n3\t4\t\n", 2},   {"\n", 1},        {"1\tx\t\n", 1},
-      {"1\t2147483648\t\n", 1},    {"+1\t2\t\n", 1}, {"1\t\t2\t\n", 1},
-      {"1.5\t2\t\n", 1},           {" 1\t2\t\n", 1}, {"1\t2\t \n", 1},
+      {"1\t2\t\n3 4\t\n", 2},      {"1\t2\n", 1},        {"1\t2\t3\t\n", 1},
+      {"1\t2\t\n\n3\t4\t\n", 2},   {"\n \n1\t2\t\n", 1}, {"1\tx\t\n", 1},
+      {"1\t2147483648\t\n", 1},    {"+1\t2\t\n", 1},     {"1\t\t2\t\n", 1},
+      {"1.5\t2\t\n", 1},           {" 1\t2\t\n", 1},     {"1\t2\t \n", 1},
       {"1\t2\t\n3\t4\t\r\r\n", 2},
   };
   for (const Case& c : cases) {

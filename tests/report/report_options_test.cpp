@@ -56,9 +56,16 @@ TEST(ReportOptions, RejectsBadArgumentsInOneLine) {
 TEST(KarvoReport, ExitStatusTellsWhetherEverythingWasRead) {
   const TemporaryDirectory clean;
   write_small_experiment(clean);
-  std::string three_jobs;
-  for (int i = 0; i < 3 * 20 + 3; ++i) three_jobs += "7 ";
-  clean.write("instances/3job20machine_instance.dat", three_jobs);
+  // Lower bound 22 for times of 1, below the 3-job front's makespan of 100; 154 for times of 7.
+  const auto three_jobs = [](const std::string& time) {
+    std::string text;
+    for (int i = 0; i < 3 * 20 + 3; ++i) text += time + " ";
+    return text;
+  };
+  clean.write("instances/3job20machine_instance.dat", three_jobs("1"));
+  const TemporaryDirectory below_bound;
+  write_small_experiment(below_bound);
+  below_bound.write("instances/3job20machine_instance.dat", three_jobs("7"));
   const TemporaryDirectory broken;
   write_small_experiment(broken);
   broken.write("ParetoFront/flowshop_KARVO_F3_2_1.dat", "50\t0\t\n45 10\n");
@@ -72,6 +79,8 @@ TEST(KarvoReport, ExitStatusTellsWhetherEverythingWasRead) {
       {{"karvo_report", "--ref", "1,x"}, 2},
       {{"karvo_report", "--help"}, 0},
       {{"karvo_report", "--dir", clean.path().string()}, 0},
+      {{"karvo_report", "--dir", below_bound.path().string()}, 1},
+      {{"karvo_report", "--plot-time-limit", "0"}, 2},
       {{"karvo_report", "--dir", broken.path().string()}, 1},
       {{"karvo_report", "--dir", (broken.path() / "nowhere").string()}, 1},
   };
