@@ -153,16 +153,25 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
   const std::string script = (reports / (name + ".gp")).string();
   const std::string svg = (reports / (name + ".svg")).string();
   const std::string png = (reports / (name + ".png")).string();
-  const std::string temporary_svg = temporary_name_beside(svg);
-  const std::string temporary_png = temporary_name_beside(png);
-  const std::string temporary_script = temporary_name_beside(script);
+  std::string temporary_svg;
+  std::string temporary_png;
+  std::string temporary_script;
   const auto remove_temporaries = [&] {
-    for (const std::string& file : {temporary_svg, temporary_png, temporary_script}) {
-      ::unlink(file.c_str());
+    for (const std::string* file : {&temporary_svg, &temporary_png, &temporary_script}) {
+      if (!file->empty()) ::unlink(file->c_str());
     }
   };
-  if (!replace_file(temporary_script, plot_script(job_count, fronts, file_name_of(temporary_svg),
-                                                  file_name_of(temporary_png)))) {
+  std::string problem = create_temporary_beside(svg, temporary_svg);
+  if (problem.empty()) problem = create_temporary_beside(png, temporary_png);
+  if (problem.empty()) problem = create_temporary_beside(script, temporary_script);
+  if (problem.empty()) {
+    problem = write_file_atomically(
+        temporary_script,
+        plot_script(job_count, fronts, file_name_of(temporary_svg), file_name_of(temporary_png)));
+  }
+  if (!problem.empty()) {
+    remove_temporaries();
+    report_problem(script, problem);
     return false;
   }
   const ProgramOutcome outcome =
@@ -180,11 +189,25 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
   }
   if (!said.empty())
     std::cerr << printable(script) << ": gnuplot: " << printable(said) << std::endl;
-  const bool drawn =
-      commit_temporary(temporary_svg, svg) && commit_temporary(temporary_png, png) &&
-      replace_file(script, plot_script(job_count, fronts, name + ".svg", name + ".png"));
+  const std::pair<std::string*, const std::string*> pictures[] = {{&temporary_svg, &svg},
+                                                                  {&temporary_png, &png}};
+  for (const auto& [temporary, picture] : pictures) {
+    problem = commit_temporary(*temporary, *picture);
+    if (!problem.empty()) {
+      remove_temporaries();
+      report_problem(*picture, problem);
+      return false;
+    }
+    temporary->clear();
+  }
   remove_temporaries();
-  return drawn;
+  problem =
+      write_file_atomically(script, plot_script(job_count, fronts, name + ".svg", name + ".png"));
+  if (!problem.empty()) {
+    report_problem(script, problem);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -341,7 +364,9 @@ void write_plots(const std::filesystem::path& dir, const ExperimentData& data, s
     for (const int job_count : drawable) {
       std::ostringstream script;
       format_plot_script(script, job_count, fronts_with_job_count(data, job_count));
-      replace_file((reports / (plot_name(job_count) + ".gp")).string(), script.str());
+      const std::string name = (reports / (plot_name(job_count) + ".gp")).string();
+      const std::string problem = write_file_atomically(name, script.str());
+      if (!problem.empty()) report_problem(name, problem);
     }
     std::cerr << "gnuplot not found: no plots were made (the scripts are in " << reports.string()
               << ")" << std::endl;
