@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 
 #include "core/diagnostics.hpp"
@@ -16,6 +17,45 @@ namespace karvo {
 namespace {
 
 bool standard_output_reported = false;
+
+// Standard output for std::cout: the bytes go to descriptor 1 in pieces, as a text stream's
+// would, and the error of a failed write is kept to be reported.
+class StandardOutputBuffer : public std::streambuf {
+ public:
+  StandardOutputBuffer() { setp(piece_, piece_ + sizeof piece_); }
+  int error = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (sync() != 0) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+
+  int sync() override {
+    const char* next = pbase();
+    while (next < pptr()) {
+      const ssize_t written = ::write(STDOUT_FILENO, next, static_cast<std::size_t>(pptr() - next));
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        error = written < 0 ? errno : EIO;
+        setp(piece_, piece_ + sizeof piece_);  // what could not be written is dropped
+        return -1;
+      }
+      next += written;
+    }
+    setp(piece_, piece_ + sizeof piece_);
+    return 0;
+  }
+
+ private:
+  char piece_[8192];
+};
+
+// Never destroyed: std::cout is flushed at exit after the destructors of statics have run.
+StandardOutputBuffer* standard_output_buffer = nullptr;
 
 // Gives `descriptor` to /dev/null when the process was started without it.
 void occupy_if_closed(int descriptor, int flags) {
@@ -36,15 +76,16 @@ void prepare_process_output() {
   occupy_if_closed(STDIN_FILENO, O_RDONLY);
   occupy_if_closed(STDOUT_FILENO, O_RDONLY);
   occupy_if_closed(STDERR_FILENO, O_WRONLY);
+  standard_output_buffer = new StandardOutputBuffer;
+  std::cout.rdbuf(standard_output_buffer);
 }
 
 bool check_standard_output() {
-  errno = 0;
   std::cout.flush();
   if (std::cout) return true;
   if (!standard_output_reported) {
     standard_output_reported = true;
-    const int error = errno;
+    const int error = standard_output_buffer != nullptr ? standard_output_buffer->error : 0;
     report_problem("standard output", std::string("cannot write: ") +
                                           (error != 0 ? std::strerror(error) : "write failed"));
   }

@@ -9,7 +9,8 @@ namespace karvo {
 // without reader, SIGXFSZ beyond the file-size limit), so that the write fails with an error the
 // program reports before going on. A standard descriptor the process was started without is
 // taken by /dev/null, so that no file the program opens can take its number; standard output
-// gets it read-only, so that the trace still fails to be written and is reported.
+// gets it read-only, so that the trace still fails to be written and is reported. std::cout then
+// writes to descriptor 1 through a buffer of its own that keeps the error of a failed write.
 void prepare_process_output();
 
 // Flushes standard output. The first time it has failed, reports "standard output: cannot

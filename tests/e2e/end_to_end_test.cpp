@@ -4,8 +4,10 @@
 // file, comparing the runs the damage does not touch with a good run made here on the shipped
 // data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -26,6 +28,8 @@ namespace {
 
 const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
 const std::string time_log = "TimeLOG/KARVO_F3_202_LOG.dat";
+// What an earlier sweep left in a front file, as a damage puts it there.
+const std::string earlier_front = "9999\t1\t\n9000\t77\t\n";
 
 struct ProgramUnderTest {
   std::string name;
@@ -242,6 +246,70 @@ Damage link_to_full_device(const std::string& name) {
   return [name](const fs::path& work) { fs::create_symlink("/dev/full", work / name); };
 }
 
+Damage make_fifo(const std::string& name) {
+  return [name](const fs::path& work) {
+    fs::remove(work / name);
+    ASSERT_EQ(::mkfifo((work / name).c_str(), 0600), 0) << name;
+  };
+}
+
+Damage make_directory(const std::string& name) {
+  return [name](const fs::path& work) {
+    fs::remove(work / name);
+    fs::create_directory(work / name);
+  };
+}
+
+// A link to a file that is there but cannot be read: reading a process's own memory at
+// address 0 fails with EIO.
+Damage link_to_unreadable_file(const std::string& name) {
+  return [name](const fs::path& work) {
+    fs::remove(work / name);
+    fs::create_symlink("/proc/self/mem", work / name);
+  };
+}
+
+Damage link_to_endless_device(const std::string& name) {
+  return [name](const fs::path& work) {
+    fs::remove(work / name);
+    fs::create_symlink("/dev/zero", work / name);
+  };
+}
+
+// Lets the file run on with `bytes` zero bytes after its text, as a sparse file, so that the
+// enormous file costs no disk.
+Damage append_sparse_zeros(const std::string& name, std::uintmax_t bytes) {
+  return [name, bytes](const fs::path& work) {
+    const fs::path file = work / name;
+    fs::resize_file(file, fs::file_size(file) + bytes);
+  };
+}
+
+// Every front file of the program holds the front of an earlier sweep.
+Damage earlier_fronts(const ProgramUnderTest& program) {
+  return [&program](const fs::path& work) {
+    for (const std::string& front : program.fronts) write_text_file(work / front, earlier_front);
+  };
+}
+
+Damage prepend(const std::string& name, const std::string& text) {
+  return [name, text](const fs::path& work) {
+    write_text_file(work / name, text + read_text_file(work / name));
+  };
+}
+
+e2e::RunOptions output_to(e2e::Output output) {
+  e2e::RunOptions options;
+  options.output = output;
+  return options;
+}
+
+e2e::RunOptions file_size_limit(unsigned long bytes) {
+  e2e::RunOptions options;
+  options.file_size_limit = bytes;
+  return options;
+}
+
 // Rewrites a file as its white-space separated tokens, after `edit` has changed them.
 Damage edit_tokens(const std::string& name, std::function<void(std::vector<std::string>&)> edit) {
   return [name, edit](const fs::path& work) {
@@ -283,6 +351,8 @@ enum class Front {
   valid,        // non-empty, well-formed and mutually non-dominated
   changed,      // valid, and different from the good run's front
   device_full,  // still the symbolic link to /dev/full it was
+  earlier,      // still the front of an earlier sweep that the damage put there
+  fifo,         // still the FIFO it was
 };
 
 enum class TimeLog {
@@ -300,7 +370,10 @@ struct BadCase {
   std::vector<std::string> errors;  // the exact standard-error lines
   std::vector<Front> fronts;        // one per front file of the program, in sweep order
   TimeLog time_log;
-  Damage also_check = nullptr;  // further checks of the working directory afterwards
+  Damage also_check = nullptr;   // further checks of the working directory afterwards
+  e2e::RunOptions options = {};  // how the program is started
+  // Whether its peak memory must stay within a few MB of the good run's.
+  bool bounded_memory = false;
 };
 
 void PrintTo(const BadCase& bad_case, std::ostream* out) {
@@ -329,6 +402,10 @@ void check_front(const BadCase& bad_case, const fs::path& work, std::size_t inde
     EXPECT_TRUE(is_symlink_to_full_device(file)) << name;
     return;
   }
+  if (expected == Front::fifo) {
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(file))) << name;
+    return;
+  }
   ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << name;
   const std::string text = read_text_file(file);
   const std::string& good_text = good_run(*bad_case.program).fronts.at(name);
@@ -341,6 +418,9 @@ void check_front(const BadCase& bad_case, const fs::path& work, std::size_t inde
       break;
     case Front::all_zero:
       EXPECT_EQ(text, "0\t0\t\n") << name;
+      break;
+    case Front::earlier:
+      EXPECT_EQ(text, earlier_front) << name;
       break;
     case Front::changed:
       EXPECT_NE(text, good_text) << name;
@@ -375,10 +455,15 @@ TEST_P(DamagedWorkingDirectory, ReportsTheProblemFinishesTheSweepAndKeepsTheOthe
   e2e::prepare_working_directory(experiment_directory, work);
   bad_case.damage(work);
 
-  const ProgramResult result = e2e::run_program(bad_case.program->path, work);
+  const ProgramResult result =
+      e2e::run_program_with(bad_case.program->path, work, bad_case.options);
 
   EXPECT_EQ(result.exit_status, bad_case.exit_status);
   EXPECT_EQ(result.standard_output, bad_case.trace);
+  if (bad_case.bounded_memory) {
+    constexpr long margin_kb = 8 * 1024;
+    EXPECT_LE(result.peak_memory_kb, good_run(*bad_case.program).result.peak_memory_kb + margin_kb);
+  }
   EXPECT_EQ(result.standard_error, joined(bad_case.errors));
   for (std::size_t i = 0; i < bad_case.fronts.size(); ++i) check_front(bad_case, work, i);
   check_time_log(bad_case, work);
@@ -404,6 +489,21 @@ BadCase damaged_40_job_instance(std::string name, Damage damage, const std::stri
                  {instance_40 + ": " + error},
                  {Front::as_good, front, Front::as_good, Front::as_good},
                  TimeLog::none};
+}
+
+// A gigabyte after the 840 values it needs: they are read, the rest is not, and the memory the
+// run takes stays that of the good run.
+BadCase enormous_40_job_instance() {
+  BadCase bad_case{"InstanceWithAGigabyteAfterItsValues",
+                   &karvo,
+                   append_sparse_zeros(instance_40, std::uintmax_t{1} << 30),
+                   0,
+                   karvo_trace(),
+                   {},
+                   {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+                   TimeLog::none};
+  bad_case.bounded_memory = true;
+  return bad_case;
 }
 
 std::vector<BadCase> instance_cases() {
@@ -447,6 +547,21 @@ std::vector<BadCase> instance_cases() {
               {},
               {Front::as_good, Front::changed, Front::as_good, Front::as_good},
               TimeLog::none},
+      // Not a regular file: refused at once, where a plain open or read would wait for a writer,
+      // read nothing, or read without end.
+      damaged_40_job_instance("InstanceIsAFifo", make_fifo(instance_40),
+                              "cannot open: a FIFO, not a regular file", Front::all_zero),
+      damaged_40_job_instance("InstanceIsADirectory", make_directory(instance_40),
+                              "cannot open: a directory, not a regular file", Front::all_zero),
+      damaged_40_job_instance("InstanceIsAnEndlessDevice", link_to_endless_device(instance_40),
+                              "cannot open: a device, not a regular file", Front::all_zero),
+      damaged_40_job_instance("InstanceCannotBeRead", link_to_unreadable_file(instance_40),
+                              "cannot read: Input/output error", Front::all_zero),
+      // Control bytes of the file are shown escaped, not sent to the terminal.
+      damaged_40_job_instance(
+          "InstanceTokenWithControlBytes", set_token(instance_40, 100, "\x1b[2J7"),
+          "expected 840 integers, read 100 (stopped at '\\x1b[2J7')", Front::changed),
+      enormous_40_job_instance(),
       // Both KARVO_timed runs read the 20-job instance.
       BadCase{"TimedInstanceMissing",
               &karvo_timed,
@@ -471,6 +586,20 @@ BadCase damaged_timed_weights(std::string name, Damage damage, int exit_status, 
       error.empty() ? std::vector<std::string>{} : repeated(weights_200 + ": " + error, 2),
       {front, front},
       TimeLog::two_lines};
+}
+
+// A weights file that cannot be opened: the trace's "failed to open" line, and the reason on
+// standard error.
+BadCase unopenable_timed_weights(std::string name, Damage damage, const std::string& reason) {
+  return BadCase{std::move(name),
+                 &karvo_timed,
+                 std::move(damage),
+                 1,
+                 header(1, 20) + "failed to open weights/2d200.dat\n" + header(2, 20) +
+                     "failed to open weights/2d200.dat\n",
+                 repeated(weights_200 + ": " + reason, 2),
+                 {Front::empty, Front::empty},
+                 TimeLog::two_lines};
 }
 
 std::vector<BadCase> weights_cases() {
@@ -540,6 +669,41 @@ std::vector<BadCase> weights_cases() {
       damaged_timed_weights("TimedWeightsInf",
                             edit_lines(weights_200, first_field_of_line_100("inf")), 1, 251,
                             "line 100: weight 'inf' is not a finite number", Front::valid),
+      // Strict fields: the line gives no subproblem, as a short line does.
+      damaged_timed_weights("TimedWeightsDecimalComma",
+                            edit_lines(weights_200, first_field_of_line_100("0,5")), 1, 252,
+                            "line 100: weight '0,5' is not a number", Front::valid),
+      damaged_timed_weights("TimedWeightsNumberFollowedByLetters",
+                            edit_lines(weights_200, first_field_of_line_100("0.5e1x")), 1, 252,
+                            "line 100: weight '0.5e1x' is not a number", Front::valid),
+      damaged_timed_weights("TimedWeightsControlBytes",
+                            edit_lines(weights_200, first_field_of_line_100("0.5\x1b[31m")), 1, 252,
+                            "line 100: weight '0.5\\x1b[31m' is not a number", Front::valid),
+      // Other spellings of the same numbers are read as the same numbers.
+      damaged_timed_weights("TimedWeightsExponentsHexadecimalSignsAndTabs",
+                            edit_lines(weights_200,
+                                       [](std::vector<std::string>& lines) {
+                                         lines.at(0) = "+0x0p+0\t1e0";
+                                         lines.at(199) = "1.000000E+00\t\t-0";
+                                       }),
+                            0, 251, "", Front::as_good),
+      damaged_timed_weights("TimedWeightsByteOrderMark", prepend(weights_200, "\xEF\xBB\xBF"), 0,
+                            251, "", Front::as_good),
+      // A line of 256 MB after the 200 vectors is read in pieces and costs its first fields only.
+      [] {
+        BadCase bad_case =
+            damaged_timed_weights("TimedWeightsEndlessLastLine",
+                                  append_sparse_zeros(weights_200, std::uintmax_t{1} << 28), 1, 251,
+                                  "line 201: expected 2 fields, found 1", Front::as_good);
+        bad_case.bounded_memory = true;
+        return bad_case;
+      }(),
+      unopenable_timed_weights("TimedWeightsIsAFifo", make_fifo(weights_200),
+                               "cannot open: a FIFO, not a regular file"),
+      unopenable_timed_weights("TimedWeightsIsAnEndlessDevice", link_to_endless_device(weights_200),
+                               "cannot open: a device, not a regular file"),
+      damaged_timed_weights("TimedWeightsCannotBeRead", link_to_unreadable_file(weights_200), 1, 0,
+                            "cannot read: Input/output error", Front::empty),
       // All four KARVO runs read weights/2d150.dat.
       BadCase{"WeightsMissing",
               &karvo,
@@ -663,6 +827,69 @@ std::vector<BadCase> output_cases() {
               {karvo_timed.fronts[1] + ": cannot write: No space left on device"},
               {Front::as_good, Front::device_full},
               TimeLog::two_lines},
+      // Past the limit the write fails instead of the signal ending the sweep: the earlier
+      // fronts stay whole, the sweep goes on.
+      BadCase{"FrontsBeyondAFileSizeLimit",
+              &karvo,
+              earlier_fronts(karvo),
+              1,
+              karvo_trace(),
+              {karvo.fronts[1] + ": cannot write: File too large",
+               karvo.fronts[2] + ": cannot write: File too large",
+               karvo.fronts[3] + ": cannot write: File too large"},
+              {Front::as_good, Front::earlier, Front::earlier, Front::earlier},
+              TimeLog::none,
+              nullptr,
+              file_size_limit(100)},
+      BadCase{"FrontIsAFifoWithoutReader",
+              &karvo,
+              make_fifo(karvo.fronts[1]),
+              1,
+              karvo_trace(),
+              {karvo.fronts[1] + ": cannot write: No such device or address"},
+              {Front::as_good, Front::fifo, Front::as_good, Front::as_good},
+              TimeLog::none},
+      // Lost standard output is a problem like any other; the sweep writes every front.
+      BadCase{"TraceOnFullDevice",
+              &karvo,
+              [](const fs::path&) {},
+              1,
+              "",
+              {"standard output: cannot write: No space left on device"},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none,
+              nullptr,
+              output_to(e2e::Output::full_device)},
+      BadCase{"TraceToAClosedDescriptor",
+              &karvo,
+              [](const fs::path&) {},
+              1,
+              "",
+              {"standard output: cannot write: Bad file descriptor"},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none,
+              nullptr,
+              output_to(e2e::Output::closed)},
+      BadCase{"TraceIntoAPipeWithoutReader",
+              &karvo,
+              [](const fs::path&) {},
+              1,
+              "",
+              {"standard output: cannot write: Broken pipe"},
+              {Front::as_good, Front::as_good, Front::as_good, Front::as_good},
+              TimeLog::none,
+              nullptr,
+              output_to(e2e::Output::pipe_without_reader)},
+      BadCase{"TimedTraceIntoAPipeWithoutReader",
+              &karvo_timed,
+              [](const fs::path&) {},
+              1,
+              "",
+              {"standard output: cannot write: Broken pipe"},
+              {Front::as_good, Front::as_good},
+              TimeLog::two_lines,
+              nullptr,
+              output_to(e2e::Output::pipe_without_reader)},
       BadCase{"TimedTimeLogOnFullDevice",
               &karvo_timed,
               link_to_full_device(time_log),
