@@ -3,10 +3,13 @@
 // the exit status, the exact standard output, the exact standard-error lines and every result
 // file, comparing the runs the damage does not touch with a good run made here on the shipped
 // data.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -911,6 +914,135 @@ INSTANTIATE_TEST_SUITE_P(Weights, DamagedWorkingDirectory, ::testing::ValuesIn(w
                          case_name);
 INSTANTIATE_TEST_SUITE_P(Output, DamagedWorkingDirectory, ::testing::ValuesIn(output_cases()),
                          case_name);
+
+}  // namespace
+
+}  // namespace karvo
+
+namespace karvo {
+
+namespace {
+
+std::vector<std::string> files_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Killed at the instant the 40-job front is renamed onto its name, KARVO leaves the earlier
+// 40-job front whole under the name and the new one whole beside it; the runs before it have
+// replaced their fronts, those after it have not run.
+TEST(EndToEnd, AKillWhileAFrontIsReplacedLeavesTheEarlierFrontWhole) {
+  const TemporaryDirectory directory;
+  const fs::path work = working_directory(directory);
+  e2e::prepare_working_directory(experiment_directory, work);
+  for (const std::string& front : karvo.fronts) write_text_file(work / front, earlier_front);
+  e2e::RunOptions options;
+  options.environment = {"LD_PRELOAD=" + std::string(KARVO_STOP_AT_RENAME_LIBRARY),
+                         "KARVO_STOP_AT_RENAME=flowshop_KARVO_F3_40_1.dat"};
+
+  const ProgramResult result = e2e::run_program_with(karvo.path, work, options);
+
+  EXPECT_EQ(result.exit_status, 128 + SIGKILL);
+  EXPECT_EQ(result.standard_output,
+            header(1, 20) + generation(370) + header(1, 40) + generation(369));
+  EXPECT_EQ(result.standard_error, "");
+  const GoodRun& good = good_run(karvo);
+  EXPECT_EQ(read_text_file(work / karvo.fronts[0]), good.fronts.at(karvo.fronts[0]));
+  for (std::size_t i = 1; i < karvo.fronts.size(); ++i) {
+    EXPECT_EQ(read_text_file(work / karvo.fronts[i]), earlier_front) << karvo.fronts[i];
+  }
+  // The one file beside the fronts is the new 40-job front under its temporary name, complete.
+  std::vector<std::string> others;
+  for (const std::string& name : files_in(work / "ParetoFront")) {
+    if (std::find(karvo.fronts.begin(), karvo.fronts.end(), "ParetoFront/" + name) ==
+        karvo.fronts.end()) {
+      others.push_back(name);
+    }
+  }
+  ASSERT_EQ(others.size(), 1u);
+  EXPECT_TRUE(others[0].starts_with("flowshop_KARVO_F3_40_1.dat.tmp.")) << others[0];
+  EXPECT_EQ(read_text_file(work / "ParetoFront" / others[0]), good.fronts.at(karvo.fronts[1]));
+
+  // Run again, the sweep replaces every front; the temporary file of the killed one stays for
+  // whoever looks (a report passes it over).
+  const ProgramResult again = e2e::run_program(karvo.path, work);
+  EXPECT_EQ(again.exit_status, 0);
+  for (const std::string& front : karvo.fronts) {
+    EXPECT_EQ(read_text_file(work / front), good.fronts.at(front)) << front;
+  }
+}
+
+// KARVO and two KARVO_timed started together in one working directory write the same 20-job
+// front name and the same time log: every front is one program's whole front, and the log
+// holds every line whole.
+TEST(EndToEnd, ProgramsStartedTogetherInOneDirectoryLeaveWholeFilesOnly) {
+  const TemporaryDirectory directory;
+  const fs::path work = working_directory(directory);
+  e2e::prepare_working_directory(experiment_directory, work);
+  std::vector<std::unique_ptr<e2e::RunningProgram>> programs;
+  for (const ProgramUnderTest* program : {&karvo, &karvo_timed, &karvo_timed}) {
+    programs.push_back(std::make_unique<e2e::RunningProgram>(program->path, work));
+  }
+  for (const auto& program : programs) {
+    const ProgramResult result = program->finish();
+    EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+    EXPECT_EQ(result.standard_error, "");
+  }
+  const std::string shared = karvo.fronts[0];
+  const std::string written = read_text_file(work / shared);
+  EXPECT_TRUE(written == good_run(karvo).fronts.at(shared) ||
+              written == good_run(karvo_timed).fronts.at(shared))
+      << written;
+  for (std::size_t i = 1; i < karvo.fronts.size(); ++i) {
+    EXPECT_EQ(read_text_file(work / karvo.fronts[i]), good_run(karvo).fronts.at(karvo.fronts[i]));
+  }
+  EXPECT_EQ(read_text_file(work / karvo_timed.fronts[1]),
+            good_run(karvo_timed).fronts.at(karvo_timed.fronts[1]));
+  expect_time_log_lines(work, 4);
+  std::vector<std::string> expected{"flowshop_KARVO_F3_20_1.dat", "flowshop_KARVO_F3_20_2.dat",
+                                    "flowshop_KARVO_F3_40_1.dat", "flowshop_KARVO_F3_60_1.dat",
+                                    "flowshop_KARVO_F3_80_1.dat"};
+  EXPECT_EQ(files_in(work / "ParetoFront"), expected);
+}
+
+// `KARVO | head -1`: head reads the first header and leaves; the trace after it is lost, which
+// is reported, and every front is still written.
+TEST(EndToEnd, WithTheTracePipedIntoHeadEveryFrontIsStillWritten) {
+  const TemporaryDirectory directory;
+  const fs::path work = working_directory(directory);
+  e2e::prepare_working_directory(experiment_directory, work);
+  int trace[2];
+  ASSERT_EQ(::pipe2(trace, O_CLOEXEC), 0);
+  e2e::RunOptions into_pipe;
+  into_pipe.output = e2e::Output::descriptor;
+  into_pipe.output_descriptor = trace[1];
+  e2e::RunOptions from_pipe;
+  from_pipe.arguments = {"-1"};
+  from_pipe.input_descriptor = trace[0];
+  e2e::RunningProgram head("/usr/bin/head", work, from_pipe);
+  e2e::RunningProgram program(karvo.path, work, into_pipe);
+  ::close(trace[0]);
+  ::close(trace[1]);
+  const ProgramResult head_result = head.finish();
+  const ProgramResult result = program.finish();
+
+  EXPECT_EQ(head_result.standard_output, header(1, 20));
+  // Whether a write of the trace comes after head has left depends on the scheduler (a pipe
+  // whose reader is gone from the start is a case of the table); when one does, it is reported.
+  if (result.exit_status != 0) {
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.standard_error, "standard output: cannot write: Broken pipe\n");
+  } else {
+    EXPECT_EQ(result.standard_error, "");
+  }
+  for (const std::string& front : karvo.fronts) {
+    EXPECT_EQ(read_text_file(work / front), good_run(karvo).fronts.at(front)) << front;
+  }
+}
 
 }  // namespace
 
