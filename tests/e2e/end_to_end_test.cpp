@@ -690,8 +690,17 @@ std::vector<BadCase> weights_cases() {
                                          lines.at(199) = "1.000000E+00\t\t-0";
                                        }),
                             0, 251, "", Front::as_good),
-      damaged_timed_weights("TimedWeightsByteOrderMark", prepend(weights_200, "\xEF\xBB\xBF"), 0,
-                            251, "", Front::as_good),
+      // The vectors last to first, so the first field is 1.000000: read as 1 after the mark
+      // (and as such selects the weighted sum), where reading the mark as text would refuse it.
+      damaged_timed_weights(
+          "TimedWeightsByteOrderMark",
+          [](const fs::path& work) {
+            edit_lines(weights_200, [](std::vector<std::string>& lines) {
+              std::reverse(lines.begin(), lines.end());
+            })(work);
+            prepend(weights_200, "\xEF\xBB\xBF")(work);
+          },
+          0, 251, "", Front::changed),
       // A line of 256 MB after the 200 vectors is read in pieces and costs its first fields only.
       [] {
         BadCase bad_case =

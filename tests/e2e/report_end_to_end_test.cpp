@@ -187,6 +187,12 @@ std::vector<ReportCase> report_cases() {
        0,
        {},
        "       3    20            1       7"},
+      {"FrontLargerThan256MB",
+       [](const fs::path& work) { fs::resize_file(work / front_20, std::uintmax_t{300} << 20); },
+       false,
+       1,
+       {"<dir>/" + front_20 + ": cannot read: larger than 268435456 bytes; file skipped"},
+       "Fun_type"},
       // Times of 99 give a lower bound of 39 x 99 = 3861, above every makespan of the front.
       {"BestMakespanBelowTheLowerBound",
        [](const fs::path& work) {
