@@ -27,7 +27,7 @@ constexpr const char* description =
 bool is_study_invocation(std::span<const std::string_view> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    if (argument == "--dir" || argument == "--ref") {
+    if (argument == "--dir" || argument == "--ref" || argument == "--plot-time-limit") {
       ++i;
       continue;
     }
