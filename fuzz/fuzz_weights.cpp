@@ -1,6 +1,8 @@
 // Fuzz target of the weights reader. The input is the text of a weights file. Checked against a
 // plain re-reading of the same text (lines at line feeds, fields at white space, values by
-// strtod): the reader must store the same vectors, bit for bit, and no more than 1000; then
+// strtod, a field counting only when strtod reads all of it and it is shorter than 4096
+// characters, a byte-order mark at the start skipped): the reader must store the same vectors,
+// bit for bit, and no more than 1000; then
 // the neighbourhoods built over the first of them may only name live subproblems, each once.
 #include <algorithm>
 #include <cstdint>
@@ -42,9 +44,18 @@ std::vector<std::string> fields_of(std::string_view line) {
   }
 }
 
-// The weight vectors the text holds: one per line with at least objective_count fields, at
-// most 1000.
+// The weight of a field, when strtod reads all of it.
+bool whole_number(const std::string& field, double& value) {
+  if (field.empty() || field.size() >= 4096) return false;
+  char* end = nullptr;
+  value = std::strtod(field.c_str(), &end);
+  return end == field.c_str() + field.size();
+}
+
+// The weight vectors the text holds: one per line with at least objective_count fields that are
+// all numbers, at most 1000.
 std::vector<WeightVector> expected_vectors(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::vector<WeightVector> vectors;
   std::size_t start = 0;
   while (start < text.size() && vectors.size() < Population::capacity) {
@@ -53,10 +64,11 @@ std::vector<WeightVector> expected_vectors(std::string_view text) {
     const std::vector<std::string> fields = fields_of(text.substr(start, end - start));
     if (static_cast<int>(fields.size()) >= settings.preset.objective_count) {
       WeightVector w{};
+      bool sound = true;
       for (int k = 0; k < settings.preset.objective_count; ++k) {
-        w[k] = std::strtod(fields[k].c_str(), nullptr);
+        sound &= whole_number(fields[k], w[k]);
       }
-      vectors.push_back(w);
+      if (sound) vectors.push_back(w);
     }
     start = end + 1;
   }
