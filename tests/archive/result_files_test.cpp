@@ -1,13 +1,17 @@
 #include "archive/result_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "core/file_names.hpp"
 #include "tests/archive/archive_test_support.hpp"
+#include "tests/support/captured_stream.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -79,6 +83,56 @@ TEST_F(ResultFiles, WriteFrontReplacesAnEarlierFile) {
   EXPECT_TRUE(write_front(archive, name));
   EXPECT_EQ(read_text_file(name), "12\t5\t\n15\t3\t\n");
   EXPECT_EQ(diagnostics.problem_count, 0);
+}
+
+// Past a file-size limit the write fails (the signal it would raise is ignored, as the
+// programs ignore it): the earlier front stays whole and no temporary file is left.
+TEST_F(ResultFiles, AFrontThatCannotBeWrittenLeavesTheEarlierOneWhole) {
+  const ScratchDirectory directory({"ParetoFront"});
+  const std::string name = front_file_name(3, 20, 1);
+  write_text_file(name, "1\t2\t\n");
+  NondominatedArchive archive;
+  offer_all(archive, {{150000, 3}, {120000, 5}, {110000, 7}});
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 10;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::string errors;
+  bool written = false;
+  {
+    // In memory: a file, as gtest's capture uses, would meet the limit too.
+    const CapturedStream captured(std::cerr);
+    written = write_front(archive, name);
+    errors = captured.text();
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(errors, name + ": cannot write: File too large\n");
+  EXPECT_EQ(read_text_file(name), "1\t2\t\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("ParetoFront"),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+// A front name that is a link to a file elsewhere: that file is replaced, the link stays, and
+// the file keeps its permissions.
+TEST_F(ResultFiles, AFrontNamedByALinkReplacesTheFileItPointsTo) {
+  const ScratchDirectory directory({"ParetoFront", "elsewhere"});
+  const std::string name = front_file_name(3, 20, 1);
+  write_text_file("elsewhere/front.dat", "old\n");
+  std::filesystem::permissions("elsewhere/front.dat", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_write);
+  std::filesystem::create_symlink("../elsewhere/front.dat", name);
+  NondominatedArchive archive;
+  offer_all(archive, {{15, 3}});
+  EXPECT_TRUE(write_front(archive, name));
+  EXPECT_TRUE(std::filesystem::is_symlink(name));
+  EXPECT_EQ(read_text_file("elsewhere/front.dat"), "15\t3\t\n");
+  EXPECT_EQ(std::filesystem::status("elsewhere/front.dat").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(ResultFiles, AppendTimeLogKeepsEarlierLines) {

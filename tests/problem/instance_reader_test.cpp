@@ -1,6 +1,7 @@
 #include "problem/instance_reader.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +33,12 @@ class InstanceReader : public ::testing::Test {
     instance.due_dates.assign(n, 0);
     problem = parse_instance(text, instance);
     return instance;
+  }
+
+  // An instance of n jobs on m machines of zeros, sized as load sizes it.
+  static FlowshopInstance sized(int n, int m) {
+    std::string ignored;
+    return parsed(n, m, "", ignored);
   }
 };
 
@@ -213,6 +220,53 @@ TEST_F(InstanceReader, LoadReportsAShortOrMalformedFileInOneLine) {
     EXPECT_EQ(instance.due_dates, c.due_dates) << c.text;
     EXPECT_EQ(diagnostics.problem_count, 1) << c.text;
   }
+}
+
+// Each refused at once: a plain open of a FIFO would wait for a writer, /dev/zero never ends,
+// a directory reads as nothing, and reading a process's own memory at address 0 fails.
+TEST_F(InstanceReader, ReadInstanceValuesRefusesWhatIsNoRegularFileAndReportsReadErrors) {
+  const ScratchDirectory directory;
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_symlink("/proc/self/mem", "memory");
+  const struct {
+    const char* path;
+    const char* problem;
+  } cases[] = {
+      {"fifo", "cannot open: a FIFO, not a regular file"},
+      {"folder", "cannot open: a directory, not a regular file"},
+      {"/dev/zero", "cannot open: a device, not a regular file"},
+      {"memory", "cannot read: Input/output error"},
+      {"missing", "cannot open: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    FlowshopInstance instance = sized(2, 3);
+    EXPECT_EQ(read_instance_values(c.path, instance), c.problem) << c.path;
+    EXPECT_EQ(instance.processing_times, Values(6, 0)) << c.path;
+  }
+}
+
+// The reader looks at the bytes once, up to the last value it needs: what follows, however
+// much, is never read.
+TEST_F(InstanceReader, ReadsNoFurtherThanTheLastValueItNeeds) {
+  const ScratchDirectory directory;
+  write_text_file("big.dat", "5 3 4\n2 6 1\n10 12\n");
+  std::filesystem::resize_file("big.dat", std::uintmax_t{1} << 40);  // sparse: a terabyte
+  FlowshopInstance instance = sized(2, 3);
+  EXPECT_EQ(read_instance_values("big.dat", instance), "");
+  EXPECT_EQ(instance.processing_times, example_times);
+  EXPECT_EQ(instance.due_dates, example_due_dates);
+}
+
+TEST_F(InstanceReader, ShowsControlBytesOfTheStoppingTokenEscaped) {
+  const ScratchDirectory directory({"instances"});
+  write_text_file("instances/2job20machine_instance.dat", "5 3 4 2 6 1 \x1b[2J 12\n");
+  FlowshopInstance instance;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(instance.load(2, 3));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "instances/2job20machine_instance.dat: expected 8 integers, read 6 (stopped at "
+            "'\\x1b[2J')\n");
 }
 
 TEST_F(InstanceReader, LoadReportsAnInstanceTooLargeAndZeroesIt) {
