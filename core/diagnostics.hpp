@@ -13,12 +13,13 @@ struct Diagnostics {
 
 extern Diagnostics diagnostics;
 
-// Writes "<file>: <what>" as one line on standard error and counts the problem. Bytes outside
-// printable ASCII (line ends, escape sequences, anything a damaged file may hold) are shown as
-// \xNN, so the message stays one harmless line.
+// Writes "<file>: <what>" as one line on standard error and counts the problem. Control bytes
+// (line ends, escape sequences) and bytes that are not well-formed UTF-8, whatever a damaged file
+// may hold, are shown as \xNN, so the message stays one harmless line.
 void report_problem(std::string_view file, std::string_view what);
 
-// `text` with every byte outside printable ASCII written as \xNN.
+// `text` with every byte that is neither printable ASCII nor part of a printable UTF-8 character
+// written as \xNN.
 std::string printable(std::string_view text);
 
 }  // namespace karvo
