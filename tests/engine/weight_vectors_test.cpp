@@ -165,10 +165,14 @@ TEST_F(WeightVectors, FieldsAreReadStrictlyAndWhatStrtodReadsInFullStaysAccepted
 }
 
 TEST_F(WeightVectors, AByteOrderMarkAtTheStartIsSkippedAndAPartialOneIsText) {
-  ASSERT_EQ(load("\xEF\xBB\xBF" "0.25 0.75\n0.75 0.25\n"), 2);
+  ASSERT_EQ(load("\xEF\xBB\xBF"
+                 "0.25 0.75\n0.75 0.25\n"),
+            2);
   EXPECT_EQ(population[0].weight[0], 0.25);
   EXPECT_EQ(stderr_text, "");
-  ASSERT_EQ(load("\xEF\xBB" "0.25 0.75\n0.75 0.25\n"), 1);
+  ASSERT_EQ(load("\xEF\xBB"
+                 "0.25 0.75\n0.75 0.25\n"),
+            1);
   EXPECT_EQ(stderr_text, file_name + ": line 1: weight '\\xef\\xbb0.25' is not a number\n");
 }
 
