@@ -14,8 +14,10 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "core/process_output.hpp"
 #include "core/settings.hpp"
 #include "driver/manifest.hpp"
 #include "driver/progress_line.hpp"
@@ -72,15 +74,24 @@ class OrderedPrinter {
   std::size_t next_ = 0;
 };
 
+// Runs one after another in this process. Each run's two output streams are collected and
+// written when it ends, as those of a worker are, so that a lost standard output is the sweep's
+// problem and not that of the run that happened to meet it, whatever the number of workers.
 bool carry_out_in_process(const SweepPlan& plan, const std::vector<SweepRun>& runs,
                           const std::vector<SourceStart>& starts, ProgressLine& progress) {
   bool sound = true;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    // The run writes its own lines; the progress line comes back after it.
-    progress.clear();
+    std::ostringstream output;
+    std::ostringstream error;
+    std::streambuf* const saved_output = std::cout.rdbuf(output.rdbuf());
+    std::streambuf* const saved_error = std::cerr.rdbuf(error.rdbuf());
     const ManifestRow row = carry_out_sweep_run(plan, runs[i], starts[i]);
+    std::cout.rdbuf(saved_output);
+    std::cerr.rdbuf(saved_error);
     sound &= row.problems == 0;
-    std::cout.flush();
+    progress.clear();
+    std::cout << output.str() << std::flush;
+    std::cerr << error.str() << std::flush;
     progress.run_done(row.evaluations);
   }
   return sound;
@@ -101,6 +112,10 @@ struct Worker {
   ::dup2(error, STDERR_FILENO);
   ::close(output);
   ::close(error);
+  // The streams write to the pipes now: a failure the sweep's own standard output met is not
+  // this run's.
+  std::cout.clear();
+  std::cerr.clear();
   const ManifestRow row = carry_out_sweep_run(plan, run, start);
   std::cout.flush();
   std::cerr.flush();
@@ -325,6 +340,7 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
           : carry_out_in_workers(plan, runs, starts, options.workers, lock.descriptor(), progress);
   progress.finish();
   if (!options.cluster_task) write_manifest(plan.results, read_run_records(plan.results));
+  check_standard_output();
   return sound && diagnostics.problem_count == problems_before ? 0 : 1;
 }
 

@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/process_output.hpp"
 #include "driver/plan_keys.hpp"
 #include "driver/slurm_script.hpp"
 #include "driver/sweep.hpp"
@@ -38,6 +40,7 @@ int print_list(const SweepPlan& plan) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepare_process_output();
   CLI::App app(description, "karvo_sweep");
   app.footer("PLAN FORMAT (key = default)\n" + plan_keys_help());
   std::string plan_path;
@@ -100,17 +103,20 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    if (list) return print_list(plan);
-    if (status) {
+    int exit_status = 0;
+    if (list) {
+      exit_status = print_list(plan);
+    } else if (status) {
       std::vector<int> unfinished;
-      return report_sweep_status(plan, unfinished);
+      exit_status = report_sweep_status(plan, unfinished);
+    } else if (slurm) {
+      exit_status = write_slurm_script(
+          plan, plan_path, runs_per_task > 0 ? runs_per_task : plan.cluster.runs_per_task, missing,
+          std::cout);
+    } else {
+      exit_status = carry_out_sweep(plan, options);
     }
-    if (slurm) {
-      return write_slurm_script(plan, plan_path,
-                                runs_per_task > 0 ? runs_per_task : plan.cluster.runs_per_task,
-                                missing, std::cout);
-    }
-    return carry_out_sweep(plan, options);
+    return check_standard_output() ? exit_status : std::max(exit_status, 1);
   } catch (const std::bad_alloc&) {
     std::cerr << "out of memory: the experiment stopped" << std::endl;
     return 1;

@@ -195,6 +195,32 @@ TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
   EXPECT_EQ(sweep({"plan.toml", "--resume"}).exit_status, 0);
 }
 
+// A trace that cannot be written is the sweep's problem, one line, and not that of a run: every
+// front and record is written and the runs count as done, with one worker or several.
+TEST_F(SweepProgram, LostStandardOutputIsReportedOnceAndEveryRunStillFinishes) {
+  for (const char* workers : {"1", "4"}) {
+    for (const e2e::Output output : {e2e::Output::full_device, e2e::Output::pipe_without_reader}) {
+      const std::string name =
+          std::string("lost") + workers + (output == e2e::Output::full_device ? "full" : "pipe");
+      scratch.write(name + ".toml", mixed_plan(name));
+      e2e::RunOptions options;
+      options.arguments = {name + ".toml", "-j", workers};
+      options.output = output;
+      const e2e::ProgramResult result =
+          e2e::run_program_with(sweep_program, scratch.path(), options);
+      EXPECT_EQ(result.exit_status, 1) << name;
+      EXPECT_EQ(
+          result.standard_error,
+          std::string("standard output: cannot write: ") +
+              (output == e2e::Output::full_device ? "No space left on device\n" : "Broken pipe\n"))
+          << name;
+      const e2e::ProgramResult status = sweep({name + ".toml", "--status"});
+      EXPECT_EQ(status.exit_status, 0) << name << ": " << status.standard_output;
+      EXPECT_EQ(results_of(scratch.path() / name).size(), 3u + 12u * 3u) << name;
+    }
+  }
+}
+
 TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
   scratch.write("bad.toml",
                 "[experiment]\nresults = \"r\"\nfun_types = [0]\n[[instance]]\n"
