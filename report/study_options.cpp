@@ -60,6 +60,11 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
                  "points higher than the other");
   app.add_flag(
       "--no-plots", [&](std::int64_t) { command.plots = false; }, "make no pictures");
+  int plot_time_limit = static_cast<int>(command.plot_time_limit.count());
+  app.add_option("--plot-time-limit", plot_time_limit,
+                 "seconds one gnuplot may take before it is stopped")
+      ->check(CLI::Range(1, 86400))
+      ->capture_default_str();
   std::vector<std::string> argv{"karvo_report"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   std::vector<const char*> pointers;
@@ -73,6 +78,7 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
   } catch (const CLI::ParseError& error) {
     return std::string(error.what()) + " (see --help)";
   }
+  command.plot_time_limit = std::chrono::seconds(plot_time_limit);
   for (const std::string& folder : folders) command.options.folders.emplace_back(folder);
   for (const std::string& reference : references) {
     const std::size_t equals = reference.find('=');

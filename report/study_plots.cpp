@@ -1,16 +1,21 @@
 #include "report/study_plots.hpp"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <thread>
 
+#include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "report/output_files.hpp"
 #include "report/plots.hpp"
@@ -217,27 +222,57 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
   figures.names.push_back(name);
 }
 
-// Starts gnuplot on `script` in `directory` without waiting; -1 when it could not be started.
-pid_t start_gnuplot(const std::filesystem::path& gnuplot, const std::string& script,
-                    const std::filesystem::path& directory) {
+// A gnuplot drawing one instance's pictures, its messages going to a file of their own.
+struct RunningGnuplot {
+  pid_t pid = -1;
+  std::size_t instance = 0;
+  std::string messages;  // the file of its messages
+  std::chrono::steady_clock::time_point started;
+};
+
+// Starts gnuplot on `script` in `directory` in a process group of its own, without waiting;
+// false when it could not be started.
+bool start_gnuplot(const std::filesystem::path& gnuplot, const std::string& script,
+                   const std::filesystem::path& directory, RunningGnuplot& running) {
+  if (!create_temporary_beside((directory / (script + ".messages")).string(), running.messages)
+           .empty()) {
+    return false;
+  }
   std::cout.flush();
   std::cerr.flush();
   const pid_t child = fork();
+  if (child < 0) {
+    ::unlink(running.messages.c_str());
+    return false;
+  }
   if (child == 0) {
-    if (chdir(directory.c_str()) == 0) {
+    ::setpgid(0, 0);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int messages = ::open(running.messages.c_str(), O_WRONLY | O_TRUNC);
+    if (input >= 0 && messages >= 0 && ::dup2(input, STDIN_FILENO) >= 0 &&
+        ::dup2(messages, STDOUT_FILENO) >= 0 && ::dup2(messages, STDERR_FILENO) >= 0 &&
+        chdir(directory.c_str()) == 0) {
       execl(gnuplot.c_str(), "gnuplot", script.c_str(), static_cast<char*>(nullptr));
     }
     _exit(127);
   }
-  return child;
+  ::setpgid(child, child);
+  running.pid = child;
+  running.started = std::chrono::steady_clock::now();
+  return true;
 }
 
-int wait_for(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+// The first line that is not blank of what gnuplot said, and how many more there are.
+std::string said_in_one_line(const std::string& file) {
+  std::ifstream in(file);
+  std::string first;
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (++lines == 1) first = line.substr(0, 200);
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (lines > 1) first += " (and " + std::to_string(lines - 1) + " more lines)";
+  return first;
 }
 
 // Renames the pictures gnuplot drew; returns the names whose files all arrived.
@@ -259,6 +294,17 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
   figures.names = std::move(drawn);
 }
 
+// Removes the pictures a gnuplot that failed left under their temporary names.
+void discard_figures(const std::filesystem::path& reports, InstanceFigures& figures) {
+  for (const std::string& name : figures.names) {
+    for (const char* extension : {".svg", ".png"}) {
+      std::error_code ignored;
+      std::filesystem::remove(reports / temporary_name(name + extension), ignored);
+    }
+  }
+  figures.names.clear();
+}
+
 }  // namespace
 
 std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
@@ -276,7 +322,8 @@ std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
 }
 
 std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& reports,
-                                              const Study& study, const StudyAnalysis& analysis) {
+                                              const Study& study, const StudyAnalysis& analysis,
+                                              std::chrono::seconds time_limit) {
   std::vector<InstanceFigures> figures(study.instances.size());
   std::vector<std::string> scripts(study.instances.size());
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
@@ -294,27 +341,55 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
     return figures;
   }
   const std::size_t parallel = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-  std::vector<std::pair<pid_t, std::size_t>> running;
+  std::vector<RunningGnuplot> running;
+  // Waits for one gnuplot to end, or stops the first one past the time limit.
   const auto finish_one = [&] {
-    const auto [child, i] = running.front();
-    running.erase(running.begin());
-    const int status = wait_for(child);
-    if (status != 0) {
-      report_problem((reports / scripts[i]).string(),
-                     "gnuplot failed (exit status " + std::to_string(status) + ")");
+    while (true) {
+      for (std::size_t r = 0; r < running.size(); ++r) {
+        RunningGnuplot& g = running[r];
+        int status = 0;
+        const pid_t ended = ::waitpid(g.pid, &status, WNOHANG);
+        const bool late = std::chrono::steady_clock::now() - g.started > time_limit;
+        if (ended == 0 && !late) continue;
+        if (ended == 0) {
+          ::kill(-g.pid, SIGKILL);
+          while (::waitpid(g.pid, &status, 0) < 0 && errno == EINTR) {
+          }
+        }
+        const std::string said = said_in_one_line(g.messages);
+        ::unlink(g.messages.c_str());
+        const std::string script = (reports / scripts[g.instance]).string();
+        const bool drawn = ended != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (drawn) {
+          if (!said.empty())
+            std::cerr << printable(script) << ": gnuplot: " << printable(said) << std::endl;
+          finish_figures(reports, figures[g.instance]);
+        } else {
+          std::string what = ended == 0
+                                 ? "gnuplot stopped after " + std::to_string(time_limit.count()) +
+                                       " s without finishing"
+                                 : "gnuplot failed";
+          if (!said.empty()) what += ": " + said;
+          report_problem(script, what + "; the earlier pictures are kept");
+          discard_figures(reports, figures[g.instance]);
+        }
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(r));
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    finish_figures(reports, figures[i]);
   };
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].names.empty()) continue;
     if (running.size() == parallel) finish_one();
-    const pid_t child = start_gnuplot(gnuplot, scripts[i], reports);
-    if (child < 0) {
+    RunningGnuplot started;
+    started.instance = i;
+    if (!start_gnuplot(gnuplot, scripts[i], reports, started)) {
       report_problem((reports / scripts[i]).string(), "cannot start gnuplot");
       figures[i].names.clear();
       continue;
     }
-    running.emplace_back(child, i);
+    running.push_back(std::move(started));
   }
   while (!running.empty()) finish_one();
   return figures;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -19,9 +21,12 @@ std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
                               std::size_t instance, InstanceFigures& figures);
 
 // Writes every instance's script into `reports` and runs gnuplot on them, several at a time,
-// renaming each picture to its final name once drawn. Returns the figures drawn; without gnuplot
-// one line on standard error says no pictures were made (the scripts are still written).
+// renaming each picture to its final name once drawn. A gnuplot that fails or runs past
+// `time_limit` (it is then stopped) leaves the earlier pictures of its instance; what gnuplot
+// says is summarised in one line. Returns the figures drawn; without gnuplot one line on
+// standard error says no pictures were made (the scripts are still written).
 std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& reports,
-                                              const Study& study, const StudyAnalysis& analysis);
+                                              const Study& study, const StudyAnalysis& analysis,
+                                              std::chrono::seconds time_limit);
 
 }  // namespace karvo

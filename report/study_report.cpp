@@ -41,7 +41,9 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
     if (write_report_file(reports / name, text)) written.push_back(name);
   }
   std::vector<InstanceFigures> figures;
-  if (command.plots) figures = draw_study_plots(reports, study, analysis);
+  if (command.plots) {
+    figures = draw_study_plots(reports, study, analysis, command.plot_time_limit);
+  }
   if (write_report_file(reports / "index.html",
                         index_html(study, analysis, options, written, figures))) {
     out << "\nreport: " << (reports / "index.html").string() << '\n';

@@ -221,6 +221,48 @@ TEST_F(SweepProgram, LostStandardOutputIsReportedOnceAndEveryRunStillFinishes) {
   }
 }
 
+// The study report keeps its pictures whole too: a gnuplot that hangs is stopped at the time
+// limit and one that fails is summarised in one line, the earlier pictures kept either way.
+TEST_F(SweepProgram, AStudyReportStopsAHangingGnuplotAndKeepsTheEarlierPictures) {
+  if (::access("/usr/bin/gnuplot", X_OK) != 0) GTEST_SKIP() << "gnuplot is not installed";
+  scratch.write("plan.toml",
+                "[experiment]\nresults = \"study\"\nfun_types = [2, 3]\nreplications = 2\n"
+                "[algorithm]\nevaluation_budget = 2000\n[[instance]]\ntaillard = \"ta001\"\n");
+  ASSERT_EQ(sweep({"plan.toml"}).exit_status, 0);
+  const fs::path report_program = KARVO_REPORT_PROGRAM;
+  ASSERT_EQ(e2e::run_program(report_program, scratch.path(), {"study"}).exit_status, 0);
+  const fs::path picture = scratch.path() / "study/reports/eaf_ta001.png";
+  const std::string drawn = read_text_file(picture);
+  struct Case {
+    std::string gnuplot_init;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"pause 60\n",
+       "study/reports/plots_ta001.gp: gnuplot stopped after 1 s without finishing; "
+       "the earlier pictures are kept\n"},
+      {"print \"giving up\"\nprint \"for good\"\nexit status 3\n",
+       "study/reports/plots_ta001.gp: gnuplot failed: giving up (and 1 more lines); the earlier "
+       "pictures are kept\n"},
+  };
+  for (const Case& c : cases) {
+    scratch.write("home/.gnuplot", c.gnuplot_init);
+    e2e::RunOptions options;
+    options.arguments = {"study", "--plot-time-limit", "1"};
+    options.environment = {"HOME=" + (scratch.path() / "home").string()};
+    const e2e::ProgramResult result =
+        e2e::run_program_with(report_program, scratch.path(), options);
+    EXPECT_EQ(result.exit_status, 1) << c.gnuplot_init;
+    EXPECT_EQ(result.standard_error, c.problem);
+    EXPECT_EQ(read_text_file(picture), drawn);
+    for (const auto& entry : fs::directory_iterator(scratch.path() / "study/reports")) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+      EXPECT_EQ(name.find(".messages"), std::string::npos) << name;
+    }
+  }
+}
+
 TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
   scratch.write("bad.toml",
                 "[experiment]\nresults = \"r\"\nfun_types = [0]\n[[instance]]\n"
