@@ -1,7 +1,9 @@
 #include "problem/makespan_kernels.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define KARVO_X86 1
@@ -77,11 +79,15 @@ MakespanKernel default_makespan_kernel() {
 }
 
 bool prefix_max_supports(int m) {
-  return m >= 4 && m <= 32 && m % 4 == 0;
+  return m >= 1 && m <= prefix_max_machine_limit;
+}
+
+int lane_count(int m) {
+  return (m + 3) / 4 * 4;
 }
 
 int lane_position(int k, int m) {
-  const int segment = m / 4;
+  const int segment = lane_count(m) / 4;
   return 4 * (k % segment) + k / segment;
 }
 
@@ -94,15 +100,25 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
                   std::none_of(times.begin(), times.end(), [](std::int32_t p) { return p < 0; });
   tables.sums.clear();
   if (!tables.usable) return;
-  tables.sums.resize(times.size() * 2);
+  // The kernels work on lanes machines, the last ones padding of time 0. A padded machine is
+  // exact: with non-negative times, the last real machine's completion times do not decrease
+  // along a sequence, so a zero-time machine after it, which starts each job when both the job
+  // is done on the machine before and the job before is done on it, completes each job exactly
+  // when the last real machine does, and so does every further padded machine (by induction
+  // along the sequence, then along the padding). The real machines' completion times do not
+  // depend on the padding at all, since a machine's completion times depend only on the
+  // machines before it; and the last padded machine, whose completion times the kernels take
+  // for the makespan and the tardiness, equals machine m - 1.
+  const int lanes = lane_count(m);
+  tables.sums.resize(static_cast<std::size_t>(tables.job_count) * 2 * lanes);
   for (int j = 0; j < tables.job_count; ++j) {
-    std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * m;
-    std::int32_t* exclusive = inclusive + m;
+    std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * lanes;
+    std::int32_t* exclusive = inclusive + lanes;
     std::int64_t running = 0;
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < lanes; ++k) {
       const int lane = lane_position(k, m);
       exclusive[lane] = static_cast<std::int32_t>(running);
-      running += times[static_cast<std::size_t>(j) * m + k];
+      if (k < m) running += times[static_cast<std::size_t>(j) * m + k];
       // Sums beyond 32 bits would make the reference kernel overflow as well; such data is
       // left to it.
       if (running > std::numeric_limits<std::int32_t>::max()) {
