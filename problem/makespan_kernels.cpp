@@ -82,15 +82,6 @@ bool prefix_max_supports(int m) {
   return m >= 1 && m <= prefix_max_machine_limit;
 }
 
-int lane_count(int m) {
-  return (m + 3) / 4 * 4;
-}
-
-int lane_position(int k, int m) {
-  const int segment = lane_count(m) / 4;
-  return 4 * (k % segment) + k / segment;
-}
-
 void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
   tables.source = times.data();
   tables.source_size = times.size();
@@ -136,9 +127,9 @@ std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, i
 #if KARVO_X86
   const std::int32_t* sums = tables.sums.data();
   if (kernel == MakespanKernel::prefix_max_avx) {
-    return avx::prefix_max_for(pass, m, sums, completion_rows);
+    return avx::prefix_max_for(pass, m, sums, tables.source, completion_rows);
   }
-  return sse41::prefix_max_for(pass, m, sums, completion_rows);
+  return sse41::prefix_max_for(pass, m, sums, tables.source, completion_rows);
 #else
   (void)kernel, (void)pass, (void)m, (void)tables, (void)completion_rows;
   return 0;

@@ -12,7 +12,9 @@ namespace karvo {
 // explained in prefix_max_kernel.inc, beside the kernel; instances with a negative time keep
 // the reference kernel, because the kernel's shifts bring in zeros that only non-negative
 // completion times dominate. The kernels pad the machines with machines of time 0 to a
-// multiple of 4 (lane_count).
+// multiple of 4 (lane_count); for a few machines (up to 13), where the fixed work per job of
+// the vector form dominates, they run the job-by-job loop with the completion times in
+// registers instead, keeping its checkpoints in the same lane order.
 enum class MakespanKernel {
   reference,         // the job-by-job, machine-by-machine loop
   prefix_max_sse41,  // prefix maximum in 4-lane vectors, SSE4.1 encoding
@@ -35,12 +37,17 @@ bool prefix_max_supports(int m);
 
 // Entries of one job's completion times in lane order: m rounded up to a multiple of 4. The
 // machines m .. lane_count(m) - 1 are padding, machines of time 0 after the last one.
-int lane_count(int m);
+constexpr int lane_count(int m) {
+  return (m + 3) / 4 * 4;
+}
 
 // Where machine k (0 <= k < lane_count(m)) sits in the lane order of the prefix-maximum
 // kernels: with B = lane_count(m) / 4, machine L * B + v is entry 4 * v + L, lane L of vector
 // v. The last padded machine stays at lane_count(m) - 1; it completes when machine m - 1 does.
-int lane_position(int k, int m);
+constexpr int lane_position(int k, int m) {
+  const int segment = lane_count(m) / 4;
+  return 4 * (k % segment) + k / segment;
+}
 
 // Per-job prefix sums of one set of processing times, computed once per instance for the
 // prefix-maximum kernels. With M = lane_count(m), row j holds the M inclusive sums
