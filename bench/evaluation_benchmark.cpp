@@ -59,6 +59,7 @@ void BM_EvaluateMachines(benchmark::State& state, MakespanKernel kernel) {
   const int n = static_cast<int>(state.range(0));
   const int m = static_cast<int>(state.range(1));
   prepare_sweep_settings(n);
+  settings.machine_count = m;
   static FlowshopInstance instance;
   instance.job_count = n;
   instance.machine_count = m;
