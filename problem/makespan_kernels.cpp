@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -82,6 +83,26 @@ bool prefix_max_supports(int m) {
   return m >= 1 && m <= prefix_max_machine_limit;
 }
 
+namespace {
+
+// The times of few machines as the row kernel reads them, each in a 16-byte slot.
+void build_spread_times(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
+  tables.sums.assign(times.size() * 4, 0);
+  for (int j = 0; j < tables.job_count; ++j) {
+    const std::int32_t* row = times.data() + static_cast<std::size_t>(j) * m;
+    // Sums beyond 32 bits would make the reference kernel overflow as well; such data is left
+    // to it.
+    if (std::accumulate(row, row + m, std::int64_t{0}) > std::numeric_limits<std::int32_t>::max()) {
+      tables.usable = false;
+      tables.sums.clear();
+      return;
+    }
+  }
+  for (std::size_t cell = 0; cell < times.size(); ++cell) tables.sums[4 * cell] = times[cell];
+}
+
+}  // namespace
+
 void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
   tables.source = times.data();
   tables.source_size = times.size();
@@ -101,6 +122,10 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
   // machines before it; and the last padded machine, whose completion times the kernels take
   // for the makespan and the tardiness, equals machine m - 1.
   const int lanes = lane_count(m);
+  if (m <= row_kernel_machine_limit) {
+    build_spread_times(tables, times, m);
+    return;
+  }
   tables.sums.resize(static_cast<std::size_t>(tables.job_count) * 2 * lanes);
   for (int j = 0; j < tables.job_count; ++j) {
     std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * lanes;
@@ -127,9 +152,9 @@ std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, i
 #if KARVO_X86
   const std::int32_t* sums = tables.sums.data();
   if (kernel == MakespanKernel::prefix_max_avx) {
-    return avx::prefix_max_for(pass, m, sums, tables.source, completion_rows);
+    return avx::prefix_max_for(pass, m, sums, completion_rows);
   }
-  return sse41::prefix_max_for(pass, m, sums, tables.source, completion_rows);
+  return sse41::prefix_max_for(pass, m, sums, completion_rows);
 #else
   (void)kernel, (void)pass, (void)m, (void)tables, (void)completion_rows;
   return 0;

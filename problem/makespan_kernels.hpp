@@ -32,6 +32,10 @@ MakespanKernel default_makespan_kernel();
 inline constexpr int prefix_max_machine_limit = 100;
 static_assert(prefix_max_machine_limit % 4 == 0, "the kernels are instantiated per 4 machines");
 
+// Up to this many machines the prefix-maximum kernels run the job-by-job loop in registers
+// (see prefix_max_kernel.inc).
+inline constexpr int row_kernel_machine_limit = 13;
+
 // Whether the prefix-maximum kernels handle m machines: 1 .. prefix_max_machine_limit.
 bool prefix_max_supports(int m);
 
@@ -59,6 +63,9 @@ struct PrefixSumTables {
   int job_count = 0;
   int machine_count = 0;
   bool usable = false;  // no negative time and a machine count the kernels handle
+  // Up to row_kernel_machine_limit machines, in place of the sums, the times themselves, each
+  // in lane 0 of a 16-byte slot of its own (the other lanes 0): slot j * m + k holds the time
+  // of job j on machine k.
   std::vector<std::int32_t> sums;
 };
 
