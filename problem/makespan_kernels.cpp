@@ -112,7 +112,8 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
                   std::none_of(times.begin(), times.end(), [](std::int32_t p) { return p < 0; });
   tables.sums.clear();
   if (!tables.usable) return;
-  // The kernels work on lanes machines, the last ones padding of time 0. A padded machine is
+  // The kernels work on lane_count(m) machines, the last ones padding of time 0 (the row
+  // kernel only in its checkpoints, which keep one layout for every m). A padded machine is
   // exact: with non-negative times, the last real machine's completion times do not decrease
   // along a sequence, so a zero-time machine after it, which starts each job when both the job
   // is done on the machine before and the job before is done on it, completes each job exactly

@@ -95,10 +95,9 @@ struct PrefixMaxPass {
 
 // Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1], in machine
 // order and for the m machines only, for every job j of the pass (unless completion_rows is
-// null) and returns the
-// completion time of its last job on the last machine. The caller
-// makes sure that `kernel` is a prefix-maximum kernel the processor supports and that the
-// tables are usable, built for m machines and cover every job of the pass.
+// null) and returns the completion time of its last job on the last machine. The caller makes
+// sure that `kernel` is a prefix-maximum kernel the processor supports and that the tables are
+// usable, built for m machines and cover every job of the pass.
 std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,
                                    const PrefixSumTables& tables, std::int32_t* completion_rows);
 
