@@ -1,7 +1,10 @@
 #include "problem/makespan_kernels.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <numeric>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #define KARVO_X86 1
@@ -77,13 +80,28 @@ MakespanKernel default_makespan_kernel() {
 }
 
 bool prefix_max_supports(int m) {
-  return m >= 4 && m <= 32 && m % 4 == 0;
+  return m >= 1 && m <= prefix_max_machine_limit;
 }
 
-int lane_position(int k, int m) {
-  const int segment = m / 4;
-  return 4 * (k % segment) + k / segment;
+namespace {
+
+// The times of few machines as the row kernel reads them, each in a 16-byte slot.
+void build_spread_times(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
+  tables.sums.assign(times.size() * 4, 0);
+  for (int j = 0; j < tables.job_count; ++j) {
+    const std::int32_t* row = times.data() + static_cast<std::size_t>(j) * m;
+    // Sums beyond 32 bits would make the reference kernel overflow as well; such data is left
+    // to it.
+    if (std::accumulate(row, row + m, std::int64_t{0}) > std::numeric_limits<std::int32_t>::max()) {
+      tables.usable = false;
+      tables.sums.clear();
+      return;
+    }
+  }
+  for (std::size_t cell = 0; cell < times.size(); ++cell) tables.sums[4 * cell] = times[cell];
 }
+
+}  // namespace
 
 void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
   tables.source = times.data();
@@ -94,15 +112,30 @@ void build_prefix_sums(PrefixSumTables& tables, std::span<const std::int32_t> ti
                   std::none_of(times.begin(), times.end(), [](std::int32_t p) { return p < 0; });
   tables.sums.clear();
   if (!tables.usable) return;
-  tables.sums.resize(times.size() * 2);
+  // The kernels work on lane_count(m) machines, the last ones padding of time 0 (the row
+  // kernel only in its checkpoints, which keep one layout for every m). A padded machine is
+  // exact: with non-negative times, the last real machine's completion times do not decrease
+  // along a sequence, so a zero-time machine after it, which starts each job when both the job
+  // is done on the machine before and the job before is done on it, completes each job exactly
+  // when the last real machine does, and so does every further padded machine (by induction
+  // along the sequence, then along the padding). The real machines' completion times do not
+  // depend on the padding at all, since a machine's completion times depend only on the
+  // machines before it; and the last padded machine, whose completion times the kernels take
+  // for the makespan and the tardiness, equals machine m - 1.
+  const int lanes = lane_count(m);
+  if (m <= row_kernel_machine_limit) {
+    build_spread_times(tables, times, m);
+    return;
+  }
+  tables.sums.resize(static_cast<std::size_t>(tables.job_count) * 2 * lanes);
   for (int j = 0; j < tables.job_count; ++j) {
-    std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * m;
-    std::int32_t* exclusive = inclusive + m;
+    std::int32_t* inclusive = tables.sums.data() + static_cast<std::size_t>(j) * 2 * lanes;
+    std::int32_t* exclusive = inclusive + lanes;
     std::int64_t running = 0;
-    for (int k = 0; k < m; ++k) {
+    for (int k = 0; k < lanes; ++k) {
       const int lane = lane_position(k, m);
       exclusive[lane] = static_cast<std::int32_t>(running);
-      running += times[static_cast<std::size_t>(j) * m + k];
+      if (k < m) running += times[static_cast<std::size_t>(j) * m + k];
       // Sums beyond 32 bits would make the reference kernel overflow as well; such data is
       // left to it.
       if (running > std::numeric_limits<std::int32_t>::max()) {

@@ -24,8 +24,8 @@ void prepare_evaluation_memory(int n, int m) {
   memory.job_count = n;
   memory.machine_count = m;
   memory.interval = std::max(4, (n + 31) / 32);
-  memory.stride =
-      3 + static_cast<std::size_t>(n) + static_cast<std::size_t>(n / memory.interval) * (m + 1);
+  memory.stride = 3 + static_cast<std::size_t>(n) +
+                  static_cast<std::size_t>(n / memory.interval) * (lane_count(m) + 1);
   memory.generation = completion_times.prefix_sums_generation;
   memory.due_dates = problem_data.due_dates;
   memory.records.clear();
@@ -93,7 +93,8 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   }
   memory.last_kept = true;
   const int interval = memory.interval;
-  const int checkpoint_size = m + 1;
+  const int lanes = lane_count(m);
+  const int checkpoint_size = lanes + 1;
   const std::int32_t* sequence = individual.sequence.data();
 
   // The remembered evaluation of the hint, when there is one computed from the current data.
@@ -122,7 +123,7 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   PrefixMaxPass pass;
   if (reused > 0) {
     pass.start_row = from + 3 + n + (reused - 1) * checkpoint_size;
-    pass.start_tardiness = pass.start_row[m];
+    pass.start_tardiness = pass.start_row[lanes];
   }
   pass.sequence = sequence + start;
   pass.count = n - start;
@@ -152,7 +153,7 @@ void remember_last_evaluation(int slot) {
     if (slot != source) std::copy_n(record_of_slot(memory, source), stride, to);
     return;
   }
-  const int checkpoint_size = memory.machine_count + 1;
+  const int checkpoint_size = lane_count(memory.machine_count) + 1;
   const std::size_t head = 3 + static_cast<std::size_t>(memory.job_count);
   const std::size_t reused = static_cast<std::size_t>(memory.last_reused) * checkpoint_size;
   const std::int32_t* last = memory.records.data();

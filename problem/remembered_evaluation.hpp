@@ -12,9 +12,10 @@ namespace karvo {
 // Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
 // slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its
 // makespan and maximum tardiness, the n jobs of its sequence, then, after every `interval`-th
-// position, the m completion times of that position's job and the maximum tardiness of the
-// positions so far. A record is a fact about its own sequence, whichever slot holds it, so a
-// record that no longer matches a subproblem's schedule only saves less work.
+// position, the lane_count(m) completion times of that position's job in lane order (padding
+// included) and the maximum tardiness of the positions so far. A record is a fact about its own
+// sequence, whichever slot holds it, so a record that no longer matches a subproblem's schedule
+// only saves less work.
 //
 // The last evaluation, when it was kept (last_kept), is record 0, less what it shares with the
 // record it started from: with last_reused >= 0 its first last_reused checkpoints are those of

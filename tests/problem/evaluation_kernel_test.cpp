@@ -155,16 +155,75 @@ TEST_F(EvaluationKernel, AgreesWithTheReferenceOnRandomSequencesOfTwentyMachines
   }
 }
 
-TEST_F(EvaluationKernel, AgreesWithTheReferenceForOtherMachineCounts) {
-  for (const int m : {4, 8, 12, 16, 24, 28, 32}) {
-    for (const int n : {20, 73, 400}) {
+TEST_F(EvaluationKernel, AgreesWithTheReferenceForEveryKindOfMachineCount) {
+  // Machine counts with every remainder modulo 4 (padded to a multiple of 4), from one machine
+  // to the largest the kernels take, with one job, two jobs and long sequences.
+  for (const int m : {1, 2, 3, 4, 5, 7, 10, 13, 20, 32, 33, 60, 99, 100}) {
+    for (const int n : {1, 2, 37, 400}) {
       make_instance(n, m, 1, 99);
       ASSERT_TRUE(completion_times.prefix_sums.usable) << m << " machines";
       auto schedule = std::make_unique<Individual>();
-      for (int s = 0; s < 60; ++s) {
+      const int sequences = n <= 2 ? 4 : n <= 100 ? 40 : 10;
+      for (int s = 0; s < sequences; ++s) {
         shuffle_into(*schedule, n);
         expect_kernels_agree(*schedule, n, m);
         if (HasFailure()) return;
+      }
+    }
+  }
+  for (const int m : {1, 5, 100}) {
+    make_instance(1000, m, 0, 99);
+    auto schedule = std::make_unique<Individual>();
+    for (int s = 0; s < 5; ++s) {
+      shuffle_into(*schedule, 1000);
+      expect_kernels_agree(*schedule, 1000, m);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+TEST_F(EvaluationKernel, CheckpointsHoldTheCompletionTimesInLaneOrder) {
+  // A pass with checkpoints after every 3rd job: each holds the reference completion times of
+  // its job at lane_position, the padding the completion time on the last machine, and the
+  // maximum tardiness so far.
+  const int interval = 3;
+  for (const int m : {1, 3, 5, 10, 20, 61, 100}) {
+    const int n = 31;
+    make_instance(n, m, 0, 99);
+    auto schedule = std::make_unique<Individual>();
+    shuffle_into(*schedule, n);
+    const Result expected = reference_result(*schedule, n, m);
+    const int lanes = lane_count(m);
+    ASSERT_EQ(lanes % 4, 0);
+    ASSERT_GE(lanes, m);
+    ASSERT_LT(lanes, m + 4);
+    for (const MakespanKernel kernel : fast_kernels) {
+      if (!kernel_supported(kernel)) continue;
+      SCOPED_TRACE(testing::Message() << name_of(kernel) << ", " << m << " machines");
+      std::vector<std::int32_t> checkpoints(static_cast<std::size_t>(n / interval) * (lanes + 1),
+                                            poison);
+      PrefixMaxPass pass;
+      pass.sequence = schedule->sequence.data();
+      pass.count = n;
+      pass.due_dates = problem_data.due_dates.data();
+      pass.checkpoints = checkpoints.data();
+      pass.interval = interval;
+      EXPECT_EQ(run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr),
+                expected.makespan);
+      EXPECT_EQ(pass.max_tardiness, expected.max_tardiness);
+      std::int32_t worst = 0;
+      for (int i = 0; i < n; ++i) {
+        const int job = schedule->sequence[i];
+        const std::int32_t* row = expected.matrix.data() + static_cast<std::size_t>(job) * m;
+        worst = std::max(worst, row[m - 1] - instance.due_dates[job]);
+        if ((i + 1) % interval != 0) continue;
+        const std::int32_t* checkpoint =
+            checkpoints.data() + static_cast<std::size_t>((i + 1) / interval - 1) * (lanes + 1);
+        for (int k = 0; k < lanes; ++k) {
+          EXPECT_EQ(checkpoint[lane_position(k, m)], row[std::min(k, m - 1)])
+              << "position " << i << ", machine " << k;
+        }
+        EXPECT_EQ(checkpoint[lanes], worst) << "position " << i;
       }
     }
   }
@@ -173,41 +232,53 @@ TEST_F(EvaluationKernel, AgreesWithTheReferenceForOtherMachineCounts) {
 TEST_F(EvaluationKernel, AgreesWithTheReferenceOnShortSequencesAndZeroTimes) {
   // Sequences of fewer jobs than the instance holds, down to one job; times that are often 0,
   // so that many maxima are ties and many jobs are never late or late by exactly 0.
-  make_instance(50, legacy_machine_count, 0, 3);
-  auto schedule = std::make_unique<Individual>();
-  for (int s = 0; s < 300; ++s) {
-    shuffle_into(*schedule, 50);
-    const int length = 1 + s % 50;
-    expect_kernels_agree(*schedule, length, legacy_machine_count);
-    if (HasFailure()) return;
+  for (const int m : {2, 5, legacy_machine_count, 63}) {
+    make_instance(50, m, 0, 3);
+    auto schedule = std::make_unique<Individual>();
+    for (int s = 0; s < 150; ++s) {
+      shuffle_into(*schedule, 50);
+      const int length = 1 + s % 50;
+      expect_kernels_agree(*schedule, length, m);
+      if (HasFailure()) return;
+    }
   }
 }
 
 TEST_F(EvaluationKernel, AgreesWithTheReferenceOnTheLargestSoundTimes) {
   // Times and due dates near the instance bound (a sum of at most 2^30 - 1), so that
   // completion times and their differences use most of the 32 bits.
+  struct Case {
+    int m;
+    int low;
+    int high;
+  };
   const int n = 40;
-  make_instance(n, legacy_machine_count, 1000000, 1300000);
-  for (auto& d : instance.due_dates) d = 500000000 + d;
-  publish(instance);
-  auto schedule = std::make_unique<Individual>();
-  for (int s = 0; s < 200; ++s) {
-    shuffle_into(*schedule, n);
-    expect_kernels_agree(*schedule, n, legacy_machine_count);
-    if (HasFailure()) return;
+  for (const Case& c : {Case{5, 4000000, 5200000}, Case{legacy_machine_count, 1000000, 1300000},
+                        Case{100, 200000, 260000}}) {
+    make_instance(n, c.m, c.low, c.high);
+    for (auto& d : instance.due_dates) d = 500000000 + d;
+    publish(instance);
+    ASSERT_TRUE(completion_times.prefix_sums.usable) << c.m << " machines";
+    auto schedule = std::make_unique<Individual>();
+    for (int s = 0; s < 100; ++s) {
+      shuffle_into(*schedule, n);
+      expect_kernels_agree(*schedule, n, c.m);
+      if (HasFailure()) return;
+    }
   }
 }
 
 TEST_F(EvaluationKernel, FallsBackToTheReferenceWhereThePrefixMaximumIsNotExact) {
-  // Negative times, and machine counts the kernels do not take: the prefix sums are marked
-  // unusable and every kernel computes what the reference computes.
+  // Negative times, and machine counts beyond those the kernels take: the prefix sums are
+  // marked unusable and every kernel computes what the reference computes.
   struct Case {
     int m;
     int low;
     const char* why;
   };
-  for (const Case& c : {Case{20, -5, "negative times"}, Case{3, 1, "3 machines"},
-                        Case{7, 1, "7 machines"}, Case{36, 1, "36 machines"}}) {
+  for (const Case& c :
+       {Case{20, -5, "negative times"}, Case{3, -5, "negative times, 3 machines"},
+        Case{100, -5, "negative times, 100 machines"}, Case{101, 1, "101 machines"}}) {
     SCOPED_TRACE(c.why);
     make_instance(30, c.m, c.low, 20);
     EXPECT_FALSE(completion_times.prefix_sums.usable);

@@ -128,8 +128,13 @@ TEST_P(RememberedEvaluation, GivesTheReferenceObjectivesForChildrenOfRememberedS
 }
 
 TEST_P(RememberedEvaluation, HandlesOtherMachineCountsAndVeryShortSequences) {
-  for (const auto& [n, m] : {std::pair{3, 20}, std::pair{5, 4}, std::pair{33, 12},
-                             std::pair{64, 32}, std::pair{30, 7}}) {
+  // Machine counts padded to a multiple of 4 and not, one and two jobs, and long sequences
+  // whose checkpoints lie farther apart.
+  for (const auto& [n, m] :
+       {std::pair{1, 5}, std::pair{2, 1}, std::pair{3, 20}, std::pair{5, 4}, std::pair{9, 2},
+        std::pair{33, 3}, std::pair{33, 12}, std::pair{40, 10}, std::pair{64, 32}, std::pair{30, 7},
+        std::pair{70, 60}, std::pair{150, 100}, std::pair{1000, 5}}) {
+    SCOPED_TRACE(testing::Message() << n << " jobs, " << m << " machines");
     make_instance(n, m);
     run_generations(n, m, 600);
     if (HasFailure()) return;
