@@ -2,27 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/variation_operators.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
 #include "random/uniform_source.hpp"
 
 namespace karvo {
-
-namespace {
-
-// The draws of the cut points of one two-point crossover of n jobs.
-void skip_crossover_draws(int n) {
-  if (n < 2) return;
-  int c1 = 0;
-  int c2 = 0;
-  do {
-    c1 = draw_index(n);
-    c2 = draw_index(n);
-  } while (c1 == c2);
-}
-
-}  // namespace
 
 void skip_run_draws(const ExperimentPreset& preset, const RunShape& shape) {
   advance_seed();
@@ -41,7 +27,7 @@ void skip_run_draws(const ExperimentPreset& preset, const RunShape& shape) {
       }
       draw_uniform(u);  // the two mates
       draw_uniform(u);
-      skip_crossover_draws(n);
+      if (n >= 2) draw_cut_points(n);  // a crossover of one job draws nothing
       ++evaluations;
     }
     for (int i = 0; i < count && evaluations < budget; ++i) {

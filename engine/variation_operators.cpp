@@ -19,19 +19,22 @@ void randomize_sequence(Individual& individual) {
   }
 }
 
-void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* child) {
-  if (n < 2) {
-    std::copy_n(a, n, child);
-    return;
-  }
+std::pair<int, int> draw_cut_points(int n) {
   int c1 = 0;
   int c2 = 0;
   do {
     c1 = draw_index(n);
     c2 = draw_index(n);
   } while (c1 == c2);
-  const int p = std::min(c1, c2);
-  const int q = std::max(c1, c2);
+  return {std::min(c1, c2), std::max(c1, c2)};
+}
+
+void two_point_crossover(const std::int32_t* a, const std::int32_t* b, int n, std::int32_t* child) {
+  if (n < 2) {
+    std::copy_n(a, n, child);
+    return;
+  }
+  const auto [p, q] = draw_cut_points(n);
   // Equal parents, common once the population has converged, give a child equal to them.
   if (a == b || std::equal(a, a + n, b)) {
     std::copy_n(a, n, child);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "records/individual.hpp"
 
@@ -10,6 +11,10 @@ namespace karvo {
 // position i in turn an exchange with position draw_index(n), drawn from all n positions (so
 // not every permutation is equally likely). Exactly n draws.
 void randomize_sequence(Individual& individual);
+
+// The cut points of a two-point crossover of n >= 2 jobs, smaller first: draw_index(n) twice,
+// again in pairs while the two are equal.
+std::pair<int, int> draw_cut_points(int n);
 
 // Writes into `child` the first n jobs of a two-point crossover of the permutations a and b of
 // 0 .. n - 1: cut points drawn

@@ -14,10 +14,6 @@ namespace karvo {
 
 namespace {
 
-// The bound of parse_instance: sums of this size keep every completion time, tardiness and
-// objective difference within 32-bit signed arithmetic.
-constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
-
 constexpr std::string_view taillard_header =
     "number of jobs, number of machines, initial seed, upper bound and lower bound :";
 
@@ -169,19 +165,6 @@ FlowshopInstance sized_instance(const InstanceShape& shape) {
   return instance;
 }
 
-// The check parse_instance makes, for the instances whose due dates are drawn.
-std::string check_magnitude(const FlowshopInstance& instance) {
-  std::int64_t total = 0;
-  for (const std::int32_t p : instance.processing_times) total += std::llabs(p);
-  std::int64_t largest_due_date = 0;
-  for (const std::int32_t d : instance.due_dates) {
-    largest_due_date = std::max<std::int64_t>(largest_due_date, std::llabs(d));
-  }
-  if (total + largest_due_date <= largest_sound_total) return {};
-  return "times too large: the processing times and the largest due date add up to more than " +
-         std::to_string(largest_sound_total);
-}
-
 // Where the reading of `count` integers the way parse_instance reads them ends in `text`.
 std::size_t end_of_integers(std::string_view text, std::size_t count) {
   std::size_t position = 0;
@@ -320,7 +303,7 @@ std::string read_taillard_instance(std::string_view text, std::optional<std::int
     }
     draw_due_dates(stream, instance);
   }
-  if (std::string problem = check_magnitude(instance); !problem.empty()) return problem;
+  if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
   out = std::move(instance);
   return {};
 }
@@ -374,7 +357,7 @@ std::string read_pairs_instance(std::string_view text, std::optional<std::int32_
            " job lines";
   }
   draw_due_dates(*due_date_seed, instance);
-  if (std::string problem = check_magnitude(instance); !problem.empty()) return problem;
+  if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
   out = std::move(instance);
   return {};
 }

@@ -141,11 +141,15 @@ std::string parse_instance(std::streambuf& bytes, FlowshopInstance& instance) {
       ++read;
     }
   }
-  if (clear_if_too_large(instance)) {
-    return "times too large: the processing times and the largest due date add up to more than " +
-           std::to_string(largest_sound_total);
-  }
-  return {};
+  std::string problem = times_too_large_problem(instance);
+  clear_if_too_large(instance);
+  return problem;
+}
+
+std::string times_too_large_problem(const FlowshopInstance& instance) {
+  if (magnitude_total(instance) <= largest_sound_total) return {};
+  return "times too large: the processing times and the largest due date add up to more than " +
+         std::to_string(largest_sound_total);
 }
 
 std::string read_instance_values(const std::string& file_name, FlowshopInstance& instance) {

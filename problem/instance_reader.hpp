@@ -25,4 +25,9 @@ std::string parse_instance(std::streambuf& bytes, FlowshopInstance& instance);
 // zeros), otherwise what parse_instance returns.
 std::string read_instance_values(const std::string& file_name, FlowshopInstance& instance);
 
+// What is wrong with an instance whose times could overflow 32-bit completion times: the sum of
+// the absolute processing times and the largest absolute due date above 2^30 - 1. Empty when
+// the instance is sound.
+std::string times_too_large_problem(const FlowshopInstance& instance);
+
 }  // namespace karvo

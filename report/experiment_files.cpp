@@ -11,41 +11,11 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
 #include "report/lower_bound.hpp"
+#include "report/report_input.hpp"
 
 namespace karvo {
 
 namespace {
-
-// The whole front file, or none after reporting why it could not be read. The file is opened
-// without blocking, and one larger than max_front_file_bytes is left unread.
-std::optional<std::string> read_front_text(const std::filesystem::path& path) {
-  InputFile file(path.string());
-  if (!file.is_open()) {
-    report_problem(path.string(), file.open_problem());
-    return std::nullopt;
-  }
-  const std::string too_large =
-      "cannot read: larger than " + std::to_string(max_front_file_bytes) + " bytes; file skipped";
-  if (file.size() > max_front_file_bytes) {
-    report_problem(path.string(), too_large);
-    return std::nullopt;
-  }
-  std::string text;
-  text.reserve(static_cast<std::size_t>(file.size()));
-  char piece[1 << 16];
-  for (std::streamsize got; (got = file.bytes().sgetn(piece, sizeof piece)) > 0;) {
-    if (static_cast<std::int64_t>(text.size()) + got > max_front_file_bytes) {
-      report_problem(path.string(), too_large);
-      return std::nullopt;
-    }
-    text.append(piece, static_cast<std::size_t>(got));
-  }
-  if (const std::string problem = file.read_problem(); !problem.empty()) {
-    report_problem(path.string(), problem);
-    return std::nullopt;
-  }
-  return text;
-}
 
 // The front files in `front_dir` by name, sorted.
 std::vector<std::pair<FrontFileName, std::filesystem::path>> list_front_files(
@@ -97,7 +67,7 @@ std::optional<std::int64_t> load_lower_bound(const std::filesystem::path& dir, i
 ExperimentData load_experiment(const std::filesystem::path& dir) {
   ExperimentData data;
   for (const auto& [name, path] : list_front_files(dir / "ParetoFront")) {
-    const std::optional<std::string> text = read_front_text(path);
+    const std::optional<std::string> text = read_report_input(path);
     if (!text) continue;
     Front front{name, {}};
     const std::string problem = parse_front(*text, front.points);

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "report/front_file.hpp"
+#include "report/report_input.hpp"
 
 namespace karvo {
 
 // Front files larger than this are left out unread: 18 million points and more, where the
 // programs write at most one point per evaluation.
-inline constexpr std::int64_t max_front_file_bytes = std::int64_t{256} << 20;
+inline constexpr std::int64_t max_front_file_bytes = max_report_input_bytes;
 
 // One front file that was read in full.
 struct Front {

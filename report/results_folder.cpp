@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "report/report_input.hpp"
 
 namespace karvo {
 
@@ -27,22 +28,6 @@ struct PlanFacts {
   std::int64_t replications = 0;
   std::map<std::string, std::string> settings;  // "algorithm.crossover" -> "0.8"
 };
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    report_problem(path.string(), std::string("cannot open: ") + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    report_problem(path.string(), "cannot read");
-    return std::nullopt;
-  }
-  return text.str();
-}
 
 std::set<std::int64_t> integers_of(toml::node_view<toml::node> node) {
   std::set<std::int64_t> values;
@@ -89,9 +74,11 @@ std::string node_text(const toml::node& node) {
 
 PlanFacts read_plan(const std::filesystem::path& path) {
   PlanFacts facts;
+  const std::optional<std::string> text = read_report_input(path);
+  if (!text) return facts;
   toml::table plan;
   try {
-    plan = toml::parse_file(path.string());
+    plan = toml::parse(*text, path.string());
   } catch (const toml::parse_error& error) {
     report_problem(path.string(), "line " + std::to_string(error.source().begin.line) + ": " +
                                       std::string(error.description()));
@@ -226,7 +213,7 @@ void read_snapshots(const std::filesystem::path& folder, StudyRun& run) {
       folder / "snapshots" / std::filesystem::path(run.front_file).filename();
   std::error_code error;
   if (!std::filesystem::exists(path, error)) return;
-  const std::optional<std::string> text = read_file(path);
+  const std::optional<std::string> text = read_report_input(path);
   if (!text) return;
   if (const std::string problem = parse_snapshots(*text, run.snapshots); !problem.empty()) {
     report_problem(path.string(), problem);
@@ -238,7 +225,7 @@ void read_snapshots(const std::filesystem::path& folder, StudyRun& run) {
 std::map<std::string, std::string> load_folder(const std::filesystem::path& folder,
                                                std::size_t index, std::vector<StudyRun>& runs) {
   const std::filesystem::path manifest = folder / "runs.csv";
-  const std::optional<std::string> text = read_file(manifest);
+  const std::optional<std::string> text = read_report_input(manifest);
   if (!text) return {};
   const PlanFacts plan = read_plan(folder / "plan.toml");
   std::vector<std::string_view> lines = split(*text, '\n');
@@ -280,7 +267,7 @@ std::map<std::string, std::string> load_folder(const std::filesystem::path& fold
       continue;
     }
     const std::filesystem::path front = folder / run.front_file;
-    const std::optional<std::string> front_text = read_file(front);
+    const std::optional<std::string> front_text = read_report_input(front);
     if (!front_text) continue;
     if (std::string problem = parse_front(*front_text, run.points); !problem.empty()) {
       report_problem(front.string(), problem);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "report/report_input.hpp"
 
 namespace karvo {
 
@@ -30,16 +31,10 @@ RunGroups group_runs(const Study& study) {
 }
 
 std::optional<std::vector<FrontPoint>> read_reference_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    report_problem(path.string(), std::string("cannot open: ") + std::strerror(errno));
-    return std::nullopt;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = read_report_input(path);
+  if (!text) return std::nullopt;
   std::vector<FrontPoint> points;
-  if (const std::string problem = parse_front(text.str(), points); !problem.empty()) {
+  if (const std::string problem = parse_front(*text, points); !problem.empty()) {
     report_problem(path.string(), problem);
     return std::nullopt;
   }

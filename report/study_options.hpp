@@ -16,7 +16,7 @@ bool is_study_invocation(std::span<const std::string_view> arguments);
 
 struct StudyCommand {
   StudyOptions options;
-  bool plots = true;  // --no-plots leaves out the pictures
+  bool plots = true;                         // --no-plots leaves out the pictures
   std::chrono::seconds plot_time_limit{60};  // --plot-time-limit, for each gnuplot
   bool help = false;
   std::string help_text;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-
 #include <filesystem>
 #include <ostream>
 #include <string>
