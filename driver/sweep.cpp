@@ -329,7 +329,9 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
   std::vector<SweepRun> runs = selected_runs(all, options.runs);
   if (options.resume) {
     const std::vector<int> missing = unfinished_runs(plan, runs);
-    runs = selected_runs(all, missing);
+    std::erase_if(runs, [&](const SweepRun& run) {
+      return !std::binary_search(missing.begin(), missing.end(), run.number);
+    });
   }
   const std::vector<SourceStart> starts = source_starts(plan, runs);
   ProgressLine progress(static_cast<int>(runs.size()), plan.algorithm.evaluation_budget);

@@ -1,4 +1,5 @@
 // karvo_sweep: carries out an experiment plan read from a TOML file.
+#include <sched.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -27,6 +28,17 @@ constexpr const char* description =
     "working directory. Exit status: 0 when every run met no problem, 1 when one did (each "
     "problem is one line on standard error), 2 for bad usage or a bad plan (nothing is run).";
 
+// The processors this process may run on (a cluster or taskset may allow fewer than the
+// machine has).
+int usable_processors() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+    return CPU_COUNT(&allowed);
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
 int print_list(const SweepPlan& plan) {
   for (const SweepRun& run : list_sweep_runs(plan)) {
     const RunDescription& d = run.description;
@@ -51,8 +63,7 @@ int main(int argc, char** argv) {
   bool missing = false;
   bool cluster_task = false;
   std::string runs_text;
-  const unsigned cores = std::thread::hardware_concurrency();
-  int workers = cores > 0 ? static_cast<int>(cores) : 1;
+  int workers = usable_processors();
   int runs_per_task = 0;
   app.add_option("PLAN", plan_path, "the plan file (TOML)")->required();
   app.add_flag("--list", list,

@@ -169,6 +169,10 @@ TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
     const e2e::ProgramResult resumed = sweep({name + ".toml", "--resume"});
     ASSERT_EQ(resumed.exit_status, 0) << resumed.standard_error;
     EXPECT_EQ(results_of(scratch.path() / name), whole) << "killed after " << finished_before_kill;
+    // Once every run is done, resuming carries out nothing.
+    const e2e::ProgramResult again = sweep({name + ".toml", "--resume"});
+    EXPECT_EQ(again.exit_status, 0);
+    EXPECT_EQ(again.standard_output, "") << name;
   }
 }
 
