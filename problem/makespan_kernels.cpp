@@ -26,6 +26,7 @@ namespace karvo {
 #pragma GCC target("sse4.1")
 #endif
 namespace sse41 {
+constexpr bool vex_encoding = false;
 #include "problem/prefix_max_kernel.inc"
 }  // namespace sse41
 #if defined(__clang__)
@@ -37,6 +38,7 @@ namespace sse41 {
 #pragma GCC target("avx")
 #endif
 namespace avx {
+constexpr bool vex_encoding = true;
 #include "problem/prefix_max_kernel.inc"
 }  // namespace avx
 #if defined(__clang__)
@@ -88,6 +90,7 @@ namespace {
 // The times of few machines as the row kernel reads them, each in a 16-byte slot.
 void build_spread_times(PrefixSumTables& tables, std::span<const std::int32_t> times, int m) {
   tables.sums.assign(times.size() * 4, 0);
+  tables.sums.reserve(times.size() * 5 + 3);
   for (int j = 0; j < tables.job_count; ++j) {
     const std::int32_t* row = times.data() + static_cast<std::size_t>(j) * m;
     // Sums beyond 32 bits would make the reference kernel overflow as well; such data is left
@@ -99,6 +102,9 @@ void build_spread_times(PrefixSumTables& tables, std::span<const std::int32_t> t
     }
   }
   for (std::size_t cell = 0; cell < times.size(); ++cell) tables.sums[4 * cell] = times[cell];
+  // Then the times themselves, and 3 entries more for the 16-byte reads of the last ones.
+  tables.sums.insert(tables.sums.end(), times.begin(), times.end());
+  tables.sums.insert(tables.sums.end(), 3, 0);
 }
 
 }  // namespace
@@ -153,9 +159,9 @@ std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, i
 #if KARVO_X86
   const std::int32_t* sums = tables.sums.data();
   if (kernel == MakespanKernel::prefix_max_avx) {
-    return avx::prefix_max_for(pass, m, sums, completion_rows);
+    return avx::prefix_max_for(pass, m, sums, tables.source_size, completion_rows);
   }
-  return sse41::prefix_max_for(pass, m, sums, completion_rows);
+  return sse41::prefix_max_for(pass, m, sums, tables.source_size, completion_rows);
 #else
   (void)kernel, (void)pass, (void)m, (void)tables, (void)completion_rows;
   return 0;
