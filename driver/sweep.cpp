@@ -22,6 +22,7 @@
 #include "driver/manifest.hpp"
 #include "driver/progress_line.hpp"
 #include "driver/results_folder.hpp"
+#include "random/random_state.hpp"
 
 namespace karvo {
 
@@ -62,7 +63,7 @@ class OrderedPrinter {
       progress_.clear();
       std::cout << out.standard_output << std::flush;
       std::cerr << out.standard_error << std::flush;
-      progress_.run_done(out.evaluations);
+      progress_.redraw(true);
       outputs_.erase(next_);
       ++next_;
     }
@@ -186,13 +187,24 @@ bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& ru
                           const std::vector<SourceStart>& starts, int worker_count, int lock,
                           ProgressLine& progress) {
   OrderedPrinter printer(progress);
+  // The longest runs first, so that the last ones to end are short; their output still comes in
+  // sweep order.
+  std::vector<std::size_t> order(runs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto cost = [&](std::size_t i) {
+    const FlowshopInstance& data = plan.instances[runs[i].instance].data;
+    return static_cast<long long>(data.job_count) * data.machine_count;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return cost(a) > cost(b); });
   std::vector<Worker> active;
   std::size_t next = 0;
   bool sound = true;
   while (next < runs.size() || !active.empty()) {
     while (next < runs.size() && static_cast<int>(active.size()) < worker_count) {
       Worker worker;
-      if (!start_worker(plan, runs[next], starts[next], next, lock, worker)) {
+      const std::size_t index = order[next];
+      if (!start_worker(plan, runs[index], starts[index], index, lock, worker)) {
         if (active.empty()) {
           report_problem("karvo_sweep",
                          std::string("cannot start a worker: ") + std::strerror(errno));
@@ -226,6 +238,7 @@ bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& ru
       const std::optional<ManifestRow> row =
           read_run_record(plan.results, runs[active[w].index].number);
       active[w].collected.evaluations = row ? row->evaluations : 0;
+      progress.run_done(active[w].collected.evaluations);
       printer.finish(active[w].index, std::move(active[w].collected));
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(w));
       fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(2 * w),
@@ -262,6 +275,14 @@ void remove_stale_temporaries(const SweepPlan& plan) {
   }
 }
 
+// Whether `runs` are the runs 1, 2, ... of the plan, in order.
+bool runs_from_the_first(const std::vector<SweepRun>& runs) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].number != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ManifestRow carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
@@ -275,7 +296,12 @@ ManifestRow carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   files.weights_text = weights.text;
   files.front_file = run.front_file;
   files.time_log_file = run.time_log_file;
-  files.seed_sources = [&start] { seed_sources(start); };
+  SourceStart used;
+  files.seed_sources = [&] {
+    seed_sources(start);
+    used.run_seed = random_state.seed;
+    used.rand15_state = random_state.rand15_state;
+  };
   files.snapshots = plan.snapshots;
   if (!plan.snapshots.empty()) files.snapshot_file = snapshot_file(plan, run);
   const Clock::time_point began = Clock::now();
@@ -290,8 +316,8 @@ ManifestRow carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   row.fun_type = fun_type_number(run.description.fun_type);
   row.population = run.description.population_size;
   row.replication = run.description.replication;
-  row.run_seed = start.run_seed;
-  row.rand15_state = start.rand15_state;
+  row.run_seed = used.run_seed;
+  row.rand15_state = used.rand15_state;
   row.evaluations = summary.evaluations;
   row.last_generation = summary.last_generation;
   row.wall_seconds = seconds;
@@ -333,13 +359,21 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
       return !std::binary_search(missing.begin(), missing.end(), run.number);
     });
   }
-  const std::vector<SourceStart> starts = source_starts(plan, runs);
+  const bool in_process = options.workers <= 1 || runs.size() <= 1;
+  std::vector<SourceStart> starts;
+  if (in_process && plan.seeding == Seeding::sweep && runs_from_the_first(runs)) {
+    // The runs one after another from the first are the sweep the starts describe: each goes on
+    // from the state the one before left, which spares computing them.
+    random_state = RandomState{};
+    starts.assign(runs.size(), SourceStart{.carried_on = true});
+  } else {
+    starts = source_starts(plan, runs);
+  }
   ProgressLine progress(static_cast<int>(runs.size()), plan.algorithm.evaluation_budget);
   const int problems_before = diagnostics.problem_count;
-  const bool sound =
-      options.workers <= 1 || runs.size() <= 1
-          ? carry_out_in_process(plan, runs, starts, progress)
-          : carry_out_in_workers(plan, runs, starts, options.workers, lock.descriptor(), progress);
+  const bool sound = in_process ? carry_out_in_process(plan, runs, starts, progress)
+                                : carry_out_in_workers(plan, runs, starts, options.workers,
+                                                       lock.descriptor(), progress);
   progress.finish();
   if (!options.cluster_task) write_manifest(plan.results, read_run_records(plan.results));
   check_standard_output();

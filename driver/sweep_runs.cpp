@@ -120,6 +120,10 @@ std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<
 }
 
 void seed_sources(const SourceStart& start) {
+  if (start.carried_on) {
+    advance_seed();
+    return;
+  }
   random_state.seed = start.run_seed;
   random_state.uniform_state = -start.run_seed;
   random_state.rand15_state = start.rand15_state;

@@ -31,6 +31,9 @@ std::string front_file_in_results(const SweepPlan& plan, const SweepRun& run);
 struct SourceStart {
   std::int32_t run_seed = 0;
   std::uint32_t rand15_state = 0;
+  // Instead: step the run seed and go on with the 15-bit source from where the run before left
+  // them, as the sweep seeding does in a process that carries out a plan from its first run.
+  bool carried_on = false;
 };
 
 // The starts of `runs` (numbers from list_sweep_runs, in increasing order), computed without
@@ -40,7 +43,8 @@ struct SourceStart {
 std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<SweepRun>& runs);
 
 // Sets the random sources to `start`: the run seed and an armed uniform source, which rebuilds
-// itself from the seed at its first draw, and the 15-bit source's state.
+// itself from the seed at its first draw, and the 15-bit source's state; or, for a start that
+// is carried on, steps the run seed.
 void seed_sources(const SourceStart& start);
 
 }  // namespace karvo

@@ -77,6 +77,8 @@ class SweepProgram : public ::testing::Test {
   TemporaryDirectory scratch;
 };
 
+// With one worker the runs go on from each other's state; with several each starts from a state
+// computed for it. Both give the programs' bytes.
 TEST_F(SweepProgram, TheShippedPlansWriteWhatTheTwoProgramsWrite) {
   struct Legacy {
     fs::path program;
@@ -86,22 +88,25 @@ TEST_F(SweepProgram, TheShippedPlansWriteWhatTheTwoProgramsWrite) {
   for (const Legacy& legacy : {Legacy{KARVO_PROGRAM, "KARVO.toml", 0},
                                Legacy{KARVO_TIMED_PROGRAM, "KARVO_timed.toml", 2}}) {
     const TemporaryDirectory by_program;
-    const TemporaryDirectory by_plan;
     e2e::prepare_working_directory(experiment_directory, by_program.path());
-    e2e::prepare_working_directory(experiment_directory, by_plan.path());
     const e2e::ProgramResult expected = e2e::run_program(legacy.program, by_program.path());
-    const e2e::ProgramResult got =
-        e2e::run_program(sweep_program, by_plan.path(),
-                         {(experiment_directory / "plans" / legacy.plan).string(), "-j", "3"});
-    EXPECT_EQ(got.exit_status, expected.exit_status) << legacy.plan;
-    EXPECT_EQ(got.standard_output, expected.standard_output) << legacy.plan;
-    EXPECT_EQ(got.standard_error, expected.standard_error) << legacy.plan;
     const auto fronts = results_of(by_program.path() / "ParetoFront");
     EXPECT_FALSE(fronts.empty());
-    EXPECT_EQ(results_of(by_plan.path() / "ParetoFront"), fronts) << legacy.plan;
-    if (legacy.time_log_lines > 0) {
-      const std::string log = read_text_file(by_plan.path() / "TimeLOG/KARVO_F3_202_LOG.dat");
-      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), legacy.time_log_lines);
+    for (const char* workers : {"1", "3"}) {
+      const std::string label = legacy.plan + " -j " + workers;
+      const TemporaryDirectory by_plan;
+      e2e::prepare_working_directory(experiment_directory, by_plan.path());
+      const e2e::ProgramResult got = e2e::run_program(
+          sweep_program, by_plan.path(),
+          {(experiment_directory / "plans" / legacy.plan).string(), "-j", workers});
+      EXPECT_EQ(got.exit_status, expected.exit_status) << label;
+      EXPECT_EQ(got.standard_output, expected.standard_output) << label;
+      EXPECT_EQ(got.standard_error, expected.standard_error) << label;
+      EXPECT_EQ(results_of(by_plan.path() / "ParetoFront"), fronts) << label;
+      if (legacy.time_log_lines > 0) {
+        const std::string log = read_text_file(by_plan.path() / "TimeLOG/KARVO_F3_202_LOG.dat");
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), legacy.time_log_lines) << label;
+      }
     }
   }
 }
