@@ -75,6 +75,24 @@ class OrderedPrinter {
   std::size_t next_ = 0;
 };
 
+// Sends std::cout and std::cerr into two strings while it lives, whatever ends its scope.
+class StreamsInto {
+ public:
+  StreamsInto(std::ostringstream& output, std::ostringstream& error)
+      : saved_output_(std::cout.rdbuf(output.rdbuf())),
+        saved_error_(std::cerr.rdbuf(error.rdbuf())) {}
+  ~StreamsInto() {
+    std::cout.rdbuf(saved_output_);
+    std::cerr.rdbuf(saved_error_);
+  }
+  StreamsInto(const StreamsInto&) = delete;
+  StreamsInto& operator=(const StreamsInto&) = delete;
+
+ private:
+  std::streambuf* saved_output_;
+  std::streambuf* saved_error_;
+};
+
 // Runs one after another in this process. Each run's two output streams are collected and
 // written when it ends, as those of a worker are, so that a lost standard output is the sweep's
 // problem and not that of the run that happened to meet it, whatever the number of workers.
@@ -84,11 +102,11 @@ bool carry_out_in_process(const SweepPlan& plan, const std::vector<SweepRun>& ru
   for (std::size_t i = 0; i < runs.size(); ++i) {
     std::ostringstream output;
     std::ostringstream error;
-    std::streambuf* const saved_output = std::cout.rdbuf(output.rdbuf());
-    std::streambuf* const saved_error = std::cerr.rdbuf(error.rdbuf());
-    const ManifestRow row = carry_out_sweep_run(plan, runs[i], starts[i]);
-    std::cout.rdbuf(saved_output);
-    std::cerr.rdbuf(saved_error);
+    ManifestRow row;
+    {
+      const StreamsInto collected(output, error);
+      row = carry_out_sweep_run(plan, runs[i], starts[i]);
+    }
     sound &= row.problems == 0;
     progress.clear();
     std::cout << output.str() << std::flush;
