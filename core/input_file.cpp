@@ -67,4 +67,22 @@ InputFile::Buffer::int_type InputFile::Buffer::underflow() {
   }
 }
 
+std::string larger_than_problem(std::int64_t limit) {
+  return "cannot read: larger than " + std::to_string(limit) + " bytes";
+}
+
+std::string read_whole_file(const std::string& path, std::int64_t limit, std::string& text) {
+  InputFile file(path);
+  if (!file.is_open()) return file.open_problem();
+  if (file.size() > limit) return larger_than_problem(limit);
+  text.clear();
+  text.reserve(static_cast<std::size_t>(file.size()));
+  char piece[1 << 16];
+  for (std::streamsize got; (got = file.bytes().sgetn(piece, sizeof piece)) > 0;) {
+    if (static_cast<std::int64_t>(text.size()) + got > limit) return larger_than_problem(limit);
+    text.append(piece, static_cast<std::size_t>(got));
+  }
+  return file.read_problem();
+}
+
 }  // namespace karvo

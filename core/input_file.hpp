@@ -50,4 +50,12 @@ class InputFile {
   std::int64_t size_ = 0;
 };
 
+// "cannot read: larger than <limit> bytes", what read_whole_file says of a file over its limit.
+std::string larger_than_problem(std::int64_t limit);
+
+// Reads the whole of the regular file at `path` into `text` through InputFile, refusing a file
+// of more than `limit` bytes. Returns an empty string, or the one-line reason it could not:
+// InputFile's "cannot open: ..." or "cannot read: ...", or larger_than_problem(limit).
+std::string read_whole_file(const std::string& path, std::int64_t limit, std::string& text);
+
 }  // namespace karvo

@@ -5,17 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "core/atomic_file.hpp"
+#include "core/input_file.hpp"
+#include "driver/text_hash.hpp"
 
 namespace karvo {
 
@@ -45,25 +44,10 @@ std::vector<std::pair<std::string, std::string>> plan_values(const std::string& 
   return values;
 }
 
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  return contents.str();
-}
+// A plan and its hash are a few kilobytes.
+constexpr std::int64_t max_recorded_bytes = std::int64_t{64} << 20;
 
 }  // namespace
-
-std::string text_hash_hex(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 1099511628211ull;
-  }
-  char hex[24];
-  std::snprintf(hex, sizeof hex, "%016" PRIx64, hash);
-  return hex;
-}
 
 std::string describe_plan_change(const std::string& recorded, const std::string& effective) {
   const auto before = plan_values(recorded);
@@ -107,7 +91,12 @@ std::string prepare_results_folder(const SweepPlan& plan) {
   const std::string effective = effective_plan_text(plan);
   const fs::path recorded_path = results / "plan.toml";
   if (fs::exists(recorded_path)) {
-    const std::string recorded = read_text(recorded_path);
+    std::string recorded;
+    if (const std::string problem =
+            read_whole_file(recorded_path.string(), max_recorded_bytes, recorded);
+        !problem.empty()) {
+      return recorded_path.string() + ": " + problem;
+    }
     if (recorded != effective) {
       return recorded_path.string() + ": the results folder holds the results of another plan (" +
              describe_plan_change(recorded, effective) +
@@ -119,7 +108,10 @@ std::string prepare_results_folder(const SweepPlan& plan) {
   const std::string hash = text_hash_hex(effective) + "\n";
   for (const auto& [file, text] :
        {std::pair{results / "plan.hash", hash}, std::pair{recorded_path, effective}}) {
-    if (fs::exists(file) && read_text(file) == text) continue;
+    std::string recorded;
+    if (read_whole_file(file.string(), max_recorded_bytes, recorded).empty() && recorded == text) {
+      continue;
+    }
     const std::string problem = write_file_atomically(file.string(), text);
     if (!problem.empty()) return file.string() + ": " + problem;
   }

@@ -33,7 +33,4 @@ class ResultsLock {
   int descriptor_ = -1;
 };
 
-// 64-bit FNV-1a of a text, as sixteen hexadecimal digits.
-std::string text_hash_hex(const std::string& text);
-
 }  // namespace karvo

@@ -3,15 +3,15 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "core/file_names.hpp"
+#include "core/input_file.hpp"
 #include "driver/plan_keys.hpp"
+#include "driver/text_hash.hpp"
 #include "driver/weights_count.hpp"
 #include "problem/instance_formats.hpp"
 #include "problem/taillard_generator.hpp"
@@ -158,6 +158,13 @@ class PlanReader {
     return table;
   }
 
+  // The table `key`, or an empty one when the plan leaves it out (or it is not a table), so that
+  // every key of it takes its default.
+  const toml::table& section_or_empty(const toml::table& root, std::string_view key) {
+    const toml::table* table = section(root, key);
+    return table != nullptr ? *table : empty_;
+  }
+
   const std::string& path() const { return path_; }
 
  private:
@@ -169,6 +176,7 @@ class PlanReader {
   std::string path_;
   std::vector<std::string>& problems_;
   std::vector<Found> found_;
+  const toml::table empty_;
 };
 
 bool is_safe_name(std::string_view name) {
@@ -311,9 +319,7 @@ void read_instances(PlanReader& reader, const toml::table& root, SweepPlan& plan
 
 void read_experiment(PlanReader& reader, const toml::table& root, SweepPlan& plan) {
   ExperimentPreset& a = plan.algorithm;
-  const toml::table empty;
-  const toml::table* found = reader.section(root, "experiment");
-  const toml::table& experiment = found != nullptr ? *found : empty;
+  const toml::table& experiment = reader.section_or_empty(root, "experiment");
   plan.results = reader.text(experiment, "results", "experiment.results", plan.results);
   if (plan.results.empty()) {
     reader.problem_at(experiment.source(), "'experiment.results' must name a folder");
@@ -347,9 +353,7 @@ void read_experiment(PlanReader& reader, const toml::table& root, SweepPlan& pla
 
 void read_algorithm(PlanReader& reader, const toml::table& root, SweepPlan& plan) {
   ExperimentPreset& a = plan.algorithm;
-  const toml::table empty;
-  const toml::table* found = reader.section(root, "algorithm");
-  const toml::table& algorithm = found != nullptr ? *found : empty;
+  const toml::table& algorithm = reader.section_or_empty(root, "algorithm");
   a.evaluation_budget =
       static_cast<int>(reader.integer(algorithm, "evaluation_budget", "algorithm.evaluation_budget",
                                       100000, 0, std::numeric_limits<int>::max()));
@@ -408,22 +412,11 @@ void read_cluster(PlanReader& reader, const toml::table& root, SweepPlan& plan) 
         "a partition name of letters, digits, '_', '.', ',' or '-'");
 }
 
-std::string read_whole_file(const std::string& path, std::string& problem) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    problem = std::string("cannot open: ") + std::strerror(errno);
-    return {};
-  }
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) problem = std::string("cannot read: ") + std::strerror(errno);
-  return contents.str();
-}
+// Plans and weights files are small; this bounds a wrong path's harm.
+constexpr std::int64_t max_plan_input_bytes = std::int64_t{64} << 20;
 
 void read_weights(PlanReader& reader, const toml::table& root, SweepPlan& plan) {
-  const toml::table empty;
-  const toml::table* found = reader.section(root, "weights");
-  const toml::table& weights = found != nullptr ? *found : empty;
+  const toml::table& weights = reader.section_or_empty(root, "weights");
   plan.weights_source = reader.choice<WeightsSource>(
       weights, "source", "weights.source", WeightsSource::generated,
       {{"generated", WeightsSource::generated}, {"files", WeightsSource::files}});
@@ -443,8 +436,7 @@ void read_weights(PlanReader& reader, const toml::table& root, SweepPlan& plan) 
     } else {
       entry.name = plan.weights_dir + "/" + std::to_string(objectives) + "d" +
                    std::to_string(population) + ".dat";
-      std::string problem;
-      entry.text = read_whole_file(entry.name, problem);
+      const std::string problem = read_whole_file(entry.name, max_plan_input_bytes, entry.text);
       if (!problem.empty()) {
         reader.problem_in_file(weights.source(), entry.name, problem);
         continue;
@@ -472,19 +464,13 @@ void check_front_names(PlanReader& reader, const toml::table& root, const SweepP
   }
 }
 
-std::uint64_t data_checksum(const FlowshopInstance& instance) {
-  std::uint64_t hash = 14695981039346656037ull;
-  const auto mix = [&](std::int32_t value) {
-    for (int byte = 0; byte < 4; ++byte) {
-      hash ^= static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * byte));
-      hash *= 1099511628211ull;
-    }
-  };
-  mix(instance.job_count);
-  mix(instance.machine_count);
-  for (const std::int32_t p : instance.processing_times) mix(p);
-  for (const std::int32_t d : instance.due_dates) mix(d);
-  return hash;
+std::string data_checksum(const FlowshopInstance& instance) {
+  TextHash hash;
+  hash.add(instance.job_count);
+  hash.add(instance.machine_count);
+  for (const std::int32_t p : instance.processing_times) hash.add(p);
+  for (const std::int32_t d : instance.due_dates) hash.add(d);
+  return hash.hex();
 }
 
 // A TOML basic string.
@@ -564,9 +550,9 @@ SweepPlan parse_sweep_plan(std::string_view text, const std::string& path,
 }
 
 SweepPlan read_sweep_plan(const std::string& path, std::vector<std::string>& problems) {
-  std::string problem;
-  const std::string text = read_whole_file(path, problem);
-  if (!problem.empty()) {
+  std::string text;
+  if (const std::string problem = read_whole_file(path, max_plan_input_bytes, text);
+      !problem.empty()) {
     problems.push_back(path + ": " + problem);
     return {};
   }
@@ -611,14 +597,12 @@ std::string effective_plan_text(const SweepPlan& plan) {
     out << "# " << weights.name << ": " << weights.vector_count << " vectors\n";
   }
   for (const PlanInstance& instance : plan.instances) {
-    char checksum[24];
-    std::snprintf(checksum, sizeof checksum, "%016" PRIx64, data_checksum(instance.data));
     out << "\n[[instance]]\n";
     out << "name = " << quoted(instance.name) << "\n";
     out << "origin = " << quoted(instance.origin) << "\n";
     out << "jobs = " << instance.data.job_count << "\n";
     out << "machines = " << instance.data.machine_count << "\n";
-    out << "data = \"" << checksum << "\"\n";
+    out << "data = \"" << data_checksum(instance.data) << "\"\n";
   }
   return out.str();
 }

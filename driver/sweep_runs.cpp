@@ -1,6 +1,7 @@
 #include "driver/sweep_runs.hpp"
 
 #include "core/file_names.hpp"
+#include "driver/text_hash.hpp"
 #include "engine/draw_schedule.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
@@ -16,16 +17,6 @@ std::string by_run_stem(const std::string& instance, const RunDescription& run) 
 
 std::string joined(const std::string& folder, const std::string& file) {
   return folder == "." ? file : folder + "/" + file;
-}
-
-// 64-bit FNV-1a of a text.
-std::uint64_t text_hash(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : text) {
-    hash ^= static_cast<std::uint8_t>(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
 }
 
 // SplitMix64's output function: a bijection that spreads every input bit over the output.

@@ -180,23 +180,6 @@ int line_number_at(std::string_view text, std::size_t position) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
 }
 
-// The whole contents of the regular file at `path`, or what stopped the reading.
-std::string read_regular_file(const std::string& path, std::string& text) {
-  InputFile file(path);
-  if (!file.is_open()) return file.open_problem();
-  const std::string too_large =
-      "cannot read: larger than " + std::to_string(max_instance_file_bytes) + " bytes";
-  if (file.size() > max_instance_file_bytes) return too_large;
-  text.clear();
-  text.reserve(static_cast<std::size_t>(file.size()));
-  char piece[1 << 16];
-  for (std::streamsize got; (got = file.bytes().sgetn(piece, sizeof piece)) > 0;) {
-    if (static_cast<std::int64_t>(text.size()) + got > max_instance_file_bytes) return too_large;
-    text.append(piece, static_cast<std::size_t>(got));
-  }
-  return file.read_problem();
-}
-
 }  // namespace
 
 std::string format_karvo_instance(const FlowshopInstance& instance) {
@@ -381,7 +364,10 @@ std::string read_instance_file(const std::string& path, InstanceFormat format,
                                const InstanceShape& shape,
                                std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
   std::string text;
-  if (std::string problem = read_regular_file(path, text); !problem.empty()) return problem;
+  if (std::string problem = read_whole_file(path, max_instance_file_bytes, text);
+      !problem.empty()) {
+    return problem;
+  }
   return read_instance_text(text, format, shape, due_date_seed, out);
 }
 
