@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "report/hypervolume.hpp"
 #include "report/report_input.hpp"
 
 namespace karvo {
@@ -191,13 +192,8 @@ std::string agrees_with_row(const std::map<std::string_view, std::size_t>& colum
   std::string expected = std::string(field("points")) + " points";
   std::string found = std::to_string(run.points.size()) + " points";
   if (!run.points.empty()) {
-    std::int64_t best_makespan = run.points.front().makespan;
-    std::int64_t best_tardiness = run.points.front().tardiness;
-    for (const FrontPoint& point : run.points) {
-      best_makespan = std::min(best_makespan, point.makespan);
-      best_tardiness = std::min(best_tardiness, point.tardiness);
-    }
-    found += ", best " + std::to_string(best_makespan) + "/" + std::to_string(best_tardiness);
+    const FrontPoint best = ideal_point(run.points);
+    found += ", best " + std::to_string(best.makespan) + "/" + std::to_string(best.tardiness);
   }
   if (!field("best_makespan").empty() || !field("best_tardiness").empty()) {
     expected += ", best " + std::string(field("best_makespan")) + "/" +

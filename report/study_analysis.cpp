@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "report/hypervolume.hpp"
 #include "report/report_input.hpp"
 
 namespace karvo {
@@ -45,18 +46,6 @@ std::optional<std::vector<FrontPoint>> read_reference_file(const std::filesystem
   return points;
 }
 
-// The non-dominated points, by rising makespan.
-std::vector<FrontPoint> nondominated_front(std::vector<FrontPoint> points) {
-  std::sort(points.begin(), points.end(), [](const FrontPoint& a, const FrontPoint& b) {
-    return a.makespan != b.makespan ? a.makespan < b.makespan : a.tardiness < b.tardiness;
-  });
-  std::vector<FrontPoint> kept;
-  for (const FrontPoint& point : points) {
-    if (kept.empty() || point.tardiness < kept.back().tardiness) kept.push_back(point);
-  }
-  return kept;
-}
-
 RunIndicators indicators_of(const StudyRun& run, std::size_t index,
                             const InstanceReference& reference, double hv_reference) {
   RunIndicators result;
@@ -64,20 +53,15 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
   auto& values = result.values;
   values[points_indicator] = static_cast<double>(run.points.size());
   if (!run.points.empty()) {
-    std::int64_t best_makespan = run.points.front().makespan;
-    std::int64_t best_tardiness = run.points.front().tardiness;
-    for (const FrontPoint& point : run.points) {
-      best_makespan = std::min(best_makespan, point.makespan);
-      best_tardiness = std::min(best_tardiness, point.tardiness);
-    }
-    values[best_makespan_indicator] = static_cast<double>(best_makespan);
-    values[best_tardiness_indicator] = static_cast<double>(best_tardiness);
+    const FrontPoint best = ideal_point(run.points);
+    values[best_makespan_indicator] = static_cast<double>(best.makespan);
+    values[best_tardiness_indicator] = static_cast<double>(best.tardiness);
     if (reference.taillard != nullptr) {
-      const double best = static_cast<double>(best_makespan);
+      const double makespan = static_cast<double>(best.makespan);
       const double known = reference.taillard->best_known;
       const double bound = reference.taillard->lower_bound;
-      values[gap_best_known_indicator] = 100.0 * (best - known) / known;
-      values[gap_lower_bound_indicator] = 100.0 * (best - bound) / bound;
+      values[gap_best_known_indicator] = 100.0 * (makespan - known) / known;
+      values[gap_lower_bound_indicator] = 100.0 * (makespan - bound) / bound;
     }
   }
   if (!reference.bounds) return result;
@@ -302,7 +286,7 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyO
           points.insert(points.end(), run.points.begin(), run.points.end());
       }
     }
-    reference.reference_set = nondominated_front(std::move(points));
+    reference.reference_set = nondominated_points(points);
     if (!reference.reference_set.empty()) reference.bounds = bounds_of(reference.reference_set);
     references.push_back(std::move(reference));
   }
