@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "report/attainment.hpp"
-#include "report/quality_indicators.hpp"
-#include "report/study_report.hpp"
+#include "study/attainment.hpp"
+#include "study/quality_indicators.hpp"
+#include "study/study_report.hpp"
 
 namespace karvo {
 namespace {

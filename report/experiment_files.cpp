@@ -10,7 +10,7 @@
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
-#include "report/lower_bound.hpp"
+#include "problem/lower_bound.hpp"
 #include "report/report_input.hpp"
 
 namespace karvo {

@@ -15,7 +15,10 @@ declare -A allowed=(
   [archive]="core records archive"
   [engine]="core records random problem archive engine"
   [driver]="core records random problem archive engine driver"
+  [sweep]="core records random problem archive engine sweep"
   [report]="core problem report"
+  [study]="core problem report study"
+  [programs]="core records random problem archive engine driver sweep report study programs"
 )
 
 status=0

@@ -33,7 +33,7 @@ for build in "${builds[@]}"; do
   for program in KARVO KARVO_timed; do
     work="$runs/$name/$program"
     prepare "$work"
-    (cd "$work" && "$build_root/$name/driver/$program" >stdout.txt 2>stderr.txt) || {
+    (cd "$work" && "$build_root/$name/programs/$program" >stdout.txt 2>stderr.txt) || {
       echo "$name: $program failed"; cat "$work/stderr.txt"; exit 1; }
     if [[ -s "$work/stderr.txt" ]]; then
       echo "$name: $program wrote to standard error"; cat "$work/stderr.txt"; exit 1

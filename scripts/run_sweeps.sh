@@ -14,7 +14,7 @@ for program in KARVO KARVO_timed; do
   mkdir -p "$work/ParetoFront" "$work/TimeLOG"
   cp -R "$source_dir/experiment/instances" "$source_dir/experiment/weights" "$work/"
   status=0
-  (cd "$work" && "$build_dir/driver/$program" >stdout.txt 2>stderr.txt) || status=$?
+  (cd "$work" && "$build_dir/programs/$program" >stdout.txt 2>stderr.txt) || status=$?
   if [[ $status -ne 0 || -s "$work/stderr.txt" ]]; then
     echo "$program: exit status $status"
     cat "$work/stderr.txt"

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${1:-build/release}
-sweep=$root/$build/driver/karvo_sweep
+sweep=$root/$build/programs/karvo_sweep
 [ -x "$sweep" ] || { echo "$sweep: not built" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/karvo_slurm.XXXXXX)

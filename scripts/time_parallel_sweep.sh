@@ -15,8 +15,8 @@ root=$PWD
 plan=$(realpath "${1:-experiment/plans/taillard_20_machines.toml}")
 workers=${2:-$(nproc)}
 one_by_one=${ONE_BY_ONE:-60}
-sweep=$root/build/release/driver/karvo_sweep
-karvo=$root/build/release/driver/KARVO
+sweep=$root/build/release/programs/karvo_sweep
+karvo=$root/build/release/programs/KARVO
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/karvo_time_parallel.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 

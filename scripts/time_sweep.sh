@@ -35,7 +35,7 @@ run_once() {
   rm -f "$work"/ParetoFront/*
   local start=$EPOCHREALTIME
   (cd "$work" && /usr/bin/time -f "%M" -o "$work/peak" \
-    "$source_dir/build/time-$name/driver/KARVO" >"$work/stdout.txt")
+    "$source_dir/build/time-$name/programs/KARVO" >"$work/stdout.txt")
   local end=$EPOCHREALTIME
   awk -v start="$start" -v end="$end" -v peak="$(cat "$work/peak")" \
     'BEGIN { printf "%.4f %d\n", end - start, peak }'

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/file_names.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
-#include "driver/presets.hpp"
 #include "engine/run.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "random/random_state.hpp"

@@ -1,9 +1,8 @@
-#include "driver/presets.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string_view>
 
+#include "core/legacy_plans.hpp"
 #include "tests/support/legacy_plans.hpp"
 
 namespace karvo {

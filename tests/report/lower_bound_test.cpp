@@ -1,4 +1,4 @@
-#include "report/lower_bound.hpp"
+#include "problem/lower_bound.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,177 @@
+#include "study/quality_indicators.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace karvo {
+
+namespace {
+
+double scale(std::int64_t value, std::int64_t ideal, std::int64_t nadir) {
+  const double range = nadir > ideal ? static_cast<double>(nadir - ideal) : 1.0;
+  return static_cast<double>(value - ideal) / range;
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set) {
+  NormalisationBounds bounds{reference_set.front(), reference_set.front()};
+  for (const FrontPoint& point : reference_set) {
+    bounds.ideal.makespan = std::min(bounds.ideal.makespan, point.makespan);
+    bounds.ideal.tardiness = std::min(bounds.ideal.tardiness, point.tardiness);
+    bounds.nadir.makespan = std::max(bounds.nadir.makespan, point.makespan);
+    bounds.nadir.tardiness = std::max(bounds.nadir.tardiness, point.tardiness);
+  }
+  return bounds;
+}
+
+std::vector<Point2D> normalise(std::span<const FrontPoint> points,
+                               const NormalisationBounds& bounds) {
+  std::vector<Point2D> normalised;
+  normalised.reserve(points.size());
+  for (const FrontPoint& point : points) {
+    normalised.push_back({scale(point.makespan, bounds.ideal.makespan, bounds.nadir.makespan),
+                          scale(point.tardiness, bounds.ideal.tardiness, bounds.nadir.tardiness)});
+  }
+  return normalised;
+}
+
+std::vector<Point2D> nondominated(std::span<const Point2D> points) {
+  std::vector<Point2D> sorted(points.begin(), points.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Point2D& a, const Point2D& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  std::vector<Point2D> kept;
+  for (const Point2D& point : sorted) {
+    if (kept.empty() || point.y < kept.back().y) kept.push_back(point);
+  }
+  return kept;
+}
+
+double hypervolume(std::span<const Point2D> points, Point2D reference) {
+  std::vector<Point2D> inside;
+  for (const Point2D& point : points) {
+    if (point.x < reference.x && point.y < reference.y) inside.push_back(point);
+  }
+  const std::vector<Point2D> front = nondominated(inside);
+  double area = 0.0;
+  for (std::size_t i = 0; i < front.size(); ++i) {
+    const double right = i + 1 < front.size() ? front[i + 1].x : reference.x;
+    area += (right - front[i].x) * (reference.y - front[i].y);
+  }
+  return area;
+}
+
+namespace {
+
+double squared_distance(Point2D a, Point2D b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+// For queries and points both sorted by rising x and falling y, the squared distances form a
+// Monge matrix ((x' - x)(X' - X) + (y' - y)(Y' - Y) >= 0 for later rows and columns), so the
+// nearest point's index never falls as the query moves on: divide and conquer finds every
+// query's nearest point in O((m + k) log m).
+void nearest_on_staircase(std::span<const Point2D> queries, std::span<const Point2D> points,
+                          std::size_t query_begin, std::size_t query_end, std::size_t point_begin,
+                          std::size_t point_end, std::vector<double>& nearest) {
+  if (query_begin >= query_end) return;
+  const std::size_t middle = query_begin + (query_end - query_begin) / 2;
+  std::size_t best = point_begin;
+  double best_distance = squared_distance(queries[middle], points[point_begin]);
+  for (std::size_t i = point_begin + 1; i <= point_end; ++i) {
+    const double distance = squared_distance(queries[middle], points[i]);
+    if (distance < best_distance) {
+      best_distance = distance;
+      best = i;
+    }
+  }
+  nearest[middle] = best_distance;
+  nearest_on_staircase(queries, points, query_begin, middle, point_begin, best, nearest);
+  nearest_on_staircase(queries, points, middle + 1, query_end, best, point_end, nearest);
+}
+
+// The squared Euclidean distance from each query to its nearest point (`points` sorted by rising
+// x and falling y); a direct search when the queries are not such a staircase themselves.
+std::vector<double> nearest_squared_distances(std::span<const Point2D> queries,
+                                              std::span<const Point2D> points) {
+  std::vector<std::size_t> order(queries.size());
+  for (std::size_t j = 0; j < order.size(); ++j) order[j] = j;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return queries[a].x != queries[b].x ? queries[a].x < queries[b].x : queries[a].y > queries[b].y;
+  });
+  std::vector<Point2D> sorted;
+  for (const std::size_t j : order) sorted.push_back(queries[j]);
+  const bool staircase =
+      std::adjacent_find(sorted.begin(), sorted.end(), [](const Point2D& a, const Point2D& b) {
+        return b.y > a.y;
+      }) == sorted.end();
+  std::vector<double> nearest(sorted.size(), infinity);
+  if (staircase) {
+    nearest_on_staircase(sorted, points, 0, sorted.size(), 0, points.size() - 1, nearest);
+  } else {
+    for (std::size_t j = 0; j < sorted.size(); ++j) {
+      for (const Point2D& point : points) {
+        nearest[j] = std::min(nearest[j], squared_distance(sorted[j], point));
+      }
+    }
+  }
+  std::vector<double> by_query(queries.size());
+  for (std::size_t j = 0; j < order.size(); ++j) by_query[order[j]] = nearest[j];
+  return by_query;
+}
+
+}  // namespace
+
+double igd_plus(std::span<const Point2D> front, std::span<const Point2D> reference_set) {
+  if (front.empty()) return infinity;
+  const std::vector<Point2D> a = nondominated(front);  // x rising, y falling
+  const std::vector<double> nearest = nearest_squared_distances(reference_set, a);
+  double sum = 0.0;
+  for (std::size_t j = 0; j < reference_set.size(); ++j) {
+    const Point2D& r = reference_set[j];
+    // [0, left) have x <= r.x, at distance max(y - r.y, 0), least for the last of them;
+    // [right, end) have y <= r.y, at distance max(x - r.x, 0), least for the first of them.
+    const auto left = static_cast<std::size_t>(
+        std::upper_bound(a.begin(), a.end(), r.x,
+                         [](double x, const Point2D& p) { return x < p.x; }) -
+        a.begin());
+    const auto right = static_cast<std::size_t>(
+        std::lower_bound(a.begin(), a.end(), r.y,
+                         [](const Point2D& p, double y) { return p.y > y; }) -
+        a.begin());
+    double best = infinity;
+    if (left > 0) best = std::min(best, std::max(a[left - 1].y - r.y, 0.0));
+    if (right < a.size()) best = std::min(best, std::max(a[right].x - r.x, 0.0));
+    // The points between are worse in both objectives, where the distance is the Euclidean
+    // one. The Euclidean nearest point of the whole front decides: if it lies between, it is the
+    // nearest of them; if not, its own distance above is no larger than its Euclidean one, so
+    // no point between can beat `best`.
+    if (left < right) best = std::min(best, std::sqrt(nearest[j]));
+    sum += best;
+  }
+  return sum / static_cast<double>(reference_set.size());
+}
+
+double additive_epsilon(std::span<const Point2D> front, std::span<const Point2D> reference_set) {
+  if (front.empty()) return infinity;
+  const std::vector<Point2D> a = nondominated(front);
+  double worst = -infinity;
+  for (const Point2D& r : reference_set) {
+    // max(a.x - r.x, a.y - r.y) falls, then rises along the front: its minimum is beside the
+    // first point whose x difference reaches its y difference.
+    const auto first = static_cast<std::size_t>(
+        std::partition_point(a.begin(), a.end(),
+                             [&](const Point2D& p) { return p.x - r.x < p.y - r.y; }) -
+        a.begin());
+    double best = infinity;
+    if (first < a.size()) best = std::max(a[first].x - r.x, a[first].y - r.y);
+    if (first > 0) best = std::min(best, std::max(a[first - 1].x - r.x, a[first - 1].y - r.y));
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+}  // namespace karvo

@@ -1,0 +1,398 @@
+#include "study/study_plots.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
+#include "report/output_files.hpp"
+#include "report/plots.hpp"
+
+namespace karvo {
+
+namespace {
+
+// A single-quoted gnuplot string.
+std::string gp_string(std::string_view text) {
+  std::string result = "'";
+  for (const char c : text) {
+    if (c == '\'') result += '\'';
+    result += c;
+  }
+  return result + "'";
+}
+
+std::string number(double value) {
+  return format_number(value, 12);
+}
+
+// Draws `body` once into name.svg and once into name.png (their temporary names).
+void both_terminals(std::ostream& out, const std::string& name, const std::string& body,
+                    const std::string& size) {
+  out << "set terminal svg size " << size
+      << " dynamic noenhanced font 'Sans,12' background 'white'\n"
+      << "set output " << gp_string(temporary_name(name + ".svg").string()) << "\n"
+      << body << "unset output\n"
+      << "set terminal pngcairo size " << size << " noenhanced font 'Sans,10' background 'white'\n"
+      << "set output " << gp_string(temporary_name(name + ".png").string()) << "\n"
+      << body << "unset output\nreset\n";
+}
+
+std::string configuration_tics(const Study& study) {
+  std::string tics = "set xtics (";
+  for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+    if (c > 0) tics += ", ";
+    tics += gp_string(study.configurations[c]) + " " + std::to_string(c + 1);
+  }
+  return tics + ") rotate by -25\n";
+}
+
+void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                    std::size_t instance, InstanceFigures& figures) {
+  const std::vector<std::size_t> shown{hypervolume_indicator,      igd_plus_indicator,
+                                       epsilon_additive_indicator, best_makespan_indicator,
+                                       best_tardiness_indicator,   points_indicator};
+  std::ostringstream body;
+  body << "set multiplot layout 2,3 title " << gp_string("Indicators, " + study.instances[instance])
+       << "\n"
+       << "set style data boxplot\nset style fill solid 0.35 border -1\nset grid ytics\n"
+       << "set offsets 0, 0, graph 0.06, graph 0.06\n"
+       << "set xrange [0.5:" << study.configurations.size() + 0.5 << "]\n"
+       << configuration_tics(study);
+  for (const std::size_t indicator : shown) {
+    std::string plot;
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      const std::vector<double> sample = indicator_sample(study, analysis, instance, c, indicator);
+      if (std::none_of(sample.begin(), sample.end(), [](double v) { return std::isfinite(v); }))
+        continue;
+      std::string block = "$";
+      block += indicator_list[indicator].name;
+      block += '_';
+      block += std::to_string(c + 1);
+      out << block << " << EOD\n";
+      for (const double value : sample) {
+        if (std::isfinite(value)) out << number(value) << '\n';
+      }
+      out << "EOD\n";
+      plot += (plot.empty() ? "plot " : ", ") + block + " using (" + std::to_string(c + 1) +
+              "):1 linecolor " + std::to_string(c % 8 + 1) + " notitle";
+    }
+    body << "set title " << gp_string(std::string(indicator_list[indicator].name)) << "\n";
+    body << (plot.empty() ? "plot NaN notitle" : plot) << "\n";
+  }
+  body << "unset multiplot\n";
+  const std::string name = "boxplots_" + study.instances[instance];
+  both_terminals(out, name, body.str(), "1200,760");
+  figures.names.push_back(name);
+}
+
+// The staircase of a surface, closed towards the plot's top and right edges.
+void write_staircase(std::ostream& out, const std::string& block,
+                     const std::vector<Point2D>& surface, Point2D limit) {
+  out << block << " << EOD\n" << number(surface.front().x) << ' ' << number(limit.y) << '\n';
+  for (const Point2D& point : surface) out << number(point.x) << ' ' << number(point.y) << '\n';
+  out << number(limit.x) << ' ' << number(surface.back().y) << "\nEOD\n";
+}
+
+Point2D plot_limit(const StudyAnalysis& analysis, std::size_t instance) {
+  Point2D limit{0.0, 0.0};
+  for (const auto& surfaces : analysis.attainment[instance].surfaces) {
+    for (const auto& surface : surfaces) {
+      for (const Point2D& point : surface) {
+        limit.x = std::max(limit.x, point.x);
+        limit.y = std::max(limit.y, point.y);
+      }
+    }
+  }
+  return {limit.x * 1.02 + 1.0, limit.y * 1.05 + 1.0};
+}
+
+const char* level_names[3] = {"best", "median", "worst"};
+
+void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                      std::size_t instance, InstanceFigures& figures) {
+  const InstanceAttainment& attainment = analysis.attainment[instance];
+  const Point2D limit = plot_limit(analysis, instance);
+  std::string plot;
+  for (std::size_t c = 0; c < attainment.surfaces.size(); ++c) {
+    for (std::size_t l = 0; l < 3; ++l) {
+      const std::vector<Point2D>& surface = attainment.surfaces[c][l];
+      if (surface.empty()) continue;
+      const std::string block = "$eaf_" + std::to_string(c + 1) + "_" + level_names[l];
+      write_staircase(out, block, surface, limit);
+      plot += (plot.empty() ? "plot " : ", \\\n  ") + block + " using 1:2 with steps linecolor " +
+              std::to_string(c % 8 + 1) + " dashtype " + (l == 1 ? "1" : (l == 0 ? "2" : "3")) +
+              " linewidth " + (l == 1 ? "2.5" : "1.3") + " title " +
+              gp_string(study.configurations[c] + " " + level_names[l]);
+    }
+  }
+  if (plot.empty()) return;
+  std::ostringstream body;
+  body << "set title "
+       << gp_string("Attainment surfaces (best, median, worst), " + study.instances[instance])
+       << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\nset grid\n"
+       << "set key top right box opaque\n"
+       << plot << "\n";
+  const std::string name = "eaf_" + study.instances[instance];
+  both_terminals(out, name, body.str(), "960,640");
+  figures.names.push_back(name);
+}
+
+void write_differences(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                       std::size_t instance, InstanceFigures& figures) {
+  if (!analysis.eaf_diff) return;
+  const auto [a, b] = *analysis.eaf_diff;
+  const InstanceAttainment& attainment = analysis.attainment[instance];
+  if (attainment.run_counts[a] == 0 || attainment.run_counts[b] == 0) return;
+  const Point2D limit = plot_limit(analysis, instance);
+  out << "$diff << EOD\n";
+  for (const DifferenceRegion& region : attainment.differences) {
+    out << number(region.x0) << ' ' << number(std::min(region.x1, limit.x)) << ' '
+        << number(region.y0) << ' ' << number(std::min(region.y1, limit.y)) << ' '
+        << number(region.difference) << '\n';
+  }
+  out << "EOD\n";
+  std::string plot = "plot ";
+  plot += attainment.differences.empty()
+              ? "NaN notitle"
+              : "$diff using (($1+$2)/2):(($3+$4)/2):(($2-$1)/2):(($4-$3)/2):5 with boxxyerror "
+                "fillstyle solid 1.0 noborder linecolor palette notitle";
+  for (const std::size_t c : {a, b}) {
+    const std::vector<Point2D>& median = attainment.surfaces[c][1];
+    if (median.empty()) continue;
+    const std::string block = "$diff_median_" + std::to_string(c + 1);
+    write_staircase(out, block, median, limit);
+    plot += ", " + block + " using 1:2 with steps linecolor rgb " +
+            (c == a ? "'#08306b'" : "'#67000d'") + " linewidth 2 title " +
+            gp_string(study.configurations[c] + " median");
+  }
+  std::ostringstream body;
+  body << "set title "
+       << gp_string("Attainment differences of at least " +
+                    std::to_string(analysis.eaf_diff_percent) + " points: blue " +
+                    study.configurations[a] + ", red " + study.configurations[b] + ", " +
+                    study.instances[instance])
+       << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\n"
+       << "set xrange [*:" << number(limit.x) << "]\nset yrange [*:" << number(limit.y) << "]\n"
+       << "set palette defined (-1 '#b2182b', -0.2 '#fddbc7', 0 'white', 0.2 '#d1e5f0', 1 "
+          "'#2166ac')\n"
+       << "set cbrange [-1:1]\nset cblabel 'difference in attainment probability'\n"
+       << "set key top right box opaque\n"
+       << plot << "\n";
+  const std::string name = "eafdiff_" + study.instances[instance];
+  both_terminals(out, name, body.str(), "960,640");
+  figures.names.push_back(name);
+}
+
+void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                   std::size_t instance, InstanceFigures& figures) {
+  const std::vector<AnytimeCurve>& curves = analysis.anytime[instance];
+  if (curves.empty()) return;
+  std::string plot;
+  for (const AnytimeCurve& curve : curves) {
+    const std::string block = "$anytime_" + std::to_string(curve.configuration + 1);
+    out << block << " << EOD\n";
+    for (const auto& [evaluations, value] : curve.points)
+      out << evaluations << ' ' << number(value) << '\n';
+    out << "EOD\n";
+    plot += (plot.empty() ? "plot " : ", ") + block + " using 1:2 with linespoints linecolor " +
+            std::to_string(curve.configuration % 8 + 1) + " title " +
+            gp_string(study.configurations[curve.configuration]);
+  }
+  std::ostringstream body;
+  body << "set title " << gp_string("Median normalised hypervolume, " + study.instances[instance])
+       << "\nset xlabel 'evaluations'\nset ylabel 'hypervolume'\nset logscale x\nset grid\n"
+       << "set offsets graph 0.04, graph 0.04, graph 0.05, graph 0.05\n"
+       << "set key bottom right box opaque\n"
+       << plot << "\n";
+  const std::string name = "anytime_" + study.instances[instance];
+  both_terminals(out, name, body.str(), "960,600");
+  figures.names.push_back(name);
+}
+
+// A gnuplot drawing one instance's pictures, its messages going to a file of their own.
+struct RunningGnuplot {
+  pid_t pid = -1;
+  std::size_t instance = 0;
+  std::string messages;  // the file of its messages
+  std::chrono::steady_clock::time_point started;
+};
+
+// Starts gnuplot on `script` in `directory` in a process group of its own, without waiting;
+// false when it could not be started.
+bool start_gnuplot(const std::filesystem::path& gnuplot, const std::string& script,
+                   const std::filesystem::path& directory, RunningGnuplot& running) {
+  if (!create_temporary_beside((directory / (script + ".messages")).string(), running.messages)
+           .empty()) {
+    return false;
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t child = fork();
+  if (child < 0) {
+    ::unlink(running.messages.c_str());
+    return false;
+  }
+  if (child == 0) {
+    ::setpgid(0, 0);
+    const int input = ::open("/dev/null", O_RDONLY);
+    const int messages = ::open(running.messages.c_str(), O_WRONLY | O_TRUNC);
+    if (input >= 0 && messages >= 0 && ::dup2(input, STDIN_FILENO) >= 0 &&
+        ::dup2(messages, STDOUT_FILENO) >= 0 && ::dup2(messages, STDERR_FILENO) >= 0 &&
+        chdir(directory.c_str()) == 0) {
+      execl(gnuplot.c_str(), "gnuplot", script.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  ::setpgid(child, child);
+  running.pid = child;
+  running.started = std::chrono::steady_clock::now();
+  return true;
+}
+
+// The first line that is not blank of what gnuplot said, and how many more there are.
+std::string said_in_one_line(const std::string& file) {
+  std::ifstream in(file);
+  std::string first;
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (++lines == 1) first = line.substr(0, 200);
+  }
+  if (lines > 1) first += " (and " + std::to_string(lines - 1) + " more lines)";
+  return first;
+}
+
+// Renames the pictures gnuplot drew; returns the names whose files all arrived.
+void finish_figures(const std::filesystem::path& reports, InstanceFigures& figures) {
+  std::vector<std::string> drawn;
+  for (const std::string& name : figures.names) {
+    bool complete = true;
+    for (const char* extension : {".svg", ".png"}) {
+      const std::filesystem::path final_name = reports / (name + extension);
+      std::error_code error;
+      std::filesystem::rename(reports / temporary_name(name + extension), final_name, error);
+      if (error) {
+        report_problem(final_name.string(), "gnuplot did not draw it: " + error.message());
+        complete = false;
+      }
+    }
+    if (complete) drawn.push_back(name);
+  }
+  figures.names = std::move(drawn);
+}
+
+// Removes the pictures a gnuplot that failed left under their temporary names.
+void discard_figures(const std::filesystem::path& reports, InstanceFigures& figures) {
+  for (const std::string& name : figures.names) {
+    for (const char* extension : {".svg", ".png"}) {
+      std::error_code ignored;
+      std::filesystem::remove(reports / temporary_name(name + extension), ignored);
+    }
+  }
+  figures.names.clear();
+}
+
+}  // namespace
+
+std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
+                              std::size_t instance, InstanceFigures& figures) {
+  std::ostringstream out;
+  figures.instance = study.instances[instance];
+  out << "# Pictures of instance " << study.instances[instance] << ", written by karvo_report.\n"
+      << "# gnuplot draws each into a temporary name (.part<process>) that karvo_report renames\n"
+      << "# once the picture is complete.\n";
+  write_boxplots(out, study, analysis, instance, figures);
+  write_attainment(out, study, analysis, instance, figures);
+  write_differences(out, study, analysis, instance, figures);
+  write_anytime(out, study, analysis, instance, figures);
+  return out.str();
+}
+
+std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& reports,
+                                              const Study& study, const StudyAnalysis& analysis,
+                                              std::chrono::seconds time_limit) {
+  std::vector<InstanceFigures> figures(study.instances.size());
+  std::vector<std::string> scripts(study.instances.size());
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    scripts[i] = "plots_" + study.instances[i] + ".gp";
+    if (!write_report_file(reports / scripts[i],
+                           study_plot_script(study, analysis, i, figures[i]))) {
+      figures[i].names.clear();
+    }
+  }
+  const std::filesystem::path gnuplot = find_program("gnuplot");
+  if (gnuplot.empty()) {
+    std::cerr << "gnuplot not found: no pictures were made (the scripts are in " << reports.string()
+              << ")" << std::endl;
+    for (InstanceFigures& instance : figures) instance.names.clear();
+    return figures;
+  }
+  const std::size_t parallel = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<RunningGnuplot> running;
+  // Waits for one gnuplot to end, or stops the first one past the time limit.
+  const auto finish_one = [&] {
+    while (true) {
+      for (std::size_t r = 0; r < running.size(); ++r) {
+        RunningGnuplot& g = running[r];
+        int status = 0;
+        const pid_t ended = ::waitpid(g.pid, &status, WNOHANG);
+        const bool late = std::chrono::steady_clock::now() - g.started > time_limit;
+        if (ended == 0 && !late) continue;
+        if (ended == 0) {
+          ::kill(-g.pid, SIGKILL);
+          while (::waitpid(g.pid, &status, 0) < 0 && errno == EINTR) {
+          }
+        }
+        const std::string said = said_in_one_line(g.messages);
+        ::unlink(g.messages.c_str());
+        const std::string script = (reports / scripts[g.instance]).string();
+        const bool drawn = ended != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (drawn) {
+          if (!said.empty())
+            std::cerr << printable(script) << ": gnuplot: " << printable(said) << std::endl;
+          finish_figures(reports, figures[g.instance]);
+        } else {
+          std::string what = ended == 0
+                                 ? "gnuplot stopped after " + std::to_string(time_limit.count()) +
+                                       " s without finishing"
+                                 : "gnuplot failed";
+          if (!said.empty()) what += ": " + said;
+          report_problem(script, what + "; the earlier pictures are kept");
+          discard_figures(reports, figures[g.instance]);
+        }
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(r));
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  };
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    if (figures[i].names.empty()) continue;
+    if (running.size() == parallel) finish_one();
+    RunningGnuplot started;
+    started.instance = i;
+    if (!start_gnuplot(gnuplot, scripts[i], reports, started)) {
+      report_problem((reports / scripts[i]).string(), "cannot start gnuplot");
+      figures[i].names.clear();
+      continue;
+    }
+    running.push_back(std::move(started));
+  }
+  while (!running.empty()) finish_one();
+  return figures;
+}
+
+}  // namespace karvo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "study/study_analysis.hpp"
+#include "study/study_tables.hpp"
+
+namespace karvo {
+
+// The gnuplot script drawing the pictures of instance `instance` into gnuplot's working
+// directory: boxplots of the indicators per configuration, the best, median and worst
+// attainment surfaces of every configuration, the attainment differences of the --eaf-diff pair
+// and the median hypervolume against evaluations, each as SVG and PNG. Every output goes to
+// the temporary name of its file; `figures.names` receives the picture names (without extension).
+std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
+                              std::size_t instance, InstanceFigures& figures);
+
+// Writes every instance's script into `reports` and runs gnuplot on them, several at a time,
+// renaming each picture to its final name once drawn. A gnuplot that fails or runs past
+// `time_limit` (it is then stopped) leaves the earlier pictures of its instance; what gnuplot
+// says is summarised in one line. Returns the figures drawn; without gnuplot one line on
+// standard error says no pictures were made (the scripts are still written).
+std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& reports,
+                                              const Study& study, const StudyAnalysis& analysis,
+                                              std::chrono::seconds time_limit);
+
+}  // namespace karvo

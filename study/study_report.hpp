@@ -1,0 +1,14 @@
+#pragma once
+
+#include <ostream>
+
+#include "study/study_options.hpp"
+
+namespace karvo {
+
+// The whole study report: reads the folders, prints the tables on `out` and writes the files
+// and pictures into <first folder>/reports/. Problems are reported on standard error and counted
+// in diagnostics; the rest of the report is still made.
+void make_study_report(const StudyCommand& command, std::ostream& out);
+
+}  // namespace karvo

@@ -1,0 +1,105 @@
+#include "sweep/slurm_script.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "core/atomic_file.hpp"
+#include "sweep/results_folder.hpp"
+#include "sweep/sweep.hpp"
+#include "sweep/sweep_runs.hpp"
+
+namespace karvo {
+
+namespace {
+
+std::string program_path() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string("karvo_sweep") : self.string();
+}
+
+// The runs in blocks of `size`, each as the text --runs takes.
+std::vector<std::string> blocks_of(const std::vector<int>& runs, int size) {
+  std::vector<std::string> blocks;
+  for (std::size_t i = 0; i < runs.size(); i += static_cast<std::size_t>(size)) {
+    const std::size_t end = std::min(runs.size(), i + static_cast<std::size_t>(size));
+    blocks.push_back(run_number_ranges(std::vector<int>(runs.begin() + static_cast<long>(i),
+                                                        runs.begin() + static_cast<long>(end))));
+  }
+  return blocks;
+}
+
+}  // namespace
+
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
+                              const std::string& plan_path, const std::string& working_directory,
+                              const std::vector<std::string>& run_blocks) {
+  const ClusterSettings& c = plan.cluster;
+  std::string script = "#!/bin/bash\n";
+  script += "# Written by karvo_sweep --slurm: one array task per block of runs of the plan.\n";
+  script += "#SBATCH --job-name=karvo_sweep\n";
+  script += "#SBATCH --array=1-" + std::to_string(run_blocks.size()) + "\n";
+  script += "#SBATCH --ntasks=1\n";
+  script += "#SBATCH --cpus-per-task=1\n";
+  script += "#SBATCH --time=" + c.time + "\n";
+  script += "#SBATCH --mem=" + c.memory + "\n";
+  if (!c.partition.empty()) script += "#SBATCH --partition=" + c.partition + "\n";
+  script += "set -eu\n";
+  script += "cd " + shell_quoted(working_directory) + "\n";
+  script += "blocks=(\n";
+  for (const std::string& block : run_blocks) script += "  " + shell_quoted(block) + "\n";
+  script += ")\n";
+  script += "exec " + shell_quoted(program) + " " + shell_quoted(plan_path) +
+            " --cluster-task --jobs 1 --runs \"${blocks[$((SLURM_ARRAY_TASK_ID - 1))]}\"\n";
+  return script;
+}
+
+int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int runs_per_task,
+                       bool missing_only, std::ostream& out) {
+  namespace fs = std::filesystem;
+  if (const std::string problem = prepare_results_folder(plan); !problem.empty()) {
+    std::cerr << problem << std::endl;
+    return 2;
+  }
+  const std::vector<SweepRun> runs = list_sweep_runs(plan);
+  std::vector<int> numbers;
+  if (missing_only) {
+    numbers = unfinished_runs(plan, runs);
+  } else {
+    for (const SweepRun& run : runs) numbers.push_back(run.number);
+  }
+  if (numbers.empty()) {
+    out << plan.results << ": every run is done; nothing to submit\n";
+    return 0;
+  }
+  const std::string working_directory = fs::current_path().string();
+  const std::string plan_file = fs::absolute(plan_path).lexically_normal().string();
+  const std::string script_path = (fs::path(plan.results) / "karvo_sweep.sbatch").string();
+  const std::string text = slurm_script_text(plan, program_path(), plan_file, working_directory,
+                                             blocks_of(numbers, runs_per_task));
+  if (const std::string problem = write_file_atomically(script_path, text); !problem.empty()) {
+    std::cerr << script_path << ": " << problem << std::endl;
+    return 1;
+  }
+  const std::string log = (fs::absolute(plan.results) / "slurm-%A_%a.out").string();
+  out << "sbatch --chdir=" << shell_quoted(working_directory) << " --output=" << shell_quoted(log)
+      << " " << shell_quoted(script_path) << "\n";
+  return 0;
+}
+
+}  // namespace karvo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sweep/sweep_plan.hpp"
+
+namespace karvo {
+
+// `text` quoted for a POSIX shell: in single quotes, each single quote written as '\''.
+std::string shell_quoted(const std::string& text);
+
+// The Slurm array script that carries out `run_blocks` (one "3-9,12" text per array task) of
+// the plan at `plan_path` with the program at `program`, from `working_directory`.
+std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
+                              const std::string& plan_path, const std::string& working_directory,
+                              const std::vector<std::string>& run_blocks);
+
+// Writes the Slurm array script of `plan` into its results folder: one array task per
+// `runs_per_task` runs, all of them or only those not yet done (`missing_only`). Prints the
+// sbatch command that submits it on `out`. Returns the exit status.
+int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int runs_per_task,
+                       bool missing_only, std::ostream& out);
+
+}  // namespace karvo

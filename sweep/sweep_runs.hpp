@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/run.hpp"
+#include "sweep/sweep_plan.hpp"
+
+namespace karvo {
+
+// One run of a sweep plan.
+struct SweepRun {
+  int number = 0;    // 1-based, in sweep order
+  int instance = 0;  // index into the plan's instances
+  int weights = 0;   // index into the plan's weights
+  RunDescription description;
+  std::string front_file;  // relative to the working directory
+  std::string time_log_file;
+};
+
+// The runs of `plan` in sweep order: instances in the order listed, then Fun_type, then
+// population size, then replication.
+std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
+
+// The front file of a run relative to the results folder, as the manifest names it.
+std::string front_file_in_results(const SweepPlan& plan, const SweepRun& run);
+
+// Where a run's random sources start: the seed its uniform source is built from and the state
+// of the 15-bit source before its first draw.
+struct SourceStart {
+  std::int32_t run_seed = 0;
+  std::uint32_t rand15_state = 0;
+  // Instead: step the run seed and go on with the 15-bit source from where the run before left
+  // them, as the sweep seeding does in a process that carries out a plan from its first run.
+  bool carried_on = false;
+};
+
+// The starts of `runs` (numbers from list_sweep_runs, in increasing order), computed without
+// evaluating any run. Independent seeding derives each from the plan's seed and the run's key;
+// sweep seeding follows the run-seed schedule and moves the 15-bit source on by the draws of
+// every earlier run of the plan.
+std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<SweepRun>& runs);
+
+// Sets the random sources to `start`: the run seed and an armed uniform source, which rebuilds
+// itself from the seed at its first draw, and the 15-bit source's state; or, for a start that
+// is carried on, steps the run seed.
+void seed_sources(const SourceStart& start);
+
+}  // namespace karvo

@@ -1,0 +1,326 @@
+// karvo_report in study mode on the fixture results folder: its outputs, the problems it names
+// and its exit status, and the index page as headless Chromium renders it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "report/plots.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path fixture = fs::path(KARVO_SOURCE_DIR) / "tests/study/fixtures/study";
+
+// A copy of the fixture results folder in a temporary directory.
+struct FixtureCopy {
+  TemporaryDirectory dir;
+  fs::path results = dir.path() / "study";
+  FixtureCopy() { fs::copy(fixture, results, fs::copy_options::recursive); }
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs karvo_report with `arguments` through the shell, capturing both streams.
+Outcome run_report(const TemporaryDirectory& dir, const std::string& arguments) {
+  const std::string command = std::string(KARVO_REPORT_PROGRAM) + " " + arguments + " > " +
+                              (dir.path() / "out.txt").string() + " 2> " +
+                              (dir.path() / "err.txt").string();
+  Outcome outcome;
+  outcome.status = run_program("/bin/sh", {"sh", "-c", command}, dir.path());
+  outcome.out = read_text_file(dir.path() / "out.txt");
+  outcome.err = read_text_file(dir.path() / "err.txt");
+  return outcome;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+const std::vector<std::string> instances{"ta021", "ta051", "shipped20"};
+
+TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
+  const FixtureCopy copy;
+  const Outcome outcome =
+      run_report(copy.dir, copy.results.string() + " --eaf-diff F1_P100,F3_P100");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("ta051 (?)"), std::string::npos);  // uncertain best-known value
+  EXPECT_NE(outcome.out.find("hypervolume reference point (1.1, 1.1)"), std::string::npos);
+  const fs::path reports = copy.results / "reports";
+  // 24 runs: eight indicators for Taillard's two instances, six for the file instance.
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 6);
+  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 6));
+  // One pair per instance and indicator with a direction (seven, five for shipped20).
+  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 5);
+  const std::string latex = read_text_file(reports / "table_hypervolume.tex");
+  EXPECT_NE(latex.find("\\toprule"), std::string::npos);
+  EXPECT_EQ(count_of(latex, "\\textbf{"), instances.size());
+  EXPECT_EQ(count_of(read_text_file(reports / "tables.md"), "**"), 2 * (3 * 3 + 3));
+  const std::string index = read_text_file(reports / "index.html");
+  for (const std::string& instance : instances) {
+    for (const std::string kind : {"boxplots_", "eaf_", "eafdiff_", "anytime_"}) {
+      for (const std::string extension : {".png", ".svg"}) {
+        const fs::path picture = reports / (kind + instance + extension);
+        EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 1000u) << picture;
+      }
+      EXPECT_NE(index.find("src=\"" + kind + instance + ".png\""), std::string::npos);
+    }
+  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(reports)) {
+    EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+  }
+}
+
+TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
+  const FixtureCopy copy;
+  const fs::path& results = copy.results;
+  fs::remove(results / "ta021_F1_P100_R2.dat");
+  write_text_file(results / "ta051_F3_P100_R1.dat", "3999\t12\t\n4010 7\n");
+  fs::copy_file(results / "ta051_F1_P100_R1.dat", results / "shipped20_F1_P100_R3.dat",
+                fs::copy_options::overwrite_existing);
+  write_text_file(results / "snapshots/ta021_F3_P100_R4.dat", "1000\t2500\t100\t\n1000\t25\n");
+  std::string manifest = read_text_file(results / "runs.csv");
+  manifest.resize(manifest.size() - 20);  // the last row cut short, without its line end
+  write_text_file(results / "runs.csv", manifest);
+  const Outcome outcome = run_report(copy.dir, results.string() + " --eaf-diff F1_P100,F2_P100");
+  EXPECT_EQ(outcome.status, 1);
+  const std::vector<std::string> errors = lines_of(outcome.err);
+  const std::vector<std::string> files{
+      (results / "ta021_F1_P100_R2.dat").string() + ": cannot open",
+      (results / "snapshots/ta021_F3_P100_R4.dat").string() + ": line 2:",
+      (results / "ta051_F3_P100_R1.dat").string() + ": line 2:",
+      (results / "shipped20_F1_P100_R3.dat").string() + ": not the front of run 19",
+      (results / "runs.csv").string() + ": line 25: truncated",
+      "--eaf-diff: no configuration 'F2_P100'",
+  };
+  ASSERT_EQ(errors.size(), files.size()) << outcome.err;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(errors[i].rfind(files[i], 0), 0u) << errors[i];
+  }
+  const fs::path reports = results / "reports";
+  EXPECT_TRUE(fs::exists(reports / "index.html"));
+  EXPECT_TRUE(fs::exists(reports / "eaf_ta021.png"));
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 6);
+}
+
+TEST(StudyReport, OneReplicationGivesNoTestSaidOnce) {
+  const FixtureCopy copy;
+  std::string manifest;
+  for (const std::string& line : lines_of(read_text_file(copy.results / "runs.csv"))) {
+    if (manifest.empty() || line.find("_R1.dat") != std::string::npos) manifest += line + "\n";
+  }
+  write_text_file(copy.results / "runs.csv", manifest);
+  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(count_of(outcome.out, "Fewer than two replications"), 1u);
+  EXPECT_EQ(lines_of(read_text_file(copy.results / "reports/tests.csv")).size(), 1u);
+}
+
+TEST(StudyReport, OptionsReferenceFileAndUsageErrors) {
+  const FixtureCopy copy;
+  const fs::path reference = copy.dir.write("ta021_reference.dat", "2300\t0\t\n2200\t500\t\n");
+  const Outcome given = run_report(copy.dir, copy.results.string() + " --no-plots --hv-ref 1.5" +
+                                                 " --reference ta021=" + reference.string());
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_NE(given.out.find("ta021_reference.dat"), std::string::npos);
+  EXPECT_NE(given.out.find("2200, 0"), std::string::npos);  // ideal point of the given set
+  EXPECT_NE(given.out.find("(1.5, 1.5)"), std::string::npos);
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {copy.results.string() + " --hv-ref -1", 2},
+      {copy.results.string() + " --eaf-diff F1_P100", 2},
+      {copy.results.string() + " --reference ta021", 2},
+      {copy.results.string() + " --help", 0},
+      {(copy.dir.path() / "nowhere").string() + " --no-plots", 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(run_report(copy.dir, c.arguments).status, c.status) << c.arguments;
+}
+
+TEST(StudyReport, SettingsThatDifferBetweenFoldersJoinTheConfiguration) {
+  const FixtureCopy copy;
+  const fs::path other = copy.dir.path() / "every";
+  fs::copy(copy.results, other, fs::copy_options::recursive);
+  std::string plan = read_text_file(other / "plan.toml");
+  const std::size_t crossover = plan.find("crossover = ");
+  plan.replace(crossover, plan.find('\n', crossover) - crossover, "crossover = \"every\"");
+  write_text_file(other / "plan.toml", plan);
+  const Outcome outcome =
+      run_report(copy.dir, copy.results.string() + " " + other.string() + " --no-plots");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("48 runs, 3 instances, 4 configurations"), std::string::npos);
+  const std::string summary = read_text_file(copy.results / "reports/summary.csv");
+  EXPECT_NE(summary.find("ta021,F3_P100 crossover=every,hypervolume,4,"), std::string::npos);
+  EXPECT_NE(summary.find("ta021,F3_P100 crossover=0.8,hypervolume,4,"), std::string::npos);
+  EXPECT_FALSE(fs::exists(other / "reports"));
+}
+
+TEST(StudyReport, ReportsWhatKarvoSweepWrites) {
+  const TemporaryDirectory dir;
+  dir.write("plan.toml",
+            "[experiment]\nresults = \"results/small\"\nfun_types = [1, 3]\n"
+            "population_sizes = [20]\nreplications = 3\nsnapshots = [200, 1000]\n"
+            "[algorithm]\nevaluation_budget = 2000\n"
+            "[[instance]]\ntaillard = \"ta001-ta002\"\n");
+  ASSERT_EQ(run_program("/bin/sh",
+                        {"sh", "-c", std::string(KARVO_SWEEP_PROGRAM) + " plan.toml > sweep.txt"},
+                        dir.path()),
+            0);
+  const Outcome outcome = run_report(dir, "results/small --eaf-diff F1_P20,F3_P20");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("12 runs, 2 instances, 2 configurations"), std::string::npos);
+  for (const std::string name : {"anytime_ta001.png", "eafdiff_ta002.svg", "index.html"}) {
+    EXPECT_TRUE(fs::exists(dir.path() / "results/small/reports" / name)) << name;
+  }
+}
+
+TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
+  const fs::path python =
+      fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : find_program("python3");
+  const FixtureCopy copy;
+  if (python.empty() ||
+      run_program(python, {"python3", "-c", "import pandas"}, copy.dir.path()) != 0) {
+    GTEST_SKIP() << "python3 with pandas is not installed";
+  }
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots").status, 0);
+  const std::string script =
+      "import pandas as pd\n"
+      "r = 'study/reports/'\n"
+      "i = pd.read_csv(r + 'indicators.csv')\n"
+      "t = pd.read_csv(r + 'tests.csv')\n"
+      "f = pd.read_csv(r + 'friedman.csv')\n"
+      "s = pd.read_csv(r + 'summary.csv')\n"
+      "print(i.shape, i['value'].dtype, t['exact'].dtype, t['significant'].dtype,\n"
+      "      f['p_vs_best'].isna().sum(), s.shape)\n";
+  copy.dir.write("read.py", script);
+  ASSERT_EQ(
+      run_program("/bin/sh", {"sh", "-c", python.string() + " read.py > read.txt 2>/dev/null"},
+                  copy.dir.path()),
+      0);
+  EXPECT_EQ(read_text_file(copy.dir.path() / "read.txt"),
+            "(176, 10) float64 bool bool 3 (44, 12)\n");
+}
+
+// The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
+// its top-left pixel; -1 when the file is not such a PNG.
+double non_background_share(const std::string& png) {
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(png[at + 3]));
+  };
+  if (png.size() < 33 || png.compare(1, 3, "PNG") != 0) return -1;
+  const std::uint32_t width = u32(16);
+  const std::uint32_t height = u32(20);
+  const int colour_type = static_cast<unsigned char>(png[25]);
+  if (png[24] != 8 || (colour_type != 2 && colour_type != 6) || png[28] != 0) return -1;
+  const std::size_t channels = colour_type == 6 ? 4 : 3;
+  std::string compressed;
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::uint32_t length = u32(at);
+    if (png.compare(at + 4, 4, "IDAT") == 0) compressed += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const std::size_t stride = width * channels;
+  std::vector<unsigned char> raw((stride + 1) * height);
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
+                 compressed.size()) != Z_OK) {
+    return -1;
+  }
+  std::vector<unsigned char> previous(stride, 0), row(stride);
+  std::vector<unsigned char> background;
+  std::size_t different = 0;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const unsigned char filter = raw[y * (stride + 1)];
+    const unsigned char* line = &raw[y * (stride + 1) + 1];
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= channels ? row[i - channels] : 0;
+      const int b = previous[i];
+      const int c = i >= channels ? previous[i - channels] : 0;
+      int predictor = 0;
+      if (filter == 1) predictor = a;
+      if (filter == 2) predictor = b;
+      if (filter == 3) predictor = (a + b) / 2;
+      if (filter == 4) {
+        const int p = a + b - c;
+        const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+        predictor = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+      }
+      row[i] = static_cast<unsigned char>(line[i] + predictor);
+    }
+    if (y == 0) background.assign(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(channels));
+    for (std::size_t x = 0; x < width; ++x) {
+      if (!std::equal(background.begin(), background.end(),
+                      row.begin() + static_cast<std::ptrdiff_t>(x * channels))) {
+        ++different;
+      }
+    }
+    previous = row;
+  }
+  return static_cast<double>(different) / (static_cast<double>(width) * height);
+}
+
+TEST(StudyReport, IndexPageShowsTablesAndPicturesInChromium) {
+  const fs::path chromium = find_program("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+  const FixtureCopy copy;
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --eaf-diff F1_P100,F3_P100").status, 0);
+  const fs::path page = copy.results / "reports/index.html";
+  const fs::path profile = copy.dir.path() / "chromium-profile";
+  std::string browser = chromium.string() +
+                        " --headless --disable-gpu --no-first-run --disable-background-networking"
+                        " --disable-component-update --disable-sync --user-data-dir=" +
+                        profile.string();
+  if (geteuid() == 0) browser += " --no-sandbox";
+  const fs::path screenshot = copy.dir.path() / "index.png";
+  const std::string url = "file://" + page.string();
+  ASSERT_EQ(run_program("/bin/sh",
+                        {"sh", "-c",
+                         browser + " --dump-dom " + url + " > dom.html 2> /dev/null && " + browser +
+                             " --screenshot=" + screenshot.string() + " --window-size=1200,2000 " +
+                             url + " > /dev/null 2>&1"},
+                        copy.dir.path()),
+            0);
+  const std::string dom = read_text_file(copy.dir.path() / "dom.html");
+  EXPECT_GE(count_of(dom, "<table"), 3u + 3u);  // three summaries, three Friedman tables
+  EXPECT_EQ(count_of(dom, "<img "), instances.size() * 4);
+  EXPECT_NE(dom.find("<b>"), std::string::npos);
+  const double share = non_background_share(read_text_file(screenshot));
+  EXPECT_GT(share, 0.02) << "the screenshot looks blank";
+}
+
+}  // namespace
+}  // namespace karvo

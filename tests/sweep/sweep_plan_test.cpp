@@ -1,0 +1,138 @@
+#include "sweep/sweep_plan.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+
+namespace {
+
+constexpr const char* one_instance = "[[instance]]\ntaillard = \"ta001\"\n";
+
+std::vector<std::string> problems_of(const std::string& text) {
+  std::vector<std::string> problems;
+  parse_sweep_plan(text, "plan.toml", problems);
+  return problems;
+}
+
+TEST(SweepPlan, DefaultsFillEveryKeyLeftOut) {
+  std::vector<std::string> problems;
+  const SweepPlan plan = parse_sweep_plan(one_instance, "plan.toml", problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  const ExperimentPreset& a = plan.algorithm;
+  EXPECT_EQ(plan.results, "results");
+  EXPECT_EQ(plan.seeding, Seeding::independent);
+  EXPECT_EQ(plan.fronts, FrontNaming::by_run);
+  EXPECT_EQ(a.fun_types, std::vector<ScalarizingType>{ScalarizingType::weighted_tchebycheff});
+  EXPECT_EQ(a.population_sizes, std::vector<int>{150});
+  EXPECT_EQ(a.crossover_probability, 0.8);
+  EXPECT_EQ(a.job_counts, std::vector<int>{20});
+  ASSERT_EQ(plan.instances.size(), 1u);
+  EXPECT_EQ(plan.instances[0].data.machine_count, 5);
+  ASSERT_EQ(plan.weights.size(), 1u);
+  EXPECT_EQ(plan.weights[0].vector_count, 150);
+}
+
+TEST(SweepPlan, RangesOfBuiltInInstancesKeepTheirOrder) {
+  std::vector<std::string> problems;
+  const SweepPlan plan = parse_sweep_plan(
+      "[[instance]]\ntaillard = \"ta029-ta031\"\n[[instance]]\ntaillard = \"ta011\"\n", "plan.toml",
+      problems);
+  ASSERT_TRUE(problems.empty());
+  std::vector<std::string> names;
+  for (const PlanInstance& instance : plan.instances) names.push_back(instance.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ta029", "ta030", "ta031", "ta011"}));
+  EXPECT_EQ(plan.instances[2].data.job_count, 50);
+  EXPECT_EQ(plan.instances[3].data.machine_count, 10);
+}
+
+TEST(SweepPlan, GeneratedWeightsAreThoseTheShippedFilesHold) {
+  EXPECT_EQ(generated_weights_text(3), "0.000000 1.000000\n0.500000 0.500000\n1.000000 0.000000\n");
+  const std::string shipped =
+      read_text_file(std::string(KARVO_SOURCE_DIR) + "/experiment/weights/2d150.dat");
+  EXPECT_EQ(generated_weights_text(150), shipped);
+}
+
+// Every problem of a plan is one line "<plan>:<line>:<column>: <what>", and all are listed.
+TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
+  struct Case {
+    std::string plan;
+    std::vector<std::string> problems;
+  };
+  const std::string i = one_instance;
+  const Case cases[] = {
+      {"x = \n", {"plan.toml:1:5: Error while parsing key-value pair: expected value, saw '\\n'"}},
+      {"[experiment]\nfun_type = [3]\n" + i, {"plan.toml:2:1: unknown key 'experiment.fun_type'"}},
+      {"colour = 1\n" + i, {"plan.toml:1:1: unknown key 'colour'"}},
+      {"[experiment]\nfun_types = [4]\n" + i,
+       {"plan.toml:2:14: 'experiment.fun_types' values must be integers 1 to 3"}},
+      {"[experiment]\nreplications = \"3\"\n" + i,
+       {"plan.toml:2:16: 'experiment.replications' must be an integer"}},
+      {"[experiment]\nreplications = 0\npopulation_sizes = []\n" + i,
+       {"plan.toml:2:16: 'experiment.replications' must be 1 to 100000, found 0",
+        "plan.toml:3:20: 'experiment.population_sizes' must list at least one value"}},
+      {"[experiment]\nseeding = \"random\"\n" + i,
+       {"plan.toml:2:11: 'experiment.seeding' must be one of 'independent', 'sweep'"}},
+      {"[experiment]\nsnapshots = [10, 5]\n" + i,
+       {"plan.toml:2:13: 'experiment.snapshots' must be increasing"}},
+      {"[algorithm]\ncrossover = 1.5\n" + i,
+       {"plan.toml:2:13: 'algorithm.crossover' must be a probability 0 to 1, or \"every\""}},
+      {"[algorithm]\nneighbourhood_size = 100\n" + i,
+       {"plan.toml:2:22: 'algorithm.neighbourhood_size' must be 0 to 99, found 100"}},
+      {"[cluster]\ntime = \"1:00\\n#SBATCH --x\"\n" + i,
+       {"plan.toml:2:8: 'cluster.time' must be a Slurm time such as \"01:30:00\" or "
+        "\"2-00:00:00\""}},
+      {"[experiment]\nresults = \"r\"\n",
+       {"plan.toml:1:1: the plan names no instance ([[instance]])"}},
+      {"[[instance]]\ntaillard = \"ta121\"\n",
+       {"plan.toml:2:12: 'instance.taillard' must name a built-in instance ta001 to ta120, or a "
+        "range such as \"ta021-ta030\""}},
+      {"[[instance]]\ntaillard = \"ta001\"\njobs = 20\n",
+       {"plan.toml:3:1: 'instance.jobs' does not go with 'taillard'"}},
+      {"[[instance]]\nfile = \"instance.dat\"\n",
+       {"plan.toml:1:1: 'instance.jobs' is needed for the karvo format",
+        "plan.toml:1:1: 'instance.machines' is needed for the karvo format"}},
+      {"[[instance]]\nfile = \"instance.dat\"\nname = \"../x\"\nformat = \"taillard\"\n",
+       {"plan.toml:3:8: instance name '../x' must be 1 to 64 letters, digits, '_', '-' or '.'"}},
+      {"[[instance]]\nfile = \"missing.dat\"\njobs = 20\nmachines = 20\n",
+       {"missing.dat: cannot open: No such file or directory"}},
+      {"[[instance]]\nfile = \"short.dat\"\njobs = 2\nmachines = 2\n",
+       {"short.dat: expected 6 integers, read 3 (end of file)"}},
+      {"[weights]\nsource = \"files\"\n" + i,
+       {"weights/2d150.dat: cannot open: No such file or directory"}},
+      {"[experiment]\nfronts = \"legacy\"\n[[instance]]\ntaillard = \"ta001-ta002\"\n",
+       {"plan.toml:1:1: fronts = \"legacy\" names fronts by job count, and instances 'ta001' and "
+        "'ta002' both have 20 jobs"}},
+      {i + i,
+       {"plan.toml:1:1: instance name 'ta001' is used twice; give one of them another "
+        "'name'"}},
+  };
+  const ScratchDirectory scratch;
+  scratch.write("short.dat", "1 2 3\n");
+  for (const Case& c : cases) EXPECT_EQ(problems_of(c.plan), c.problems) << c.plan;
+}
+
+TEST(SweepPlan, TheEffectivePlanNamesEveryValueAndTheInstancesData) {
+  std::vector<std::string> problems;
+  const SweepPlan plan = parse_sweep_plan(
+      "[algorithm]\ncrossover = \"every\"\n" + std::string(one_instance), "plan.toml", problems);
+  const std::string text = effective_plan_text(plan);
+  for (const char* line :
+       {"seeding = \"independent\"\n", "fun_types = [3]\n", "crossover = \"every\"\n",
+        "evaluation_budget = 100000\n", "name = \"ta001\"\n", "machines = 5\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  std::vector<std::string> other_problems;
+  const SweepPlan other =
+      parse_sweep_plan(std::string(one_instance) + "[[instance]]\ntaillard = \"ta002\"\n",
+                       "plan.toml", other_problems);
+  EXPECT_NE(effective_plan_text(other), text);
+}
+
+}  // namespace
+
+}  // namespace karvo

@@ -1,0 +1,145 @@
+#include "sweep/sweep_runs.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/settings.hpp"
+#include "random/random_state.hpp"
+#include "random/seed_schedule.hpp"
+#include "sweep/sweep.hpp"
+#include "tests/support/captured_stream.hpp"
+#include "tests/support/process_state.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path experiment = fs::path(KARVO_SOURCE_DIR) / "experiment";
+
+SweepPlan read_plan(const std::string& text) {
+  std::vector<std::string> problems;
+  SweepPlan plan = parse_sweep_plan(text, "plan.toml", problems);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+  return plan;
+}
+
+SweepPlan read_plan_file(const fs::path& path) {
+  return read_plan(read_text_file(path));
+}
+
+// Carries out every run of a sweep-seeded plan the way the two programs do, each run stepping
+// the run seed and the 15-bit source going on from the run before, and returns the state each
+// run started from.
+std::vector<SourceStart> states_of_a_real_sweep(const SweepPlan& plan) {
+  reset_process_state();
+  std::vector<SourceStart> observed;
+  const CapturedStream trace(std::cout);
+  const CapturedStream problems(std::cerr);
+  for (const SweepRun& run : list_sweep_runs(plan)) {
+    settings.preset = plan.algorithm;
+    RunFiles files;
+    files.instance = &plan.instances[run.instance].data;
+    files.weights_file = plan.weights[run.weights].name;
+    files.weights_text = plan.weights[run.weights].text;
+    files.front_file = run.front_file;
+    files.time_log_file = run.time_log_file;
+    files.seed_sources = [&] {
+      const std::uint32_t rand15 = random_state.rand15_state;
+      advance_seed();
+      observed.push_back({random_state.seed, rand15});
+    };
+    carry_out_run(run.description, files);
+  }
+  return observed;
+}
+
+void expect_same_starts(const std::vector<SourceStart>& a, const std::vector<SourceStart>& b,
+                        const std::string& plan) {
+  ASSERT_EQ(a.size(), b.size()) << plan;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    EXPECT_EQ(a[k].run_seed, b[k].run_seed) << plan << " run " << k + 1;
+    EXPECT_EQ(a[k].rand15_state, b[k].rand15_state) << plan << " run " << k + 1;
+  }
+}
+
+// The computed start of every run equals the state a real sweep had there: the shipped plans,
+// and plans with every variant, generated weights too few for a full neighbourhood, a budget
+// spent by the initialization and a weights file without a vector.
+TEST(SourceStarts, SweepSeedingComputesTheStateTheSweepHadAtEveryRun) {
+  const ScratchDirectory scratch({"ParetoFront", "TimeLOG"});
+  fs::copy(experiment / "instances", "instances");
+  fs::copy(experiment / "weights", "weights");
+  scratch.write("weights/2d7.dat", "\n");
+  const std::string mixed =
+      "[experiment]\nseeding = \"sweep\"\nresults = \"mixed\"\nfun_types = [1, 3]\n"
+      "population_sizes = [12, 5]\nreplications = 2\n[algorithm]\nevaluation_budget = 900\n"
+      "crossover = 0.5\nfirst_generation = 1\n[[instance]]\ntaillard = \"ta001\"\n"
+      "[[instance]]\ntaillard = \"ta011\"\n";
+  const std::string neighbour =
+      "[experiment]\nseeding = \"sweep\"\nresults = \"neighbour\"\npopulation_sizes = [20, 7, 3]\n"
+      "[algorithm]\nevaluation_budget = 10\ncrossover = \"every\"\n"
+      "mutation_parent = \"neighbour\"\nreference_point = \"decay\"\n[weights]\n"
+      "source = \"files\"\n[[instance]]\ntaillard = \"ta002\"\n";
+  scratch.write("weights/2d20.dat", generated_weights_text(20));
+  scratch.write("weights/2d3.dat", generated_weights_text(3));
+  const std::pair<std::string, SweepPlan> plans[] = {
+      {"KARVO.toml", read_plan_file(experiment / "plans/KARVO.toml")},
+      {"KARVO_timed.toml", read_plan_file(experiment / "plans/KARVO_timed.toml")},
+      {"mixed", read_plan(mixed)},
+      {"neighbour", read_plan(neighbour)},
+  };
+  for (const auto& [name, plan] : plans) {
+    fs::create_directories(plan.results);
+    const std::vector<SweepRun> runs = list_sweep_runs(plan);
+    const std::vector<SourceStart> computed = source_starts(plan, runs);
+    expect_same_starts(computed, states_of_a_real_sweep(plan), name);
+    // Any subset of the runs gets the same starts as in the whole sweep.
+    const std::vector<SweepRun> last_only{runs.back()};
+    expect_same_starts(source_starts(plan, last_only), {computed.back()}, name + " alone");
+  }
+}
+
+std::string front_of(const SweepPlan& plan, const std::string& instance, int replication) {
+  for (const SweepRun& run : list_sweep_runs(plan)) {
+    if (plan.instances[run.instance].name == instance &&
+        run.description.replication == replication) {
+      return read_text_file(run.front_file);
+    }
+  }
+  ADD_FAILURE() << instance << " is not in the plan";
+  return {};
+}
+
+// Independent seeding: a run's result depends on the plan's seed and its own key only, so runs
+// added before it leave it as it was.
+TEST(SourceStarts, IndependentSeedingIsUnaffectedByRunsAddedBeforeARun) {
+  const ScratchDirectory scratch;
+  const std::string tail =
+      "replications = 2\n[algorithm]\nevaluation_budget = 3000\n[[instance]]\n"
+      "taillard = \"ta002\"\n";
+  const SweepPlan alone = read_plan("[experiment]\nresults = \"alone\"\n" + tail);
+  const SweepPlan after =
+      read_plan("[[instance]]\ntaillard = \"ta001\"\n[experiment]\nresults = \"after\"\n" + tail);
+  const SweepPlan other_seed = read_plan("[experiment]\nresults = \"other\"\nseed = 2\n" + tail);
+  for (const SweepPlan* plan : {&alone, &after, &other_seed}) {
+    const CapturedStream trace(std::cout);
+    reset_process_state();
+    ASSERT_EQ(carry_out_sweep(*plan, {}), 0);
+  }
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(front_of(after, "ta002", r), front_of(alone, "ta002", r));
+    EXPECT_NE(front_of(other_seed, "ta002", r), front_of(alone, "ta002", r));
+  }
+  EXPECT_NE(front_of(alone, "ta002", 1), front_of(alone, "ta002", 2));
+}
+
+}  // namespace
+
+}  // namespace karvo
