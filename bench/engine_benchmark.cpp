@@ -41,7 +41,7 @@ struct MidRun {
                              1};
     {
       const SilencedStdout quiet;
-      start_run(run, legacy_run_files(run, settings.preset.objective_count), state);
+      start_run(run, legacy_run_inputs(run, settings.preset.objective_count), state);
     }
     initialize_population(population, archive);
     settings.preset.evaluation_budget = spent;

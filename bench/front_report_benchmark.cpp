@@ -7,8 +7,9 @@
 #include <string>
 
 #include "report/experiment_files.hpp"
-#include "report/front_file.hpp"
 #include "report/report_table.hpp"
+#include "results/front_file.hpp"
+#include "results/results_paths.hpp"
 
 namespace karvo {
 
@@ -27,7 +28,7 @@ void BM_ReportFrontOfAMillionPoints(benchmark::State& state) {
   const std::string text = front_text(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     ExperimentData data;
-    data.fronts.push_back({FrontFileName{20, 3, 1}, {}});
+    data.fronts.push_back({LegacyFrontName{20, 3, 1}, {}});
     if (!parse_front(text, data.fronts.back().points).empty()) {
       state.SkipWithError("the front did not parse");
       return;

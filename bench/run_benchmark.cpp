@@ -25,7 +25,7 @@ void BM_KarvoRun(benchmark::State& state, MakespanKernel kernel) {
     const RunDescription run{n, settings.preset.fun_types[0], settings.preset.population_sizes[0],
                              1};
     const bool sound =
-        carry_out_run(run, legacy_run_files(run, settings.preset.objective_count)).problems == 0;
+        carry_out_run(run, legacy_run_inputs(run, settings.preset.objective_count)).problems == 0;
     if (!sound) state.SkipWithError("the run met a problem with its files");
   }
   completion_times.kernel = default_makespan_kernel();

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/diagnostics.hpp"
+
 namespace karvo {
 
 namespace {
@@ -107,6 +109,16 @@ std::string commit_temporary(const std::string& temporary, const std::string& pa
   const int error = errno;
   ::unlink(temporary.c_str());
   return failure(error);
+}
+
+bool write_file_or_report(const std::string& path, std::string_view contents) {
+  const std::string problem = write_file_atomically(path, contents);
+  if (!problem.empty()) report_problem(path, problem);
+  return problem.empty();
+}
+
+std::string part_file_name(const std::string& path) {
+  return path + ".part" + std::to_string(::getpid());
 }
 
 }  // namespace karvo

@@ -18,6 +18,14 @@ namespace karvo {
 // written to it directly, without waiting: a FIFO without a reader is a failure.
 std::string write_file_atomically(const std::string& path, std::string_view contents);
 
+// write_file_atomically that reports a failure on standard error ("<path>: cannot write: ...")
+// and counts it; returns whether the file was written.
+bool write_file_or_report(const std::string& path, std::string_view contents);
+
+// The name under which another program (gnuplot) writes a file that is renamed to `path` once
+// whole: "<path>.part<process id>", so that only this process's leftovers bear its number.
+std::string part_file_name(const std::string& path);
+
 // Appends `text` to `path` (created when missing) in one write, so that the lines of processes
 // appending to the same file never mix. Never waits on a FIFO.
 std::string append_in_one_write(const std::string& path, std::string_view text);

@@ -67,4 +67,9 @@ void report_problem(std::string_view file, std::string_view what) {
   ++diagnostics.problem_count;
 }
 
+void report_problem_line(std::string_view line) {
+  std::cerr << printable(line) << std::endl;
+  ++diagnostics.problem_count;
+}
+
 }  // namespace karvo

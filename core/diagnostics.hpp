@@ -18,6 +18,10 @@ extern Diagnostics diagnostics;
 // may hold, are shown as \xNN, so the message stays one harmless line.
 void report_problem(std::string_view file, std::string_view what);
 
+// Writes a problem that already names its file ("plan.toml:3:5: ...") as one line on standard
+// error, escaped as report_problem escapes, and counts it.
+void report_problem_line(std::string_view line);
+
 // `text` with every byte that is neither printable ASCII nor part of a printable UTF-8 character
 // written as \xNN.
 std::string printable(std::string_view text);

@@ -5,31 +5,9 @@
 #include <vector>
 
 #include "core/limits.hpp"
+#include "core/variants.hpp"
 
 namespace karvo {
-
-// The scalarizing function of a subproblem, known to the user by its number (`Fun_type`).
-enum class ScalarizingType {
-  boundary_intersection = 1,
-  weighted_sum = 2,
-  weighted_tchebycheff = 3,
-};
-
-constexpr int fun_type_number(ScalarizingType type) {
-  return static_cast<int>(type);
-}
-
-// Whose current schedule a mutation child starts from.
-enum class MutationParent {
-  own,        // the subproblem's own schedule
-  neighbour,  // the schedule of the neighbour at the drawn position
-};
-
-// How update_reference_point moves the reference point.
-enum class ReferencePointRule {
-  improvement,  // an improved component becomes 0.8 times the objective
-  decay,        // improved components take the objective, then every component shrinks by 0.8
-};
 
 // An experiment plan: the values swept and the algorithm variant every run of it uses. The
 // record owns its lists.
@@ -78,9 +56,7 @@ constexpr std::string_view find_error_in(const ExperimentPreset& preset) {
     if (n < 2 || n > max_job_count) return "a job count is outside 2..1000";
   }
   for (const ScalarizingType type : preset.fun_types) {
-    if (fun_type_number(type) < 1 || fun_type_number(type) > 3) {
-      return "a Fun_type is not 1, 2 or 3";
-    }
+    if (!scalarizing_type_numbered(fun_type_number(type))) return "a Fun_type is not 1, 2 or 3";
   }
   for (const int p : preset.population_sizes) {
     if (p < 1 || p > max_subproblem_count) return "a population size is outside 1..1000";

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/diagnostics.hpp"
+
 namespace karvo {
 
 namespace {
@@ -83,6 +85,15 @@ std::string read_whole_file(const std::string& path, std::int64_t limit, std::st
     text.append(piece, static_cast<std::size_t>(got));
   }
   return file.read_problem();
+}
+
+std::optional<std::string> read_file_or_report(const std::string& path, std::int64_t limit) {
+  std::string text;
+  std::string problem = read_whole_file(path, limit, text);
+  if (problem.empty()) return text;
+  if (problem == larger_than_problem(limit)) problem += "; file skipped";
+  report_problem(path, problem);
+  return std::nullopt;
 }
 
 }  // namespace karvo

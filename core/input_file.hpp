@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <vector>
@@ -57,5 +58,14 @@ std::string larger_than_problem(std::int64_t limit);
 // of more than `limit` bytes. Returns an empty string, or the one-line reason it could not:
 // InputFile's "cannot open: ..." or "cannot read: ...", or larger_than_problem(limit).
 std::string read_whole_file(const std::string& path, std::int64_t limit, std::string& text);
+
+// The readers of result files (fronts, manifests, plans, snapshots) leave files larger than this
+// unread: a front of some ten million points.
+inline constexpr std::int64_t max_result_file_bytes = std::int64_t{256} << 20;
+
+// The whole of the file at `path` (at most `limit` bytes), or none after reporting in one line on
+// standard error why it could not be read, counted as a problem.
+std::optional<std::string> read_file_or_report(const std::string& path,
+                                               std::int64_t limit = max_result_file_bytes);
 
 }  // namespace karvo

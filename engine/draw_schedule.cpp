@@ -40,4 +40,11 @@ void skip_run_draws(const ExperimentPreset& preset, const RunShape& shape) {
   }
 }
 
+RandomState state_after_run(const RandomState& start, const ExperimentPreset& preset,
+                            const RunShape& shape) {
+  const RandomStateScope scope(start);
+  skip_run_draws(preset, shape);
+  return random_state;
+}
+
 }  // namespace karvo

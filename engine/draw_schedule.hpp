@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/experiment_preset.hpp"
+#include "random/random_state.hpp"
 
 namespace karvo {
 
@@ -17,5 +18,11 @@ struct RunShape {
 // every initial schedule, then per generation the draws of the crossover and mutation passes
 // while the budget lasts.
 void skip_run_draws(const ExperimentPreset& preset, const RunShape& shape);
+
+// The random state after a run of `shape` under `preset` that started from `start` (a fresh
+// process's state, for the first run of a sweep), found by skip_run_draws without evaluating
+// anything. The process's own random state is left as it was.
+RandomState state_after_run(const RandomState& start, const ExperimentPreset& preset,
+                            const RunShape& shape);
 
 }  // namespace karvo

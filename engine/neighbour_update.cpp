@@ -108,9 +108,8 @@ inline void update_neighbours_for(Population& population, int i, const Individua
         [[likely]] child_value = weighted_tchebycheff_of(child_differences, w, m);
         current_value = weighted_tchebycheff_of(remembered_differences(j, current, m), w, m);
         break;
-      default:
-        continue;  // both values are 0.0, and 0.0 is not smaller than 0.0
     }
+    // A type outside the table leaves both values 0.0, and 0.0 is not smaller than 0.0.
     if (child_value < current_value) {
       neighbour.current = child;
       // The child was the last schedule evaluated; a later child made from this subproblem's

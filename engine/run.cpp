@@ -1,9 +1,7 @@
 #include "engine/run.hpp"
 
-#include <ctime>
 #include <iostream>
 
-#include "archive/result_files.hpp"
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
 #include "core/process_output.hpp"
@@ -11,7 +9,6 @@
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
 #include "engine/reference_point.hpp"
-#include "engine/snapshots.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
 
@@ -31,13 +28,10 @@ std::vector<RunDescription> list_runs(const ExperimentPreset& preset) {
   return runs;
 }
 
-RunFiles legacy_run_files(const RunDescription& run, int objective_count) {
-  RunFiles files;
-  const int fun_type = fun_type_number(run.fun_type);
-  files.weights_file = weights_file_name(objective_count, run.population_size);
-  files.front_file = front_file_name(fun_type, run.job_count, run.replication);
-  files.time_log_file = time_log_name(fun_type, run.job_count, objective_count);
-  return files;
+RunInputs legacy_run_inputs(const RunDescription& run, int objective_count) {
+  RunInputs inputs;
+  inputs.weights_file = weights_file_name(objective_count, run.population_size);
+  return inputs;
 }
 
 namespace {
@@ -53,29 +47,31 @@ void summarise_front(const NondominatedArchive& archive, RunSummary& summary) {
     const Objectives& f = node->member.objectives;
     if (!summary.best_makespan || f[0] < *summary.best_makespan) summary.best_makespan = f[0];
     if (!summary.best_tardiness || f[1] < *summary.best_tardiness) summary.best_tardiness = f[1];
+    const std::int32_t* jobs = node->member.sequence.data();
+    summary.front.push_back({f, std::vector<std::int32_t>(jobs, jobs + settings.job_count)});
   }
 }
 
 }  // namespace
 
-void start_run(const RunDescription& run, const RunFiles& files, RunState& state) {
+void start_run(const RunDescription& run, const RunInputs& inputs, RunState& state) {
   settings.Fun_type = run.fun_type;
   settings.job_count = run.job_count;
   settings.population_size = run.population_size;
   settings.machine_count =
-      files.instance != nullptr ? files.instance->machine_count : legacy_machine_count;
+      inputs.instance != nullptr ? inputs.instance->machine_count : legacy_machine_count;
   print_header(run);
   check_standard_output();
-  if (files.seed_sources) {
-    files.seed_sources();
+  if (inputs.seed_sources) {
+    inputs.seed_sources();
   } else {
     advance_seed();
   }
-  if (files.instance == nullptr) {
+  if (inputs.instance == nullptr) {
     state.loaded.load(run.job_count, legacy_machine_count);
     publish(state.loaded);
   } else {
-    publish(*files.instance);
+    publish(*inputs.instance);
   }
   settings.evaluation_count = 0;
   allocate_completion_times(run.job_count, settings.machine_count);
@@ -94,31 +90,26 @@ std::optional<int> run_generations(RunState& state) {
   return std::nullopt;
 }
 
-RunSummary carry_out_run(const RunDescription& run, const RunFiles& files) {
+RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
   const ExperimentPreset& preset = settings.preset;
   const int problems_before = diagnostics.problem_count;
-  const std::time_t start = preset.time_log ? std::time(nullptr) : 0;
   RunSummary summary;
   {
     RunState state;
-    start_snapshots(files.snapshots);
-    start_run(run, files, state);
-    initialize_population(state.population, state.archive, files.weights_file, files.weights_text);
+    start_snapshots(inputs.snapshots);
+    start_run(run, inputs, state);
+    initialize_population(state.population, state.archive, inputs.weights_file,
+                          inputs.weights_text);
     settings.max_generations = preset.evaluation_budget / run.population_size;
     summary.last_generation = run_generations(state);
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();
     summary.evaluations = settings.evaluation_count;
     summarise_front(state.archive, summary);
-    write_front(state.archive, files.front_file);
-    if (!files.snapshots.empty()) write_snapshots(files.snapshot_file, snapshot_recorder.text);
+    summary.snapshots = std::move(snapshot_recorder.entries);
     start_snapshots({});
     state.archive.clear();
     release_completion_times();
-  }
-  if (preset.time_log) {
-    const double seconds = std::difftime(std::time(nullptr), start);
-    append_time_log(files.time_log_file, seconds);
   }
   summary.problems = diagnostics.problem_count - problems_before;
   return summary;

@@ -8,6 +8,7 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/experiment_preset.hpp"
+#include "engine/snapshots.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "records/population.hpp"
 
@@ -25,23 +26,27 @@ struct RunDescription {
 // size, then replications 1, 2, ...
 std::vector<RunDescription> list_runs(const ExperimentPreset& preset);
 
-// Where a run gets its data and leaves its results. The defaults of `legacy_run_files` are the
-// two programs' names, relative to the working directory.
-struct RunFiles {
+// Where a run gets its data.
+struct RunInputs {
   // The instance to run on; null to load instances/<jobs>job20machine_instance.dat.
   const FlowshopInstance* instance = nullptr;
   std::string weights_file;                 // the weights file, named in every message
   std::optional<std::string> weights_text;  // when set, read in place of the file's contents
-  std::string front_file;
-  std::string time_log_file;  // appended to when the plan keeps a time log
   // Re-seeds the random sources for the run; advance_seed when empty.
   std::function<void()> seed_sources;
-  // Evaluation counts at which the archive is recorded into snapshot_file (none when empty).
+  // Evaluation counts at which the archive is recorded (none when empty).
   std::span<const int> snapshots;
-  std::string snapshot_file;
 };
 
-RunFiles legacy_run_files(const RunDescription& run, int objective_count);
+// The two programs' inputs: the instance file of the run's job count and
+// weights/<objectives>d<population>.dat, relative to the working directory.
+RunInputs legacy_run_inputs(const RunDescription& run, int objective_count);
+
+// One member of a run's final archive.
+struct FrontMember {
+  Objectives objectives{};
+  std::vector<std::int32_t> sequence;  // the jobs in processing order, numbered from 0
+};
 
 // What a run spent and met.
 struct RunSummary {
@@ -51,11 +56,13 @@ struct RunSummary {
   int front_points = 0;                // members of the final archive
   std::optional<std::int32_t> best_makespan;  // the smallest of the final archive
   std::optional<std::int32_t> best_tardiness;
+  std::vector<FrontMember> front;        // the final archive, newest member first
+  std::vector<SnapshotEntry> snapshots;  // the archive at each snapshot count reached
 };
 
 // The state of a run between its stages.
 struct RunState {
-  FlowshopInstance loaded;  // the instance read from its file, when RunFiles names none
+  FlowshopInstance loaded;  // the instance read from its file, when RunInputs names none
   Population population;
   NondominatedArchive archive;
 };
@@ -63,14 +70,15 @@ struct RunState {
 // The stages of a run before the population exists: settings for the run, its header on
 // standard output, the seed step, the instance loaded and published, the evaluation counter,
 // completion times and reference point reset.
-void start_run(const RunDescription& run, const RunFiles& files, RunState& state);
+void start_run(const RunDescription& run, const RunInputs& inputs, RunState& state);
 
 // Generations from the plan's first until the budget is spent or the generation limit passed;
 // returns the number of the generation that spent the budget, after printing it.
 std::optional<int> run_generations(RunState& state);
 
 // Carries out one run of the plan bound in the settings, every stage in order: start_run, the
-// initialization, the generations, the front file, the releases and the time-log line.
-RunSummary carry_out_run(const RunDescription& run, const RunFiles& files);
+// initialization, the generations and the releases. The final archive and the snapshots come
+// back in the summary; the caller writes them where it keeps results, and takes the run's time.
+RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs);
 
 }  // namespace karvo

@@ -24,9 +24,8 @@ double scalarize(const Objectives& f, const WeightVector& w, ScalarizingType fun
       return weighted_sum(f, w, scale);
     case ScalarizingType::weighted_tchebycheff:
       return weighted_tchebycheff(f, w, scale);
-    default:
-      return 0.0;
   }
+  return 0.0;  // a type outside the table
 }
 
 double weighted_sum(const Objectives& f, const WeightVector& w, const Scale& scale) {

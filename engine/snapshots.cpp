@@ -21,13 +21,8 @@ void start_snapshots(std::span<const int> counts) {
 
 void record_snapshot(const NondominatedArchive& archive) {
   SnapshotRecorder& recorder = snapshot_recorder;
-  const std::string count = std::to_string(settings.evaluation_count);
   for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
-    recorder.text += count;
-    for (int k = 0; k < settings.preset.objective_count; ++k) {
-      recorder.text += '\t' + std::to_string(node->member.objectives[k]);
-    }
-    recorder.text += "\t\n";
+    recorder.entries.push_back({settings.evaluation_count, node->member.objectives});
   }
   ++recorder.next;
   aim_at_next(recorder);

@@ -2,20 +2,26 @@
 
 #include <climits>
 #include <span>
-#include <string>
+#include <vector>
 
 #include "archive/nondominated_archive.hpp"
 #include "core/settings.hpp"
 
 namespace karvo {
 
+// One member of the archive when the run's evaluation count reached a snapshot count.
+struct SnapshotEntry {
+  int evaluations = 0;
+  Objectives objectives{};
+};
+
 // Records the archive's objective vectors when a run's evaluation count reaches each of the
-// counts asked for: one line per member, "<evaluations>\t<objective>\t...\t", newest first.
+// counts asked for: the members newest first, count by count.
 struct SnapshotRecorder {
   std::span<const int> counts;  // increasing
   std::size_t next = 0;
   int next_count = INT_MAX;  // counts[next], or INT_MAX when none is left
-  std::string text;
+  std::vector<SnapshotEntry> entries;
 };
 
 extern SnapshotRecorder snapshot_recorder;
@@ -23,7 +29,7 @@ extern SnapshotRecorder snapshot_recorder;
 // Starts recording at `counts` for the run about to start; an empty list records nothing.
 void start_snapshots(std::span<const int> counts);
 
-// Appends the archive's members to the recorder's text and moves on to the next count.
+// Appends the archive's members to the recorder's entries and moves on to the next count.
 void record_snapshot(const NondominatedArchive& archive);
 
 // Called after every evaluation of a run has been counted and its schedule offered.

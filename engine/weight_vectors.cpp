@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <streambuf>
 #include <string_view>
 #include <vector>
@@ -109,12 +111,15 @@ std::optional<double> weight_in(const std::string& field) {
   return value;
 }
 
+// Where the reader's problems go: each is what is wrong, for the file the reader names.
+using ProblemSink = std::function<void(const std::string&)>;
+
 // The weights of the first m fields of a sound line; otherwise reports what is wrong with it.
 std::optional<WeightVector> vector_in(const WeightLine& line, int m, std::int64_t line_number,
-                                      const std::string& file_name) {
+                                      const ProblemSink& report) {
   if (static_cast<int>(line.fields.size()) < m) {
-    report_problem(file_name, at_line(line_number) + "expected " + std::to_string(m) +
-                                  " fields, found " + std::to_string(line.fields.size()));
+    report(at_line(line_number) + "expected " + std::to_string(m) + " fields, found " +
+           std::to_string(line.fields.size()));
     return std::nullopt;
   }
   WeightVector weight{};
@@ -124,28 +129,27 @@ std::optional<WeightVector> vector_in(const WeightLine& line, int m, std::int64_
     const std::optional<double> value =
         field.size() < longest_field ? weight_in(field) : std::nullopt;
     if (!value) {
-      report_problem(file_name, at_line(line_number) + "weight '" + shown(field) +
-                                    (field.size() < longest_field
-                                         ? "' is not a number"
-                                         : "' is longer than " + std::to_string(longest_field - 1) +
-                                               " characters"));
+      report(at_line(line_number) + "weight '" + shown(field) +
+             (field.size() < longest_field
+                  ? "' is not a number"
+                  : "' is longer than " + std::to_string(longest_field - 1) + " characters"));
       sound = false;
       continue;
     }
     weight[k] = *value;
     if (!std::isfinite(weight[k])) {
-      report_problem(file_name,
-                     at_line(line_number) + "weight '" + shown(field) + "' is not a finite number");
+      report(at_line(line_number) + "weight '" + shown(field) + "' is not a finite number");
     }
   }
   if (!sound) return std::nullopt;
   return weight;
 }
 
-// Reads the vectors of `bytes` into the population and returns how many it stored; reports
-// every line that gives none and stops at the first line past the population's capacity.
-int read_weights(std::streambuf& bytes, const std::string& file_name, Population& population) {
-  const int m = settings.preset.objective_count;
+// Reads the vectors of m weights in `bytes`, handing each to `store`, and returns how many it
+// read; reports every line that gives none and stops at the first line past the population's
+// capacity.
+int read_weights(std::streambuf& bytes, int m, const ProblemSink& report,
+                 const std::function<void(int, const WeightVector&)>& store) {
   LineSplitter lines(bytes);
   int count = 0;
   std::int64_t line_number = 0;
@@ -153,28 +157,37 @@ int read_weights(std::streambuf& bytes, const std::string& file_name, Population
     ++line_number;
     if (line.fields.empty()) continue;
     if (count == Population::capacity && static_cast<int>(line.fields.size()) >= m) {
-      report_problem(file_name, "more than " + std::to_string(Population::capacity) +
-                                    " weight vectors, ignored from line " +
-                                    std::to_string(line_number) + " on");
+      report("more than " + std::to_string(Population::capacity) +
+             " weight vectors, ignored from line " + std::to_string(line_number) + " on");
       break;
     }
-    const std::optional<WeightVector> weight = vector_in(line, m, line_number, file_name);
+    const std::optional<WeightVector> weight = vector_in(line, m, line_number, report);
     if (!weight) continue;
-    Subproblem& subproblem = population[count];
-    subproblem.weight = *weight;
-    subproblem.current.clear();
+    store(count, *weight);
     ++count;
   }
   return count;
 }
 
-int finish_weights(int count, const std::string& read_problem, const std::string& file_name) {
+int finish_weights(int count, const std::string& read_problem, const ProblemSink& report) {
   if (!read_problem.empty()) {
-    report_problem(file_name, read_problem);
+    report(read_problem);
   } else if (count == 0) {
-    report_problem(file_name, "holds no weight vector");
+    report("holds no weight vector");
   }
   return count;
+}
+
+// Reads into the population's slots, reporting each problem for the file on standard error.
+int read_into(std::streambuf& bytes, const std::string& file_name, Population& population) {
+  return read_weights(
+      bytes, settings.preset.objective_count,
+      [&](const std::string& what) { report_problem(file_name, what); },
+      [&](int slot, const WeightVector& weight) {
+        Subproblem& subproblem = population[slot];
+        subproblem.weight = weight;
+        subproblem.current.clear();
+      });
 }
 
 }  // namespace
@@ -186,14 +199,24 @@ int load_weights(const std::string& file_name, Population& population) {
     report_problem(file_name, file.open_problem());
     return 0;
   }
-  const int count = read_weights(file.bytes(), file_name, population);
-  return finish_weights(count, file.read_problem(), file_name);
+  const int count = read_into(file.bytes(), file_name, population);
+  return finish_weights(count, file.read_problem(),
+                        [&](const std::string& what) { report_problem(file_name, what); });
 }
 
 int parse_weights(std::istream& file, const std::string& file_name, Population& population) {
-  const int count =
-      file.rdbuf() != nullptr ? read_weights(*file.rdbuf(), file_name, population) : 0;
-  return finish_weights(count, file.bad() ? "cannot read: the stream failed" : "", file_name);
+  const int count = file.rdbuf() != nullptr ? read_into(*file.rdbuf(), file_name, population) : 0;
+  return finish_weights(count, file.bad() ? "cannot read: the stream failed" : "",
+                        [&](const std::string& what) { report_problem(file_name, what); });
+}
+
+WeightsCount count_weight_vectors(std::string_view text, int objective_count) {
+  WeightsCount counted;
+  const ProblemSink collect = [&](const std::string& what) { counted.problems.push_back(what); };
+  std::stringbuf bytes{std::string(text)};
+  counted.vectors = finish_weights(
+      read_weights(bytes, objective_count, collect, [](int, const WeightVector&) {}), "", collect);
+  return counted;
 }
 
 void assign_fun_types(Population& population) {

@@ -2,6 +2,8 @@
 
 #include <istream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "records/population.hpp"
 #include "records/subproblem.hpp"
@@ -24,6 +26,16 @@ int load_weights(const std::string& file_name, Population& population);
 // The reading part of load_weights, from a stream already open (read through its buffer);
 // `file_name` names the file in the messages.
 int parse_weights(std::istream& file, const std::string& file_name, Population& population);
+
+// The number of subproblems a run gets from the weights `text` with `objective_count`
+// objectives, and the problems the run will report of the text, in its order: what the weights
+// reader stores and says, without reporting anything. The random draws of a run depend on this
+// count.
+struct WeightsCount {
+  int vectors = 0;
+  std::vector<std::string> problems;  // each what is wrong, without the file's name
+};
+WeightsCount count_weight_vectors(std::string_view text, int objective_count);
 
 // Gives subproblem i the weighted sum (type 2) when one of its weights is exactly 1.0, and
 // the configured Fun_type otherwise.

@@ -6,24 +6,13 @@
 #include <string_view>
 
 #include "core/limits.hpp"
+#include "core/variants.hpp"
 #include "problem/flowshop_instance.hpp"
 
 namespace karvo {
 
-// Sizes an instance read from a file may have: crossover needs two jobs, a sequence holds 1000.
-inline constexpr std::int32_t min_instance_jobs = 2;
-inline constexpr std::int32_t max_instance_jobs = max_job_count;
-inline constexpr std::int32_t min_instance_machines = 1;
-inline constexpr std::int32_t max_instance_machines = 100;
-
 // Instance files larger than this are refused unread.
 inline constexpr std::int64_t max_instance_file_bytes = std::int64_t{64} << 20;
-
-enum class InstanceFormat {
-  karvo,     // n * m times job by job, then n due dates; the shape is given by the caller
-  taillard,  // Taillard's published layout: header, seed and bounds, one line per machine
-  pairs,     // "jobs machines", then one line per job of "machine time" pairs; no due dates
-};
 
 struct InstanceShape {
   std::int32_t jobs = 0;

@@ -24,4 +24,20 @@ struct RandomState {
 
 extern RandomState random_state;
 
+// Puts `state` in place of the process's random state while it lives and gives the earlier state
+// back at its end, however the scope ends, so that draws made for another run's state leave the
+// process's own as it was.
+class RandomStateScope {
+ public:
+  explicit RandomStateScope(const RandomState& state) : saved_(random_state) {
+    random_state = state;
+  }
+  ~RandomStateScope() { random_state = saved_; }
+  RandomStateScope(const RandomStateScope&) = delete;
+  RandomStateScope& operator=(const RandomStateScope&) = delete;
+
+ private:
+  RandomState saved_;
+};
+
 }  // namespace karvo

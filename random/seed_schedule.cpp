@@ -5,7 +5,7 @@
 namespace karvo {
 
 void advance_seed() {
-  random_state.seed = (random_state.seed + 3111) % 77559;
+  random_state.seed = next_run_seed(random_state.seed);
   random_state.uniform_state = -random_state.seed;
 }
 

@@ -11,21 +11,20 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
 #include "problem/lower_bound.hpp"
-#include "report/report_input.hpp"
 
 namespace karvo {
 
 namespace {
 
 // The front files in `front_dir` by name, sorted.
-std::vector<std::pair<FrontFileName, std::filesystem::path>> list_front_files(
+std::vector<std::pair<LegacyFrontName, std::filesystem::path>> list_front_files(
     const std::filesystem::path& front_dir) {
-  std::vector<std::pair<FrontFileName, std::filesystem::path>> files;
+  std::vector<std::pair<LegacyFrontName, std::filesystem::path>> files;
   std::error_code error;
   for (std::filesystem::directory_iterator entry(front_dir, error), end; !error && entry != end;
        entry.increment(error)) {
-    const std::optional<FrontFileName> name =
-        parse_front_file_name(entry->path().filename().string());
+    const std::optional<LegacyFrontName> name =
+        parse_legacy_front_name(entry->path().filename().string());
     if (!name) continue;
     std::error_code type_error;
     if (!entry->is_regular_file(type_error)) {
@@ -67,7 +66,7 @@ std::optional<std::int64_t> load_lower_bound(const std::filesystem::path& dir, i
 ExperimentData load_experiment(const std::filesystem::path& dir) {
   ExperimentData data;
   for (const auto& [name, path] : list_front_files(dir / "ParetoFront")) {
-    const std::optional<std::string> text = read_report_input(path);
+    const std::optional<std::string> text = read_file_or_report(path.string());
     if (!text) continue;
     Front front{name, {}};
     const std::string problem = parse_front(*text, front.points);

@@ -7,18 +7,15 @@
 #include <span>
 #include <vector>
 
-#include "report/front_file.hpp"
-#include "report/report_input.hpp"
+#include "core/input_file.hpp"
+#include "results/front_file.hpp"
+#include "results/results_paths.hpp"
 
 namespace karvo {
 
-// Front files larger than this are left out unread: 18 million points and more, where the
-// programs write at most one point per evaluation.
-inline constexpr std::int64_t max_front_file_bytes = max_report_input_bytes;
-
 // One front file that was read in full.
 struct Front {
-  FrontFileName name;
+  LegacyFrontName name;
   std::vector<FrontPoint> points;  // in file order
 };
 
@@ -34,7 +31,7 @@ struct ExperimentData {
 // `dir`/instances. Other names in ParetoFront are passed over. Each problem is reported on
 // standard error in one line and counted in `diagnostics`: a directory that cannot be listed or
 // holds no front file, a front file that cannot be read, is malformed or larger than
-// max_front_file_bytes (it is left out), and an instance that cannot be read or is malformed (its
+// max_result_file_bytes (it is left out), and an instance that cannot be read or is malformed (its
 // lower bound stays empty). Every file is opened without blocking; a path that is not a regular
 // file is reported, not read.
 ExperimentData load_experiment(const std::filesystem::path& dir);

@@ -4,18 +4,11 @@
 #include <span>
 #include <vector>
 
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
 
 // Two-dimensional hypervolume with both objectives minimised.
 
 namespace karvo {
-
-// The points that no other point weakly dominates, each distinct point once, sorted by rising
-// makespan (and therefore falling tardiness).
-std::vector<FrontPoint> nondominated_points(std::span<const FrontPoint> points);
-
-// The smallest makespan and the smallest tardiness over `points`, which must not be empty.
-FrontPoint ideal_point(std::span<const FrontPoint> points);
 
 // For each objective, its largest value over `points` (not empty) plus a tenth of that value's
 // magnitude, rounded up: ceil(1.1 x largest) for the non-negative objectives KARVO writes, and

@@ -1,21 +1,15 @@
 #include "report/plots.hpp"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <system_error>
-#include <thread>
 
 #include "core/atomic_file.hpp"
+#include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
 
 namespace karvo {
@@ -131,24 +125,39 @@ std::string file_name_of(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-// What a program said, in one line: its first line that is not blank, and how many more.
-std::string summary(const ProgramOutcome& outcome, const std::string& temporary_script,
-                    const std::string& script) {
-  std::string first = outcome.first_message;
-  // The messages name the script gnuplot ran, which is the kept one under another name.
-  for (std::size_t at; (at = first.find(temporary_script)) != std::string::npos;) {
-    first.replace(at, temporary_script.size(), script);
+// What gnuplot said, in one line; its messages name the script it ran, which is the kept one
+// under another name.
+std::string said_about(const ChildProcess& gnuplot, const std::string& temporary_script,
+                       const std::string& script) {
+  std::string said = said_in_one_line(gnuplot.output());
+  for (std::size_t at; (at = said.find(temporary_script)) != std::string::npos;) {
+    said.replace(at, temporary_script.size(), script);
   }
-  if (outcome.message_lines > 1) {
-    first += " (and " + std::to_string(outcome.message_lines - 1) + " more lines)";
+  return said;
+}
+
+// gnuplot on the script in `reports` until it ends or runs past the time limit; none when it
+// cannot be started.
+std::optional<ChildProcess> run_gnuplot(const std::string& gnuplot, const std::string& script,
+                                        const std::filesystem::path& reports,
+                                        std::chrono::seconds time_limit, bool& timed_out) {
+  ChildSettings settings;
+  settings.own_process_group = true;
+  settings.errors_into_output = true;
+  settings.keep_at_most = std::size_t{1} << 16;
+  std::optional<ChildProcess> child =
+      ChildProcess::execute(settings, gnuplot, {"gnuplot", script}, reports.string());
+  if (child) {
+    ChildProcess* const running[] = {&*child};
+    wait_for_one(running, time_limit, timed_out);
   }
-  return first;
+  return child;
 }
 
 // Draws one job count's plot into `reports`: gnuplot writes the pictures under temporary names,
 // which replace the earlier pictures, and the script beside them, only once both are whole.
 bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<const Front> fronts,
-               const std::filesystem::path& gnuplot, std::chrono::seconds time_limit) {
+               const std::string& gnuplot, std::chrono::seconds time_limit) {
   const std::string name = plot_name(job_count);
   const std::string script = (reports / (name + ".gp")).string();
   const std::string svg = (reports / (name + ".svg")).string();
@@ -174,15 +183,17 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
     report_problem(script, problem);
     return false;
   }
-  const ProgramOutcome outcome =
-      run_program(gnuplot, {"gnuplot", file_name_of(temporary_script)}, reports, time_limit);
-  const std::string said = summary(outcome, file_name_of(temporary_script), file_name_of(script));
-  if (outcome.timed_out || outcome.status != 0) {
+  bool timed_out = false;
+  const std::optional<ChildProcess> outcome =
+      run_gnuplot(gnuplot, file_name_of(temporary_script), reports, time_limit, timed_out);
+  const std::string said =
+      outcome ? said_about(*outcome, file_name_of(temporary_script), file_name_of(script)) : "";
+  const int status = outcome ? outcome->exit_status().value_or(-1) : -1;
+  if (timed_out || status != 0) {
     remove_temporaries();
-    std::string what =
-        outcome.timed_out
-            ? "gnuplot stopped after " + std::to_string(time_limit.count()) + " s without finishing"
-            : "gnuplot failed (exit status " + std::to_string(outcome.status) + ")";
+    std::string what = timed_out ? "gnuplot stopped after " + std::to_string(time_limit.count()) +
+                                       " s without finishing"
+                                 : "gnuplot failed (exit status " + std::to_string(status) + ")";
     if (!said.empty()) what += ": " + said;
     report_problem(script, what + "; the earlier plots are kept");
     return false;
@@ -221,130 +232,6 @@ void format_plot_script(std::ostream& out, int job_count, std::span<const Front>
   format_plot_script_into(out, job_count, fronts, name + ".svg", name + ".png");
 }
 
-std::filesystem::path find_program(std::string_view name) {
-  const char* path_variable = std::getenv("PATH");
-  std::string_view directories = path_variable != nullptr ? path_variable : "";
-  while (!directories.empty()) {
-    const std::size_t colon = directories.find(':');
-    const std::string_view directory = directories.substr(0, colon);
-    directories.remove_prefix(colon == std::string_view::npos ? directories.size() : colon + 1);
-    if (directory.empty()) continue;  // an empty entry would mean the working directory
-    const std::filesystem::path candidate = std::filesystem::path(directory) / name;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return {};
-}
-
-namespace {
-
-// Reads what is waiting in `descriptor` into the outcome's first line and line count; false at
-// the end of the output.
-bool take_messages(int descriptor, ProgramOutcome& outcome, bool& line_open) {
-  char piece[4096];
-  const ssize_t got = ::read(descriptor, piece, sizeof piece);
-  if (got < 0) return errno == EINTR || errno == EAGAIN;
-  if (got == 0) return false;
-  for (ssize_t i = 0; i < got; ++i) {
-    const char c = piece[i];
-    if (c == '\n' || c == '\r') {
-      line_open = false;
-      continue;
-    }
-    if (!line_open && c != ' ' && c != '\t') {
-      line_open = true;
-      ++outcome.message_lines;
-    }
-    if (line_open && outcome.message_lines == 1 && outcome.first_message.size() < 200) {
-      outcome.first_message += c;
-    }
-  }
-  return true;
-}
-
-int exit_status_of(int status) {
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-}  // namespace
-
-ProgramOutcome run_program(const std::filesystem::path& program,
-                           const std::vector<std::string>& arguments,
-                           const std::filesystem::path& directory,
-                           std::optional<std::chrono::seconds> time_limit) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  ProgramOutcome outcome;
-  int messages[2];
-  if (::pipe2(messages, O_CLOEXEC) != 0) return outcome;
-  std::cout.flush();
-  std::cerr.flush();
-  const pid_t child = fork();
-  if (child < 0) {
-    ::close(messages[0]);
-    ::close(messages[1]);
-    return outcome;
-  }
-  if (child == 0) {
-    // Its own process group, so that stopping it stops whatever it started; no terminal to wait
-    // on; both of its output streams into the pipe.
-    ::setpgid(0, 0);
-    const int input = ::open("/dev/null", O_RDONLY);
-    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::dup2(messages[1], STDOUT_FILENO) < 0 ||
-        ::dup2(messages[1], STDERR_FILENO) < 0 || chdir(directory.c_str()) != 0) {
-      _exit(127);
-    }
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  ::setpgid(child, child);
-  ::close(messages[1]);
-  const auto deadline =
-      std::chrono::steady_clock::now() + time_limit.value_or(std::chrono::hours(24 * 365));
-  bool reading = true;
-  bool line_open = false;
-  int status = 0;
-  for (;;) {
-    if (!reading) {
-      const pid_t ended = ::waitpid(child, &status, WNOHANG);
-      if (ended == child) break;
-      if (ended < 0 && errno != EINTR) {
-        status = -1;
-        break;
-      }
-    }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      ::kill(-child, SIGKILL);
-      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-      }
-      outcome.timed_out = true;
-      break;
-    }
-    if (reading) {
-      pollfd wait_for{messages[0], POLLIN, 0};
-      const int ready =
-          ::poll(&wait_for, 1, static_cast<int>(std::min<std::int64_t>(left.count(), 1000)));
-      if (ready > 0) reading = take_messages(messages[0], outcome, line_open);
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ::close(messages[0]);
-  outcome.status = outcome.timed_out || status < 0 ? -1 : exit_status_of(status);
-  return outcome;
-}
-
-int run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                const std::filesystem::path& directory) {
-  return run_program(program, arguments, directory, std::nullopt).status;
-}
-
 void write_plots(const std::filesystem::path& dir, const ExperimentData& data, std::ostream& out,
                  std::chrono::seconds time_limit) {
   const std::filesystem::path reports = dir / "reports";
@@ -359,7 +246,7 @@ void write_plots(const std::filesystem::path& dir, const ExperimentData& data, s
     if (has_points(fronts_with_job_count(data, job_count))) drawable.push_back(job_count);
   }
   if (drawable.empty()) return;
-  const std::filesystem::path gnuplot = find_program("gnuplot");
+  const std::string gnuplot = find_program("gnuplot");
   if (gnuplot.empty()) {
     for (const int job_count : drawable) {
       std::ostringstream script;

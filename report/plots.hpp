@@ -25,31 +25,6 @@ std::string plot_name(int job_count);
 // at the picture's size and keeps a front of a million points quick to draw.
 void format_plot_script(std::ostream& out, int job_count, std::span<const Front> fronts);
 
-// The first executable file `name` in the directories of PATH; empty when there is none.
-std::filesystem::path find_program(std::string_view name);
-
-// How a program started by run_program ended.
-struct ProgramOutcome {
-  int status = -1;            // its exit status; -1 when it could not start or a signal ended it
-  bool timed_out = false;     // stopped at the time limit
-  std::string first_message;  // the first line of its output that is not blank, shortened
-  int message_lines = 0;      // lines of its output that are not blank
-};
-
-// Runs `program` with the argument vector `arguments` (the first being the program's own name)
-// in `directory`, without a shell, in a process group of its own, with standard input from
-// /dev/null and both output streams collected into the outcome. At `time_limit` the group is
-// killed.
-ProgramOutcome run_program(const std::filesystem::path& program,
-                           const std::vector<std::string>& arguments,
-                           const std::filesystem::path& directory,
-                           std::optional<std::chrono::seconds> time_limit);
-
-// The same without a time limit; returns the exit status, or -1 when it could not be started or
-// ended by a signal.
-int run_program(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                const std::filesystem::path& directory);
-
 // For every job count with at least one point: gnuplot draws its plot in `dir`/reports (created
 // when missing), listed on `out`, and then the script is written beside the pictures. gnuplot
 // writes under temporary names, so the earlier pictures and script stay until the new ones are

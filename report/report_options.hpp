@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
 
 namespace karvo {
 

@@ -7,6 +7,7 @@
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
 #include "report/hypervolume.hpp"
+#include "results/results_paths.hpp"
 
 namespace karvo {
 
@@ -66,7 +67,8 @@ ReportRow make_row(const Front& front, const JobCountSummary& summary) {
   if (summary.lower_bound && ideal.makespan < *summary.lower_bound) {
     row.below_lower_bound = true;
     report_problem(
-        front_file_name(front.name.fun_type, front.name.job_count, front.name.replication),
+        legacy_file_names(front.name.fun_type, front.name.job_count, front.name.replication, 2)
+            .front,
         "best makespan " + std::to_string(ideal.makespan) + " lies below the lower bound " +
             std::to_string(*summary.lower_bound) + " of the " +
             std::to_string(front.name.job_count) + "-job instance");

@@ -12,7 +12,7 @@ namespace karvo {
 
 // One row of the table: one front file. Empty optionals print as "-".
 struct ReportRow {
-  FrontFileName name;
+  LegacyFrontName name;
   std::size_t point_count = 0;
   std::optional<std::int64_t> best_makespan;   // over the front's points
   std::optional<std::int64_t> best_tardiness;  // over the front's points, maybe another point's

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
 
 namespace karvo {
 

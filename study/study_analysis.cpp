@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
-#include "report/hypervolume.hpp"
-#include "report/report_input.hpp"
+#include "core/input_file.hpp"
+#include "results/front_file.hpp"
 
 namespace karvo {
 
@@ -32,7 +32,7 @@ RunGroups group_runs(const Study& study) {
 }
 
 std::optional<std::vector<FrontPoint>> read_reference_file(const std::filesystem::path& path) {
-  const std::optional<std::string> text = read_report_input(path);
+  const std::optional<std::string> text = read_file_or_report(path.string());
   if (!text) return std::nullopt;
   std::vector<FrontPoint> points;
   if (const std::string problem = parse_front(*text, points); !problem.empty()) {

@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
+#include "results/snapshot_file.hpp"
 
 namespace karvo {
-
-// The archive's objective vectors after a number of evaluations, from a snapshots/ file.
-struct Snapshot {
-  std::int64_t evaluations = 0;
-  std::vector<FrontPoint> points;
-};
 
 // One run of a results folder whose front was read and agrees with its manifest row.
 struct StudyRun {
@@ -39,20 +34,14 @@ struct Study {
   std::vector<std::string> varying_settings;  // plan keys that differ between the folders
 };
 
-// Reads the results folders written by karvo_sweep: each runs.csv, plan.toml, the front file of
-// every manifest row and its snapshots file (snapshots/ and the front file's name) when there
-// is one. A configuration is the Fun_type
-// and population size, plus every [algorithm], [weights] and seeding value of plan.toml that
-// differs between the folders. Each problem is one line on standard error naming the file, and is
-// counted in diagnostics; the run concerned is left out: a missing or malformed runs.csv row or
-// front file, a row that does not belong to the folder's plan, a front that disagrees with its
-// row (points, best makespan, best tardiness). A malformed snapshots file only loses the
-// snapshots of its run.
+// Reads the results folders written by karvo_sweep: each runs.csv, plan.toml (with the sweep's
+// own plan reader), the front file of every manifest row and its snapshots file when there is
+// one. A configuration is the Fun_type and population size, plus every [algorithm], [weights]
+// and seeding value of plan.toml that differs between the folders. Each problem is one line on
+// standard error naming the file, and is counted in diagnostics; the run concerned is left out: a
+// missing or malformed runs.csv row or front file, a row that does not belong to the folder's plan,
+// a front that disagrees with its row (points, best makespan, best tardiness). A malformed
+// snapshots file only loses the snapshots of its run.
 Study load_study(std::span<const std::filesystem::path> folders);
-
-// Parses the text of a snapshots file: lines "<evaluations>\t<makespan>\t<tardiness>\t", grouped
-// into one snapshot per evaluation count. Returns an empty string when sound, otherwise
-// "line <k>: " and what is wrong.
-std::string parse_snapshots(std::string_view text, std::vector<Snapshot>& snapshots);
 
 }  // namespace karvo

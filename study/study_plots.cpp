@@ -1,24 +1,16 @@
 #include "study/study_plots.hpp"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <thread>
 
 #include "core/atomic_file.hpp"
+#include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
-#include "report/output_files.hpp"
-#include "report/plots.hpp"
 
 namespace karvo {
 
@@ -43,10 +35,10 @@ void both_terminals(std::ostream& out, const std::string& name, const std::strin
                     const std::string& size) {
   out << "set terminal svg size " << size
       << " dynamic noenhanced font 'Sans,12' background 'white'\n"
-      << "set output " << gp_string(temporary_name(name + ".svg").string()) << "\n"
+      << "set output " << gp_string(part_file_name(name + ".svg")) << "\n"
       << body << "unset output\n"
       << "set terminal pngcairo size " << size << " noenhanced font 'Sans,10' background 'white'\n"
-      << "set output " << gp_string(temporary_name(name + ".png").string()) << "\n"
+      << "set output " << gp_string(part_file_name(name + ".png")) << "\n"
       << body << "unset output\nreset\n";
 }
 
@@ -222,57 +214,20 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
   figures.names.push_back(name);
 }
 
-// A gnuplot drawing one instance's pictures, its messages going to a file of their own.
+// A gnuplot drawing one instance's pictures.
 struct RunningGnuplot {
-  pid_t pid = -1;
   std::size_t instance = 0;
-  std::string messages;  // the file of its messages
-  std::chrono::steady_clock::time_point started;
+  ChildProcess process;
 };
 
-// Starts gnuplot on `script` in `directory` in a process group of its own, without waiting;
-// false when it could not be started.
-bool start_gnuplot(const std::filesystem::path& gnuplot, const std::string& script,
-                   const std::filesystem::path& directory, RunningGnuplot& running) {
-  if (!create_temporary_beside((directory / (script + ".messages")).string(), running.messages)
-           .empty()) {
-    return false;
-  }
-  std::cout.flush();
-  std::cerr.flush();
-  const pid_t child = fork();
-  if (child < 0) {
-    ::unlink(running.messages.c_str());
-    return false;
-  }
-  if (child == 0) {
-    ::setpgid(0, 0);
-    const int input = ::open("/dev/null", O_RDONLY);
-    const int messages = ::open(running.messages.c_str(), O_WRONLY | O_TRUNC);
-    if (input >= 0 && messages >= 0 && ::dup2(input, STDIN_FILENO) >= 0 &&
-        ::dup2(messages, STDOUT_FILENO) >= 0 && ::dup2(messages, STDERR_FILENO) >= 0 &&
-        chdir(directory.c_str()) == 0) {
-      execl(gnuplot.c_str(), "gnuplot", script.c_str(), static_cast<char*>(nullptr));
-    }
-    _exit(127);
-  }
-  ::setpgid(child, child);
-  running.pid = child;
-  running.started = std::chrono::steady_clock::now();
-  return true;
-}
-
-// The first line that is not blank of what gnuplot said, and how many more there are.
-std::string said_in_one_line(const std::string& file) {
-  std::ifstream in(file);
-  std::string first;
-  int lines = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    if (++lines == 1) first = line.substr(0, 200);
-  }
-  if (lines > 1) first += " (and " + std::to_string(lines - 1) + " more lines)";
-  return first;
+// Starts gnuplot on `script` in `directory`, in a process group of its own, without waiting.
+std::optional<ChildProcess> start_gnuplot(const std::string& gnuplot, const std::string& script,
+                                          const std::filesystem::path& directory) {
+  ChildSettings settings;
+  settings.own_process_group = true;
+  settings.errors_into_output = true;
+  settings.keep_at_most = std::size_t{1} << 16;
+  return ChildProcess::execute(settings, gnuplot, {"gnuplot", script}, directory.string());
 }
 
 // Renames the pictures gnuplot drew; returns the names whose files all arrived.
@@ -283,7 +238,7 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
     for (const char* extension : {".svg", ".png"}) {
       const std::filesystem::path final_name = reports / (name + extension);
       std::error_code error;
-      std::filesystem::rename(reports / temporary_name(name + extension), final_name, error);
+      std::filesystem::rename(reports / part_file_name(name + extension), final_name, error);
       if (error) {
         report_problem(final_name.string(), "gnuplot did not draw it: " + error.message());
         complete = false;
@@ -299,7 +254,7 @@ void discard_figures(const std::filesystem::path& reports, InstanceFigures& figu
   for (const std::string& name : figures.names) {
     for (const char* extension : {".svg", ".png"}) {
       std::error_code ignored;
-      std::filesystem::remove(reports / temporary_name(name + extension), ignored);
+      std::filesystem::remove(reports / part_file_name(name + extension), ignored);
     }
   }
   figures.names.clear();
@@ -328,12 +283,12 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
   std::vector<std::string> scripts(study.instances.size());
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     scripts[i] = "plots_" + study.instances[i] + ".gp";
-    if (!write_report_file(reports / scripts[i],
-                           study_plot_script(study, analysis, i, figures[i]))) {
+    if (!write_file_or_report((reports / scripts[i]).string(),
+                              study_plot_script(study, analysis, i, figures[i]))) {
       figures[i].names.clear();
     }
   }
-  const std::filesystem::path gnuplot = find_program("gnuplot");
+  const std::string gnuplot = find_program("gnuplot");
   if (gnuplot.empty()) {
     std::cerr << "gnuplot not found: no pictures were made (the scripts are in " << reports.string()
               << ")" << std::endl;
@@ -344,52 +299,37 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
   std::vector<RunningGnuplot> running;
   // Waits for one gnuplot to end, or stops the first one past the time limit.
   const auto finish_one = [&] {
-    while (true) {
-      for (std::size_t r = 0; r < running.size(); ++r) {
-        RunningGnuplot& g = running[r];
-        int status = 0;
-        const pid_t ended = ::waitpid(g.pid, &status, WNOHANG);
-        const bool late = std::chrono::steady_clock::now() - g.started > time_limit;
-        if (ended == 0 && !late) continue;
-        if (ended == 0) {
-          ::kill(-g.pid, SIGKILL);
-          while (::waitpid(g.pid, &status, 0) < 0 && errno == EINTR) {
-          }
-        }
-        const std::string said = said_in_one_line(g.messages);
-        ::unlink(g.messages.c_str());
-        const std::string script = (reports / scripts[g.instance]).string();
-        const bool drawn = ended != 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        if (drawn) {
-          if (!said.empty())
-            std::cerr << printable(script) << ": gnuplot: " << printable(said) << std::endl;
-          finish_figures(reports, figures[g.instance]);
-        } else {
-          std::string what = ended == 0
-                                 ? "gnuplot stopped after " + std::to_string(time_limit.count()) +
-                                       " s without finishing"
-                                 : "gnuplot failed";
-          if (!said.empty()) what += ": " + said;
-          report_problem(script, what + "; the earlier pictures are kept");
-          discard_figures(reports, figures[g.instance]);
-        }
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(r));
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<ChildProcess*> processes;
+    for (RunningGnuplot& g : running) processes.push_back(&g.process);
+    bool timed_out = false;
+    const std::size_t ended = wait_for_one(processes, time_limit, timed_out);
+    const RunningGnuplot& g = running[ended];
+    const std::string said = said_in_one_line(g.process.output());
+    const std::string script = (reports / scripts[g.instance]).string();
+    if (!timed_out && g.process.exit_status() == 0) {
+      if (!said.empty())
+        std::cerr << printable(script) << ": gnuplot: " << printable(said) << std::endl;
+      finish_figures(reports, figures[g.instance]);
+    } else {
+      std::string what = timed_out ? "gnuplot stopped after " + std::to_string(time_limit.count()) +
+                                         " s without finishing"
+                                   : "gnuplot failed";
+      if (!said.empty()) what += ": " + said;
+      report_problem(script, what + "; the earlier pictures are kept");
+      discard_figures(reports, figures[g.instance]);
     }
+    running.erase(running.begin() + static_cast<std::ptrdiff_t>(ended));
   };
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].names.empty()) continue;
     if (running.size() == parallel) finish_one();
-    RunningGnuplot started;
-    started.instance = i;
-    if (!start_gnuplot(gnuplot, scripts[i], reports, started)) {
+    std::optional<ChildProcess> started = start_gnuplot(gnuplot, scripts[i], reports);
+    if (!started) {
       report_problem((reports / scripts[i]).string(), "cannot start gnuplot");
       figures[i].names.clear();
       continue;
     }
-    running.push_back(std::move(started));
+    running.push_back({i, std::move(*started)});
   }
   while (!running.empty()) finish_one();
   return figures;

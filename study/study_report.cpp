@@ -2,8 +2,8 @@
 
 #include <system_error>
 
+#include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
-#include "report/output_files.hpp"
 #include "study/study_plots.hpp"
 #include "study/study_tables.hpp"
 
@@ -38,14 +38,14 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   files.emplace_back("tables.md", markdown);
   std::vector<std::string> written;
   for (const auto& [name, text] : files) {
-    if (write_report_file(reports / name, text)) written.push_back(name);
+    if (write_file_or_report((reports / name).string(), text)) written.push_back(name);
   }
   std::vector<InstanceFigures> figures;
   if (command.plots) {
     figures = draw_study_plots(reports, study, analysis, command.plot_time_limit);
   }
-  if (write_report_file(reports / "index.html",
-                        index_html(study, analysis, options, written, figures))) {
+  if (write_file_or_report((reports / "index.html").string(),
+                           index_html(study, analysis, options, written, figures))) {
     out << "\nreport: " << (reports / "index.html").string() << '\n';
   }
 }

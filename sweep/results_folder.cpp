@@ -7,119 +7,87 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "core/atomic_file.hpp"
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
+#include "results/recorded_plan.hpp"
+#include "results/results_paths.hpp"
 
 namespace karvo {
 
 namespace {
 
-// "section.key" -> value for every "key = value" line of an effective plan. Instances are
-// numbered in their order ("instance.2.name").
-std::vector<std::pair<std::string, std::string>> plan_values(const std::string& text) {
-  std::vector<std::pair<std::string, std::string>> values;
-  std::istringstream lines(text);
-  std::string section;
-  int instance = 0;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line == "[[instance]]") {
-      section = "instance." + std::to_string(++instance);
-      continue;
-    }
-    if (line.front() == '[') {
-      section = line.substr(1, line.size() - 2);
-      continue;
-    }
-    const std::size_t equals = line.find(" = ");
-    if (equals == std::string::npos) continue;
-    values.emplace_back(section + "." + line.substr(0, equals), line.substr(equals + 3));
-  }
-  return values;
+// A recorded plan and its hash are a few kilobytes.
+constexpr std::int64_t max_recorded_bytes = std::int64_t{64} << 20;
+
+std::vector<std::filesystem::path> run_folders(const SweepPlan& plan) {
+  const std::filesystem::path results = plan.results();
+  std::vector<std::filesystem::path> folders{results, records_folder(plan.results())};
+  if (plan.plan.fronts == FrontNaming::legacy) folders.push_back(results / legacy_fronts_folder);
+  if (plan.algorithm().time_log) folders.push_back(results / time_logs_folder);
+  if (!plan.plan.snapshots.empty()) folders.push_back(results / snapshots_folder);
+  return folders;
 }
 
-// A plan and its hash are a few kilobytes.
-constexpr std::int64_t max_recorded_bytes = std::int64_t{64} << 20;
+// Why the plan recorded at `path` is not `given`'s, or empty when it is.
+std::string recorded_plan_problem(const std::string& path, const Plan& given) {
+  std::string text;
+  if (const std::string problem = read_whole_file(path, max_recorded_bytes, text);
+      !problem.empty()) {
+    return path + ": " + problem;
+  }
+  PlanProblems problems(path);
+  bool earlier_format = false;
+  const Plan recorded = read_recorded_plan(text, problems, earlier_format);
+  if (!problems.empty()) {
+    return problems.lines().front() + " (the results folder's recorded plan cannot be read)";
+  }
+  const std::string changes = describe_plan_change(recorded, given);
+  if (changes.empty()) return {};
+  return path + ": the results folder holds the results of another plan (" + changes +
+         "); use another results folder, or remove this one";
+}
 
 }  // namespace
 
-std::string describe_plan_change(const std::string& recorded, const std::string& effective) {
-  const auto before = plan_values(recorded);
-  const auto after = plan_values(effective);
-  std::map<std::string, std::string> old_values(before.begin(), before.end());
-  std::map<std::string, std::string> new_values(after.begin(), after.end());
-  std::string changes;
-  const auto add = [&](const std::string& change) {
-    changes += (changes.empty() ? "" : "; ") + change;
-  };
-  for (const auto& [key, value] : after) {
-    const auto old = old_values.find(key);
-    if (old == old_values.end()) {
-      add(key + ": (none) -> " + value);
-    } else if (old->second != value) {
-      add(key + ": " + old->second + " -> " + value);
-    }
-  }
-  for (const auto& [key, value] : before) {
-    if (!new_values.contains(key)) add(key + ": " + value + " -> (none)");
-  }
-  if (changes.empty() && recorded != effective) changes = "the recorded plan differs in form";
-  return changes;
-}
-
 std::string prepare_results_folder(const SweepPlan& plan) {
   namespace fs = std::filesystem;
-  const fs::path results = plan.results;
   std::error_code error;
-  std::vector<fs::path> folders{results, results / "records"};
-  if (plan.fronts == FrontNaming::legacy) folders.push_back(results / "ParetoFront");
-  if (plan.algorithm.time_log) folders.push_back(results / "TimeLOG");
-  if (!plan.snapshots.empty()) folders.push_back(results / "snapshots");
-  for (const fs::path& folder : folders) {
+  for (const fs::path& folder : run_folders(plan)) {
     fs::create_directories(folder, error);
     if (error || !fs::is_directory(folder)) {
       return folder.string() +
              ": cannot create the folder: " + (error ? error.message() : "not a directory");
     }
   }
-  const std::string effective = effective_plan_text(plan);
-  const fs::path recorded_path = results / "plan.toml";
+  const Plan recorded = recorded_form(plan);
+  const std::string recorded_path = recorded_plan_path(plan.results());
   if (fs::exists(recorded_path)) {
-    std::string recorded;
-    if (const std::string problem =
-            read_whole_file(recorded_path.string(), max_recorded_bytes, recorded);
-        !problem.empty()) {
-      return recorded_path.string() + ": " + problem;
-    }
-    if (recorded != effective) {
-      return recorded_path.string() + ": the results folder holds the results of another plan (" +
-             describe_plan_change(recorded, effective) +
-             "); use another results folder, or remove this one";
+    if (std::string problem = recorded_plan_problem(recorded_path, recorded); !problem.empty()) {
+      return problem;
     }
   }
   // The hash first: a sweep killed between the two files leaves a folder that records no plan,
   // or the plan and its hash.
-  const std::string hash = text_hash_hex(effective) + "\n";
-  for (const auto& [file, text] :
-       {std::pair{results / "plan.hash", hash}, std::pair{recorded_path, effective}}) {
-    std::string recorded;
-    if (read_whole_file(file.string(), max_recorded_bytes, recorded).empty() && recorded == text) {
+  const std::string text = recorded_plan_text(recorded);
+  const std::string hash = text_hash_hex(text) + "\n";
+  for (const auto& [file, contents] :
+       {std::pair{plan_hash_path(plan.results()), hash}, std::pair{recorded_path, text}}) {
+    std::string on_disk;
+    if (read_whole_file(file, max_recorded_bytes, on_disk).empty() && on_disk == contents) {
       continue;
     }
-    const std::string problem = write_file_atomically(file.string(), text);
-    if (!problem.empty()) return file.string() + ": " + problem;
+    const std::string problem = write_file_atomically(file, contents);
+    if (!problem.empty()) return file + ": " + problem;
   }
   return {};
 }
 
 ResultsLock::ResultsLock(const std::string& results, bool shared, std::string& problem) {
-  const std::string path = results + "/.lock";
+  const std::string path = lock_path(results);
   descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor_ < 0) {
     problem = path + ": cannot open the lock: " + std::strerror(errno);
@@ -136,6 +104,22 @@ ResultsLock::ResultsLock(const std::string& results, bool shared, std::string& p
 
 ResultsLock::~ResultsLock() {
   if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void remove_stale_temporaries(const SweepPlan& plan) {
+  namespace fs = std::filesystem;
+  for (const fs::path& folder : run_folders(plan)) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+      const std::string name = entry->path().filename().string();
+      const std::size_t mark = name.rfind(".tmp.");
+      if (mark != std::string::npos && name.size() == mark + 11) {
+        std::error_code ignored;
+        fs::remove(entry->path(), ignored);
+      }
+    }
+  }
 }
 
 }  // namespace karvo

@@ -7,14 +7,12 @@
 namespace karvo {
 
 // Creates the results folder of `plan` and the folders below it that its runs write into, and
-// records the effective plan there (plan.toml, and its hash in plan.hash). A folder that already
-// records another plan is refused: the text returned says which keys changed. Returns an empty
-// string when the folder can be used.
+// records the plan there (plan.toml, and its hash in plan.hash). A folder that already records
+// another plan is refused: the text returned says which keys changed. A folder recorded by an
+// earlier karvo_sweep, whose plan names only the instances' names and data, is used when those
+// and every other recorded key agree, and its plan is recorded anew. Returns an empty string
+// when the folder can be used.
 std::string prepare_results_folder(const SweepPlan& plan);
-
-// The differences between two effective plans, "experiment.fun_types: [3] -> [1, 2, 3]; ...",
-// or an empty text when they are the same.
-std::string describe_plan_change(const std::string& recorded, const std::string& effective);
 
 // Holds the lock of a results folder while it lives: exclusive for a sweep on this machine,
 // shared for the tasks of one cluster array, which write disjoint files.
@@ -32,5 +30,10 @@ class ResultsLock {
  private:
   int descriptor_ = -1;
 };
+
+// Removes the temporary files that a sweep killed while writing left beside its results
+// (write_file_atomically names them "<file>.tmp.XXXXXX"). Only a sweep that holds the folder
+// alone calls it: the tasks of a cluster array may be writing theirs.
+void remove_stale_temporaries(const SweepPlan& plan);
 
 }  // namespace karvo

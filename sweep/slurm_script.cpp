@@ -2,14 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
 #include "core/atomic_file.hpp"
+#include "results/results_paths.hpp"
 #include "sweep/results_folder.hpp"
-#include "sweep/sweep.hpp"
+#include "sweep/run_numbers.hpp"
 #include "sweep/sweep_runs.hpp"
+#include "sweep/sweep_status.hpp"
 
 namespace karvo {
 
@@ -49,7 +52,7 @@ std::string shell_quoted(const std::string& text) {
 std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
                               const std::string& plan_path, const std::string& working_directory,
                               const std::vector<std::string>& run_blocks) {
-  const ClusterSettings& c = plan.cluster;
+  const ClusterSettings& c = plan.plan.cluster;
   std::string script = "#!/bin/bash\n";
   script += "# Written by karvo_sweep --slurm: one array task per block of runs of the plan.\n";
   script += "#SBATCH --job-name=karvo_sweep\n";
@@ -65,18 +68,23 @@ std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
   for (const std::string& block : run_blocks) script += "  " + shell_quoted(block) + "\n";
   script += ")\n";
   script += "exec " + shell_quoted(program) + " " + shell_quoted(plan_path) +
-            " --cluster-task --jobs 1 --runs \"${blocks[$((SLURM_ARRAY_TASK_ID - 1))]}\"\n";
+            " --cluster-task --workers 1 --runs \"${blocks[$((SLURM_ARRAY_TASK_ID - 1))]}\"\n";
   return script;
 }
 
 int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int runs_per_task,
-                       bool missing_only, std::ostream& out) {
+                       const std::vector<int>& selected, bool missing_only, std::ostream& out) {
   namespace fs = std::filesystem;
   if (const std::string problem = prepare_results_folder(plan); !problem.empty()) {
     std::cerr << problem << std::endl;
     return 2;
   }
-  const std::vector<SweepRun> runs = list_sweep_runs(plan);
+  std::vector<SweepRun> runs = list_sweep_runs(plan);
+  if (!selected.empty()) {
+    std::erase_if(runs, [&](const SweepRun& run) {
+      return !std::binary_search(selected.begin(), selected.end(), run.number);
+    });
+  }
   std::vector<int> numbers;
   if (missing_only) {
     numbers = unfinished_runs(plan, runs);
@@ -84,19 +92,19 @@ int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int 
     for (const SweepRun& run : runs) numbers.push_back(run.number);
   }
   if (numbers.empty()) {
-    out << plan.results << ": every run is done; nothing to submit\n";
+    out << plan.results() << ": every run is done; nothing to submit\n";
     return 0;
   }
   const std::string working_directory = fs::current_path().string();
   const std::string plan_file = fs::absolute(plan_path).lexically_normal().string();
-  const std::string script_path = (fs::path(plan.results) / "karvo_sweep.sbatch").string();
+  const std::string script_path = slurm_script_path(plan.results());
   const std::string text = slurm_script_text(plan, program_path(), plan_file, working_directory,
                                              blocks_of(numbers, runs_per_task));
   if (const std::string problem = write_file_atomically(script_path, text); !problem.empty()) {
     std::cerr << script_path << ": " << problem << std::endl;
     return 1;
   }
-  const std::string log = (fs::absolute(plan.results) / "slurm-%A_%a.out").string();
+  const std::string log = fs::absolute(slurm_log_pattern(plan.results())).string();
   out << "sbatch --chdir=" << shell_quoted(working_directory) << " --output=" << shell_quoted(log)
       << " " << shell_quoted(script_path) << "\n";
   return 0;

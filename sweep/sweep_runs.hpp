@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/run.hpp"
+#include "results/results_paths.hpp"
 #include "sweep/sweep_plan.hpp"
 
 namespace karvo {
@@ -15,16 +16,15 @@ struct SweepRun {
   int instance = 0;  // index into the plan's instances
   int weights = 0;   // index into the plan's weights
   RunDescription description;
-  std::string front_file;  // relative to the working directory
-  std::string time_log_file;
+  RunFileNames files;  // relative to the results folder
 };
 
 // The runs of `plan` in sweep order: instances in the order listed, then Fun_type, then
 // population size, then replication.
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
 
-// The front file of a run relative to the results folder, as the manifest names it.
-std::string front_file_in_results(const SweepPlan& plan, const SweepRun& run);
+// A file of a run, relative to the working directory.
+std::string run_file(const SweepPlan& plan, const std::string& name);
 
 // Where a run's random sources start: the seed its uniform source is built from and the state
 // of the 15-bit source before its first draw.

@@ -50,7 +50,7 @@ static_assert(find_error_in(small_preset()).empty());
 bool perform_run(const ExperimentPreset& preset, int job_count, int population_size) {
   settings.preset = preset;
   const RunDescription run{job_count, ScalarizingType::weighted_tchebycheff, population_size, 1};
-  return carry_out_run(run, legacy_run_files(run, preset.objective_count)).problems == 0;
+  return carry_out_legacy_run(run, preset);
 }
 
 constexpr const char* four_weights =

@@ -30,7 +30,8 @@ const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 
 // Every regular file below `folder` by relative path, with its bytes; the wall-clock seconds of
-// manifest rows and run records, the only values that vary, are blanked.
+// manifest rows and run records, the only values that vary, are blanked, and so are the folder's
+// own name in its recorded plan and the plan's hash.
 std::map<std::string, std::string> results_of(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -38,6 +39,11 @@ std::map<std::string, std::string> results_of(const fs::path& folder) {
     const std::string name = fs::relative(entry.path(), folder).string();
     if (name == ".lock") continue;
     std::string text = read_text_file(entry.path());
+    if (name == "plan.hash") text = "-";
+    if (name == "plan.toml") {
+      const std::size_t start = text.find("\nresults = ");
+      if (start != std::string::npos) text.erase(start + 1, text.find('\n', start + 1) - start);
+    }
     if (name == "runs.csv" || name.rfind("records/", 0) == 0) {
       std::istringstream lines(text);
       std::string blanked;
@@ -145,6 +151,10 @@ TEST_F(SweepProgram, SerialParallelRunByRunAndRepeatedSweepsGiveTheSameBytes) {
   EXPECT_EQ(traces["parallel"], traces["serial"]);
   EXPECT_NE(traces["serial"].find("replication: 2 Fun_type: 3 Jobs: 20 Machines: 10\n"),
             std::string::npos);
+  // A results folder's recorded plan is a plan the sweep reads again.
+  const e2e::ProgramResult status = sweep({"serial/plan.toml", "--status"});
+  EXPECT_EQ(status.exit_status, 0) << status.standard_error;
+  EXPECT_EQ(status.standard_output, "serial: 12 runs, 12 done, 0 missing, 0 failed\n");
 }
 
 TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
@@ -280,7 +290,7 @@ TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
   EXPECT_EQ(result.exit_status, 2);
   EXPECT_EQ(result.standard_error,
             "bad.toml:3:14: 'experiment.fun_types' values must be integers 1 to 3\n"
-            "bad.toml:5:12: 'instance.taillard' must name a built-in instance ta001 to ta120, or "
+            "bad.toml:5:12: 'instance.taillard' must be a built-in instance ta001 to ta120, or "
             "a range such as \"ta021-ta030\"\n");
   EXPECT_EQ(result.standard_output, "");
   EXPECT_FALSE(fs::exists(scratch.path() / "r"));

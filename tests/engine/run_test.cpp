@@ -30,12 +30,10 @@ TEST(ListRuns, JobCountsThenFunTypesThenPopulationSizesThenReplications) {
             "20/2/100/1 20/2/100/2 ");
 }
 
-TEST(LegacyRunFiles, NamesTheWeightsFrontAndTimeLogOfTheRun) {
-  const RunFiles files = legacy_run_files({40, ScalarizingType::weighted_sum, 150, 2}, 2);
-  EXPECT_EQ(files.weights_file, "weights/2d150.dat");
-  EXPECT_EQ(files.front_file, "ParetoFront/flowshop_KARVO_F2_40_2.dat");
-  EXPECT_EQ(files.time_log_file, "TimeLOG/KARVO_F2_402_LOG.dat");
-  EXPECT_EQ(files.instance, nullptr);
+TEST(LegacyRunInputs, NameTheWeightsFileAndLeaveTheInstanceToTheRun) {
+  const RunInputs inputs = legacy_run_inputs({40, ScalarizingType::weighted_sum, 150, 2}, 2);
+  EXPECT_EQ(inputs.weights_file, "weights/2d150.dat");
+  EXPECT_EQ(inputs.instance, nullptr);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ class ShippedRun : public ::testing::Test {
     const int problems_before = diagnostics.problem_count;
     {
       const CapturedStream header(std::cout);
-      karvo::start_run(run, legacy_run_files(run, preset.objective_count), state);
+      karvo::start_run(run, legacy_run_inputs(run, preset.objective_count), state);
     }
     ASSERT_EQ(diagnostics.problem_count, problems_before) << "the instance did not load";
     initialize_population(population, archive);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -96,18 +97,6 @@ TEST(Plots, WithoutGnuplotTheScriptsAreWrittenAndOneLineSaysNoPlotsWereMade) {
   EXPECT_EQ(diagnostics.problem_count, 0);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "reports/fronts_2jobs.gp"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "reports/fronts_2jobs.png"));
-}
-
-TEST(Plots, RunProgramPassesTheArgumentsUnchangedAndReturnsTheExitStatus) {
-  const TemporaryDirectory dir;
-  const std::filesystem::path shell = find_program("sh");
-  ASSERT_FALSE(shell.empty());
-  // The file name reaches the program as one argument, spaces and quotes included.
-  const std::string name = "it's a \"name\"; with spaces";
-  EXPECT_EQ(run_program(shell, {"sh", "-c", "echo made > \"$1\"; exit 3", "sh", name}, dir.path()),
-            3);
-  EXPECT_EQ(read_text_file(dir.path() / name), "made\n");
-  EXPECT_EQ(run_program(dir.path() / "missing", {"missing"}, dir.path()), 127);
 }
 
 }  // namespace

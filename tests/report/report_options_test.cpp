@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/plots.hpp"
+#include "core/child_process.hpp"
 #include "tests/report/report_fixture.hpp"
 #include "tests/support/scratch_directory.hpp"
 

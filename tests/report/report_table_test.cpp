@@ -97,7 +97,7 @@ TEST_F(ReportTable, MalformedFrontIsReportedByFileAndLineAndSkipped) {
                 ": line 2: expected two integers, each followed by a tab; file skipped\n");
   ASSERT_EQ(data.fronts.size(), 3u);
   for (const Front& front : data.fronts) {
-    EXPECT_NE(front.name, (FrontFileName{2, 3, 1}));
+    EXPECT_NE(front.name, (LegacyFrontName{2, 3, 1}));
   }
   // The 3-job instance holds a single number, so its bound is missing too.
   EXPECT_EQ(data.lower_bounds.at(3), std::nullopt);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/plots.hpp"
+#include "core/child_process.hpp"
 #include "study/attainment.hpp"
 #include "study/quality_indicators.hpp"
 #include "study/statistics.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "report/plots.hpp"
+#include "core/child_process.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

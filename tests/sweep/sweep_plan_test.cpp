@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "results/recorded_plan.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -13,20 +14,27 @@ namespace {
 
 constexpr const char* one_instance = "[[instance]]\ntaillard = \"ta001\"\n";
 
+SweepPlan plan_of(const std::string& text, std::vector<std::string>& problems) {
+  PlanProblems found("plan.toml");
+  SweepPlan plan = load_sweep_plan(parse_plan(text, found), found);
+  problems = found.lines();
+  return plan;
+}
+
 std::vector<std::string> problems_of(const std::string& text) {
   std::vector<std::string> problems;
-  parse_sweep_plan(text, "plan.toml", problems);
+  plan_of(text, problems);
   return problems;
 }
 
 TEST(SweepPlan, DefaultsFillEveryKeyLeftOut) {
   std::vector<std::string> problems;
-  const SweepPlan plan = parse_sweep_plan(one_instance, "plan.toml", problems);
+  const SweepPlan plan = plan_of(one_instance, problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
-  const ExperimentPreset& a = plan.algorithm;
-  EXPECT_EQ(plan.results, "results");
-  EXPECT_EQ(plan.seeding, Seeding::independent);
-  EXPECT_EQ(plan.fronts, FrontNaming::by_run);
+  const ExperimentPreset& a = plan.algorithm();
+  EXPECT_EQ(plan.results(), "results");
+  EXPECT_EQ(plan.plan.seeding, Seeding::independent);
+  EXPECT_EQ(plan.plan.fronts, FrontNaming::by_run);
   EXPECT_EQ(a.fun_types, std::vector<ScalarizingType>{ScalarizingType::weighted_tchebycheff});
   EXPECT_EQ(a.population_sizes, std::vector<int>{150});
   EXPECT_EQ(a.crossover_probability, 0.8);
@@ -39,9 +47,8 @@ TEST(SweepPlan, DefaultsFillEveryKeyLeftOut) {
 
 TEST(SweepPlan, RangesOfBuiltInInstancesKeepTheirOrder) {
   std::vector<std::string> problems;
-  const SweepPlan plan = parse_sweep_plan(
-      "[[instance]]\ntaillard = \"ta029-ta031\"\n[[instance]]\ntaillard = \"ta011\"\n", "plan.toml",
-      problems);
+  const SweepPlan plan = plan_of(
+      "[[instance]]\ntaillard = \"ta029-ta031\"\n[[instance]]\ntaillard = \"ta011\"\n", problems);
   ASSERT_TRUE(problems.empty());
   std::vector<std::string> names;
   for (const PlanInstance& instance : plan.instances) names.push_back(instance.name);
@@ -89,7 +96,7 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
       {"[experiment]\nresults = \"r\"\n",
        {"plan.toml:1:1: the plan names no instance ([[instance]])"}},
       {"[[instance]]\ntaillard = \"ta121\"\n",
-       {"plan.toml:2:12: 'instance.taillard' must name a built-in instance ta001 to ta120, or a "
+       {"plan.toml:2:12: 'instance.taillard' must be a built-in instance ta001 to ta120, or a "
         "range such as \"ta021-ta030\""}},
       {"[[instance]]\ntaillard = \"ta001\"\njobs = 20\n",
        {"plan.toml:3:1: 'instance.jobs' does not go with 'taillard'"}},
@@ -97,7 +104,7 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
        {"plan.toml:1:1: 'instance.jobs' is needed for the karvo format",
         "plan.toml:1:1: 'instance.machines' is needed for the karvo format"}},
       {"[[instance]]\nfile = \"instance.dat\"\nname = \"../x\"\nformat = \"taillard\"\n",
-       {"plan.toml:3:8: instance name '../x' must be 1 to 64 letters, digits, '_', '-' or '.'"}},
+       {"plan.toml:3:8: 'instance.name' must be 1 to 64 letters, digits, '_', '-' or '.'"}},
       {"[[instance]]\nfile = \"missing.dat\"\njobs = 20\nmachines = 20\n",
        {"missing.dat: cannot open: No such file or directory"}},
       {"[[instance]]\nfile = \"short.dat\"\njobs = 2\nmachines = 2\n",
@@ -116,21 +123,34 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(problems_of(c.plan), c.problems) << c.plan;
 }
 
-TEST(SweepPlan, TheEffectivePlanNamesEveryValueAndTheInstancesData) {
+// The recorded plan is a plan: read again, it gives the same recorded plan, every number written
+// shortest, every instance by name with its data's checksum.
+TEST(SweepPlan, TheRecordedPlanIsAPlanTheSweepReadsAgain) {
+  const ScratchDirectory scratch;
+  scratch.write("a.dat", "1 2 3 4\n5 6 7 8\n20 30\n");
   std::vector<std::string> problems;
-  const SweepPlan plan = parse_sweep_plan(
-      "[algorithm]\ncrossover = \"every\"\n" + std::string(one_instance), "plan.toml", problems);
-  const std::string text = effective_plan_text(plan);
-  for (const char* line :
-       {"seeding = \"independent\"\n", "fun_types = [3]\n", "crossover = \"every\"\n",
-        "evaluation_budget = 100000\n", "name = \"ta001\"\n", "machines = 5\n"}) {
-    EXPECT_NE(text.find(line), std::string::npos) << line;
+  const SweepPlan plan = plan_of(
+      "[algorithm]\ncrossover = 0.8\n[[instance]]\ntaillard = \"ta001-ta002\"\n[[instance]]\n"
+      "file = \"a.dat\"\njobs = 2\nmachines = 4\n",
+      problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  const std::string text = recorded_plan_text(recorded_form(plan));
+  for (const char* line : {"seeding = \"independent\"\n", "fun_types = [3]\n", "crossover = 0.8\n",
+                           "evaluation_budget = 100000\n", "taillard = \"ta002\"\n",
+                           "name = \"a\"\n", "jobs = 2\n", "checksum = \""}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
   }
-  std::vector<std::string> other_problems;
-  const SweepPlan other =
-      parse_sweep_plan(std::string(one_instance) + "[[instance]]\ntaillard = \"ta002\"\n",
-                       "plan.toml", other_problems);
-  EXPECT_NE(effective_plan_text(other), text);
+  const SweepPlan again = plan_of(text, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  EXPECT_EQ(recorded_plan_text(recorded_form(again)), text);
+  EXPECT_EQ(again.instances.size(), 3u);
+  // An instance whose data is no longer that of the recorded checksum is refused.
+  scratch.write("a.dat", "1 2 3 4\n5 6 7 8\n20 31\n");
+  plan_of(text, problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("it is not the instance the plan was recorded with"),
+            std::string::npos)
+      << problems[0];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/settings.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
+#include "results/plan_reader.hpp"
 #include "sweep/sweep.hpp"
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/process_state.hpp"
@@ -24,9 +25,9 @@ namespace {
 const fs::path experiment = fs::path(KARVO_SOURCE_DIR) / "experiment";
 
 SweepPlan read_plan(const std::string& text) {
-  std::vector<std::string> problems;
-  SweepPlan plan = parse_sweep_plan(text, "plan.toml", problems);
-  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.front());
+  PlanProblems problems("plan.toml");
+  SweepPlan plan = load_sweep_plan(parse_plan(text, problems), problems);
+  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.lines().front());
   return plan;
 }
 
@@ -43,19 +44,17 @@ std::vector<SourceStart> states_of_a_real_sweep(const SweepPlan& plan) {
   const CapturedStream trace(std::cout);
   const CapturedStream problems(std::cerr);
   for (const SweepRun& run : list_sweep_runs(plan)) {
-    settings.preset = plan.algorithm;
-    RunFiles files;
-    files.instance = &plan.instances[run.instance].data;
-    files.weights_file = plan.weights[run.weights].name;
-    files.weights_text = plan.weights[run.weights].text;
-    files.front_file = run.front_file;
-    files.time_log_file = run.time_log_file;
-    files.seed_sources = [&] {
+    settings.preset = plan.algorithm();
+    RunInputs inputs;
+    inputs.instance = &plan.instances[run.instance].data;
+    inputs.weights_file = plan.weights[run.weights].name;
+    inputs.weights_text = plan.weights[run.weights].text;
+    inputs.seed_sources = [&] {
       const std::uint32_t rand15 = random_state.rand15_state;
       advance_seed();
       observed.push_back({random_state.seed, rand15});
     };
-    carry_out_run(run.description, files);
+    carry_out_run(run.description, inputs);
   }
   return observed;
 }
@@ -96,7 +95,7 @@ TEST(SourceStarts, SweepSeedingComputesTheStateTheSweepHadAtEveryRun) {
       {"neighbour", read_plan(neighbour)},
   };
   for (const auto& [name, plan] : plans) {
-    fs::create_directories(plan.results);
+    fs::create_directories(plan.results());
     const std::vector<SweepRun> runs = list_sweep_runs(plan);
     const std::vector<SourceStart> computed = source_starts(plan, runs);
     expect_same_starts(computed, states_of_a_real_sweep(plan), name);
@@ -110,7 +109,7 @@ std::string front_of(const SweepPlan& plan, const std::string& instance, int rep
   for (const SweepRun& run : list_sweep_runs(plan)) {
     if (plan.instances[run.instance].name == instance &&
         run.description.replication == replication) {
-      return read_text_file(run.front_file);
+      return read_text_file(run_file(plan, run.files.front));
     }
   }
   ADD_FAILURE() << instance << " is not in the plan";

@@ -1,15 +1,18 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// A front file: one line per schedule of a run's final archive, newest first, each objective
+// followed by a tab: "<makespan>\t<tardiness>\t". The programs and the sweep write it; both
+// reports read it.
+
 namespace karvo {
 
-// One line of a front file: the makespan and the maximum tardiness of a schedule. Wider than the
+// One line of a front: the makespan and the maximum tardiness of a schedule. Wider than the
 // program's 32-bit objectives so that reference points and box sides derived from them never
 // overflow.
 struct FrontPoint {
@@ -19,19 +22,8 @@ struct FrontPoint {
   friend bool operator==(const FrontPoint&, const FrontPoint&) = default;
 };
 
-// The three numbers in a front file's name; ordered by job count, then Fun_type, then replication.
-struct FrontFileName {
-  int job_count = 0;
-  int fun_type = 0;
-  int replication = 0;
-
-  friend auto operator<=>(const FrontFileName&, const FrontFileName&) = default;
-};
-
-// Recognises exactly the names KARVO writes, "flowshop_KARVO_F<Fun_type>_<jobs>_<replication>.dat"
-// (without the directory): plain decimal numbers without sign or leading zeros, and a job count
-// from 1 to 999 as instance file names allow. Any other name is not a front file.
-std::optional<FrontFileName> parse_front_file_name(std::string_view file_name);
+// Appends the line of one schedule: each objective, then a tab; then a line end.
+void append_front_line(std::string& text, std::span<const std::int32_t> objectives);
 
 // Parses the text of a front file into `points`, in file order. Every line holds two decimal
 // integers of 32 bits, each followed by a tab; lines end in "\n" or "\r\n", and the last line may
@@ -39,5 +31,12 @@ std::optional<FrontFileName> parse_front_file_name(std::string_view file_name);
 // Returns an empty string for a sound front, otherwise "line <k>: " and what is wrong with that
 // line.
 std::string parse_front(std::string_view text, std::vector<FrontPoint>& points);
+
+// The points that no other point weakly dominates, each distinct point once, sorted by rising
+// makespan (and therefore falling tardiness).
+std::vector<FrontPoint> nondominated_points(std::span<const FrontPoint> points);
+
+// The smallest makespan and the smallest tardiness over `points`, which must not be empty.
+FrontPoint ideal_point(std::span<const FrontPoint> points);
 
 }  // namespace karvo

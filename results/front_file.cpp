@@ -1,8 +1,7 @@
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
 
+#include <algorithm>
 #include <charconv>
-
-#include "core/file_names.hpp"
 
 namespace karvo {
 
@@ -39,21 +38,12 @@ bool is_blank(std::string_view line) {
 
 }  // namespace
 
-std::optional<FrontFileName> parse_front_file_name(std::string_view file_name) {
-  std::string_view rest = file_name;
-  FrontFileName name;
-  if (!take_text(rest, "flowshop_KARVO_F") || !take_integer(rest, name.fun_type) ||
-      !take_text(rest, "_") || !take_integer(rest, name.job_count) || !take_text(rest, "_") ||
-      !take_integer(rest, name.replication) || rest != ".dat") {
-    return std::nullopt;
+void append_front_line(std::string& text, std::span<const std::int32_t> objectives) {
+  for (const std::int32_t objective : objectives) {
+    text += std::to_string(objective);
+    text += '\t';
   }
-  if (name.fun_type < 0 || name.replication < 0 || name.job_count < 1 || name.job_count > 999) {
-    return std::nullopt;
-  }
-  // Leading zeros, which from_chars accepts, would not survive writing the name again.
-  const std::string written = front_file_name(name.fun_type, name.job_count, name.replication);
-  if (written != "ParetoFront/" + std::string(file_name)) return std::nullopt;
-  return name;
+  text += '\n';
 }
 
 std::string parse_front(std::string_view text, std::vector<FrontPoint>& points) {
@@ -78,6 +68,28 @@ std::string parse_front(std::string_view text, std::vector<FrontPoint>& points) 
     points.push_back(point);
   }
   return {};
+}
+
+std::vector<FrontPoint> nondominated_points(std::span<const FrontPoint> points) {
+  std::vector<FrontPoint> sorted(points.begin(), points.end());
+  std::sort(sorted.begin(), sorted.end(), [](const FrontPoint& a, const FrontPoint& b) {
+    return a.makespan != b.makespan ? a.makespan < b.makespan : a.tardiness < b.tardiness;
+  });
+  // After sorting, a point survives when it improves on the best tardiness seen so far.
+  std::vector<FrontPoint> kept;
+  for (const FrontPoint& point : sorted) {
+    if (kept.empty() || point.tardiness < kept.back().tardiness) kept.push_back(point);
+  }
+  return kept;
+}
+
+FrontPoint ideal_point(std::span<const FrontPoint> points) {
+  FrontPoint ideal = points.front();
+  for (const FrontPoint& point : points) {
+    ideal.makespan = std::min(ideal.makespan, point.makespan);
+    ideal.tardiness = std::min(ideal.tardiness, point.tardiness);
+  }
+  return ideal;
 }
 
 }  // namespace karvo

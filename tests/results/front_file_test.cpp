@@ -1,4 +1,4 @@
-#include "report/front_file.hpp"
+#include "results/front_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,19 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "results/results_paths.hpp"
+
 namespace karvo {
 
 namespace {
 
-TEST(FrontFileName, RecognisesOnlyTheNamesKarvoWrites) {
+TEST(LegacyFrontName, RecognisesOnlyTheNamesKarvoWrites) {
   struct Case {
     const char* file_name;
-    std::optional<FrontFileName> expected;  // {job_count, fun_type, replication}
+    std::optional<LegacyFrontName> expected;  // {job_count, fun_type, replication}
   };
   const Case cases[] = {
-      {"flowshop_KARVO_F3_20_1.dat", FrontFileName{20, 3, 1}},
-      {"flowshop_KARVO_F10_999_12.dat", FrontFileName{999, 10, 12}},
-      {"flowshop_KARVO_F0_1_0.dat", FrontFileName{1, 0, 0}},
+      {"flowshop_KARVO_F3_20_1.dat", LegacyFrontName{20, 3, 1}},
+      {"flowshop_KARVO_F10_999_12.dat", LegacyFrontName{999, 10, 12}},
+      {"flowshop_KARVO_F0_1_0.dat", LegacyFrontName{1, 0, 0}},
       {"flowshop_KARVO_F3_020_1.dat", std::nullopt},
       {"flowshop_KARVO_F03_20_1.dat", std::nullopt},
       {"flowshop_KARVO_F-3_20_1.dat", std::nullopt},
@@ -37,7 +39,7 @@ TEST(FrontFileName, RecognisesOnlyTheNamesKarvoWrites) {
       {".gitkeep", std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(parse_front_file_name(c.file_name), c.expected) << c.file_name;
+    EXPECT_EQ(parse_legacy_front_name(c.file_name), c.expected) << c.file_name;
   }
 }
 

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+// The variants of the algorithm and of its input, each declared once: the enum, and one table
+// giving every value its word in a plan, its meaning and the plan keys it needs. A switch over
+// one of these enums has no default arm, so the compiler names every place a new value must be
+// handled.
+
+namespace karvo {
+
+template <typename Variant>
+struct VariantInfo {
+  Variant value;
+  std::string_view word;                         // as a plan writes it
+  std::string_view meaning;                      // one line, for --help and docs/plans.md
+  std::span<const std::string_view> needs = {};  // keys of the same table the variant needs
+};
+
+// The entry of `value` in `table`; every value has one.
+template <typename Variant, std::size_t N>
+constexpr const VariantInfo<Variant>& variant_info(const std::array<VariantInfo<Variant>, N>& table,
+                                                   Variant value) {
+  for (const VariantInfo<Variant>& info : table) {
+    if (info.value == value) return info;
+  }
+  return table[0];
+}
+
+// The value whose word is `word`, or none.
+template <typename Variant, std::size_t N>
+constexpr std::optional<Variant> variant_named(const std::array<VariantInfo<Variant>, N>& table,
+                                               std::string_view word) {
+  for (const VariantInfo<Variant>& info : table) {
+    if (info.word == word) return info.value;
+  }
+  return std::nullopt;
+}
+
+// The scalarizing function of a subproblem, known to the user by its number (`Fun_type`).
+enum class ScalarizingType {
+  boundary_intersection = 1,
+  weighted_sum = 2,
+  weighted_tchebycheff = 3,
+};
+
+inline constexpr std::array<VariantInfo<ScalarizingType>, 3> scalarizing_types{{
+    {ScalarizingType::boundary_intersection, "1",
+     "boundary intersection: d1 + d2 / m from the reference point along the weight"},
+    {ScalarizingType::weighted_sum, "2", "weighted sum of the normalised objectives"},
+    {ScalarizingType::weighted_tchebycheff, "3",
+     "weighted Tchebycheff: the largest weighted normalised objective"},
+}};
+
+constexpr int fun_type_number(ScalarizingType type) {
+  return static_cast<int>(type);
+}
+
+// The type numbered `number`, or none.
+constexpr std::optional<ScalarizingType> scalarizing_type_numbered(int number) {
+  for (const VariantInfo<ScalarizingType>& info : scalarizing_types) {
+    if (fun_type_number(info.value) == number) return info.value;
+  }
+  return std::nullopt;
+}
+
+// Whose current schedule a mutation child starts from.
+enum class MutationParent {
+  own,
+  neighbour,
+};
+
+inline constexpr std::array<VariantInfo<MutationParent>, 2> mutation_parents{{
+    {MutationParent::own, "own", "mutate the subproblem's own schedule"},
+    {MutationParent::neighbour, "neighbour", "mutate the schedule of the drawn neighbour"},
+}};
+
+// How update_reference_point moves the reference point.
+enum class ReferencePointRule {
+  improvement,
+  decay,
+};
+
+inline constexpr std::array<VariantInfo<ReferencePointRule>, 2> reference_point_rules{{
+    {ReferencePointRule::improvement, "improvement",
+     "a component the schedule beats becomes 0.8 times its objective"},
+    {ReferencePointRule::decay, "decay",
+     "beaten components take the objective, then every component shrinks by 0.8"},
+}};
+
+// The layout of an instance file.
+enum class InstanceFormat {
+  karvo,
+  taillard,
+  pairs,
+};
+
+inline constexpr std::array<std::string_view, 2> karvo_format_needs{"jobs", "machines"};
+inline constexpr std::array<std::string_view, 1> pairs_format_needs{"due_date_seed"};
+
+inline constexpr std::array<VariantInfo<InstanceFormat>, 3> instance_formats{{
+    {InstanceFormat::karvo, "karvo",
+     "the project's layout: n x m times job by job, then n due dates", karvo_format_needs},
+    {InstanceFormat::taillard, "taillard",
+     "Taillard's published layout; due dates continue his generator from the header's seed"},
+    {InstanceFormat::pairs, "pairs",
+     "'jobs machines', then one line of 'machine time' pairs per job; no due dates",
+     pairs_format_needs},
+}};
+
+}  // namespace karvo

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/experiment_preset.hpp"
+#include "core/variants.hpp"
+
+namespace karvo {
+
+// How the runs of a sweep seed their two random sources.
+enum class Seeding {
+  independent,
+  sweep,
+};
+
+inline constexpr std::array<VariantInfo<Seeding>, 2> seedings{{
+    {Seeding::independent, "independent",
+     "each run's sources start from the plan's seed and the run's own key"},
+    {Seeding::sweep, "sweep",
+     "the run-seed schedule of the two programs, the 15-bit source carried from run to run"},
+}};
+
+// How the front files of a sweep are named.
+enum class FrontNaming {
+  by_run,
+  legacy,
+};
+
+inline constexpr std::array<VariantInfo<FrontNaming>, 2> front_namings{{
+    {FrontNaming::by_run, "by-run",
+     "<results>/<instance>_F<type>_P<population>_R<replication>.dat"},
+    {FrontNaming::legacy, "legacy",
+     "<results>/ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat"},
+}};
+
+// Where the weight vectors of a population size come from.
+enum class WeightsSource {
+  generated,
+  files,
+};
+
+inline constexpr std::array<VariantInfo<WeightsSource>, 2> weights_sources{{
+    {WeightsSource::generated, "generated",
+     "N evenly spaced vectors, exactly as the shipped files hold them"},
+    {WeightsSource::files, "files", "<dir>/<objectives>d<population>.dat"},
+}};
+
+// A place in a plan file, 1-based; line 0 when there is none (a plan built in memory).
+struct PlanPlace {
+  int line = 0;
+  int column = 0;
+
+  friend auto operator<=>(const PlanPlace&, const PlanPlace&) = default;
+};
+
+// One [[instance]] table of a plan: a built-in Taillard instance or range, or a file.
+struct InstanceEntry {
+  std::string taillard;  // "ta021" or "ta021-ta030"; empty for a file
+  std::string file;      // relative to the working directory
+  InstanceFormat format = InstanceFormat::karvo;
+  std::string name;  // empty: the file's name without extension, or the built-in name
+  std::optional<std::int64_t> jobs;      // needed by the karvo layout
+  std::optional<std::int64_t> machines;  // needed by the karvo layout
+  std::optional<std::int64_t> due_date_seed;
+  // The checksum of the instance's data the plan was recorded with; the data read must have it.
+  std::string checksum;
+  PlanPlace place;  // of the table
+};
+
+// Resources each task of a cluster array asks for.
+struct ClusterSettings {
+  std::string time = "01:00:00";
+  std::string memory = "1G";
+  std::string partition;  // empty: the cluster's default
+  int runs_per_task = 1;
+};
+
+// The algorithm values of a plan that leaves their keys out: ExperimentPreset's own, but for the
+// lists a plan sweeps and the crossover probability.
+inline ExperimentPreset plan_algorithm_defaults() {
+  ExperimentPreset algorithm;
+  algorithm.fun_types = {ScalarizingType::weighted_tchebycheff};
+  algorithm.population_sizes = {150};
+  algorithm.crossover_probability = 0.8;
+  return algorithm;
+}
+
+// An experiment plan as its file states it: every value a key can give, each member's
+// initializer being the key's default. Instances are named here; the sweep reads their data.
+struct Plan {
+  // [experiment]
+  std::string results = "results";
+  FrontNaming fronts = FrontNaming::by_run;
+  Seeding seeding = Seeding::independent;
+  std::uint64_t seed = 1;
+  std::vector<int> snapshots;  // evaluation counts at which runs record their archive
+  // [experiment] fun_types, population_sizes, replications and time_log, and [algorithm]; the
+  // job counts come from the instances.
+  ExperimentPreset algorithm = plan_algorithm_defaults();
+  // [weights]
+  WeightsSource weights_source = WeightsSource::generated;
+  std::string weights_dir = "weights";
+  // [cluster]
+  ClusterSettings cluster;
+  // [[instance]]
+  std::vector<InstanceEntry> instances;
+  // Where each table and key was found ("experiment", "experiment.snapshots", "weights"), for
+  // the messages of checks made after reading.
+  std::map<std::string, PlanPlace> places;
+};
+
+// The place of `name` in the plan ("experiment.snapshots"), or of its table, or the plan's start
+// (the place of "").
+PlanPlace place_of(const Plan& plan, const std::string& name);
+
+// The built-in instances "ta021" or "ta021-ta030" names, in order; empty when the text is neither
+// a name of ta001 .. ta120 nor a rising range of two.
+std::vector<std::string> taillard_names_in(std::string_view text);
+
+}  // namespace karvo

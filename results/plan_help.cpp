@@ -1,0 +1,89 @@
+#include "results/plan_help.hpp"
+
+#include "results/plan_keys.hpp"
+
+namespace karvo {
+
+namespace {
+
+std::string table_heading(std::string_view section) {
+  return section == "instance" ? "[[instance]]" : std::string("[") + std::string(section) + "]";
+}
+
+template <typename Target>
+void add_help(std::string& text, std::span<const PlanKey<Target>> keys, std::string_view section) {
+  for (const PlanKey<Target>& key : keys) {
+    if (key.section != section) continue;
+    text +=
+        std::string("  ") + std::string(key.name) + std::string(" = ") + default_text(key) + "\n";
+    text += std::string("      ") + std::string(key.meaning) + "; " + key.values + "\n";
+  }
+}
+
+// A cell of a Markdown table: no line ends, and a bar does not end the cell.
+std::string cell(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    if (c == '|') {
+      shown += "\\|";
+    } else {
+      shown += c == '\n' ? ' ' : c;
+    }
+  }
+  return shown;
+}
+
+template <typename Target>
+void add_rows(std::string& text, std::span<const PlanKey<Target>> keys, std::string_view section) {
+  for (const PlanKey<Target>& key : keys) {
+    if (key.section != section) continue;
+    text += std::string("| `") + std::string(key.name) + "` | `" + cell(default_text(key)) +
+            "` | " + cell(key.values) + " | " + cell(key.meaning) + " | " +
+            (key.recorded ? "yes" : "no") + " |\n";
+  }
+}
+
+}  // namespace
+
+std::string plan_keys_help() {
+  std::string text;
+  for (const std::string_view section : plan_sections()) {
+    text += std::string("\n") + table_heading(section) +
+            (section == "instance" ? "  (one per instance, in run order)" : "") + "\n";
+    if (section == "instance") {
+      add_help(text, instance_keys(), section);
+    } else {
+      add_help(text, plan_keys(), section);
+    }
+  }
+  return text;
+}
+
+std::string plan_keys_markdown() {
+  std::string text =
+      "# Plan keys\n\n"
+      "<!-- Written by tools/write_plans_doc from the plan keys' table (results/plan_keys.cpp);\n"
+      "     a test fails when this file is not what the table gives. -->\n\n"
+      "A plan is a TOML file read by `karvo_sweep`. Every key may be left out, except the\n"
+      "instances; a key left out takes its default. Paths are relative to the working directory.\n"
+      "*Recorded* keys are part of what a plan's results depend on: a results folder made under\n"
+      "another value of one of them belongs to another plan, and `karvo_sweep` refuses to mix the\n"
+      "two. The other keys may change between a sweep and its `--resume`.\n";
+  for (const std::string_view section : plan_sections()) {
+    text += std::string("\n## ") + table_heading(section) + "\n\n";
+    if (section == "instance") {
+      text +=
+          "One table per instance, in run order: `taillard` alone, or `file` with the keys "
+          "its format needs.\n\n";
+    }
+    text += "| key | default | values | meaning | recorded |\n|---|---|---|---|---|\n";
+    if (section == "instance") {
+      add_rows(text, instance_keys(), section);
+    } else {
+      add_rows(text, plan_keys(), section);
+    }
+  }
+  return text;
+}
+
+}  // namespace karvo

@@ -1,0 +1,535 @@
+#include "results/plan_keys.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <limits>
+#include <type_traits>
+
+#include "core/limits.hpp"
+
+namespace karvo {
+
+namespace {
+
+template <typename Target, typename Member>
+using Field = Member& (*)(Target&);
+
+// The member `field` selects, read from a target that is not changed.
+template <typename Target, typename Member>
+const Member& member_of(Field<Target, Member> field, const Target& target) {
+  return field(const_cast<Target&>(target));
+}
+
+// The member `field` selects in a default target: the key's default.
+template <typename Target, typename Member>
+Member default_of(Field<Target, Member> field) {
+  Target fresh{};
+  return field(fresh);
+}
+
+std::string range_text(std::int64_t low, std::int64_t high) {
+  return std::to_string(low) + " to " + std::to_string(high);
+}
+
+// A key's row before its rules are set.
+template <typename Target>
+PlanKey<Target> key_row(std::string_view section, std::string_view name, std::string_view meaning,
+                        std::string values, bool recorded = true) {
+  PlanKey<Target> key;
+  key.section = section;
+  key.name = name;
+  key.meaning = meaning;
+  key.values = std::move(values);
+  key.recorded = recorded;
+  return key;
+}
+
+template <typename Number>
+const Number* as(const PlanValue& value) {
+  return std::get_if<Number>(&value.value);
+}
+
+PlanValue value_of(PlanValue::List list) {
+  return {std::move(list), {}};
+}
+
+// The values a key refuses are of another type, or just outside its range.
+PlanValue refused_integer(std::int64_t low, std::int64_t high) {
+  if (low > std::numeric_limits<std::int64_t>::min()) return {low - 1, {}};
+  if (high < std::numeric_limits<std::int64_t>::max()) return {high + 1, {}};
+  return {std::string("x"), {}};
+}
+
+// An integer key within low..high, kept in a member of any integer type.
+template <typename Target, typename Member>
+PlanKey<Target> integer_key(std::string_view section, std::string_view name,
+                            std::string_view meaning, std::int64_t low, std::int64_t high,
+                            Field<Target, Member> field, bool recorded = true) {
+  auto key =
+      key_row<Target>(section, name, meaning, "an integer " + range_text(low, high), recorded);
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const std::int64_t* number = as<std::int64_t>(value);
+    if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
+    if (*number < low || *number > high) {
+      return KeyProblem{value.place,
+                        "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
+    }
+    field(target) = static_cast<Member>(*number);
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    return PlanValue{static_cast<std::int64_t>(member_of(field, target)), {}};
+  };
+  const auto fallback = static_cast<std::int64_t>(default_of(field));
+  key.examples = {{fallback == high ? low : high, {}}};
+  key.refused = refused_integer(low, high);
+  return key;
+}
+
+// An integer key that may be left out: the member is empty then.
+template <typename Target>
+PlanKey<Target> optional_integer_key(std::string_view section, std::string_view name,
+                                     std::string_view meaning, std::int64_t low, std::int64_t high,
+                                     Field<Target, std::optional<std::int64_t>> field,
+                                     std::string_view default_text) {
+  auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(low, high));
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const std::int64_t* number = as<std::int64_t>(value);
+    if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
+    if (*number < low || *number > high) {
+      return KeyProblem{value.place,
+                        "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
+    }
+    field(target) = *number;
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    const std::optional<std::int64_t>& number = member_of(field, target);
+    if (!number) return std::nullopt;
+    return PlanValue{*number, {}};
+  };
+  key.default_text = default_text;
+  key.examples = {{high, {}}};
+  key.refused = refused_integer(low, high);
+  return key;
+}
+
+struct ListRule {
+  std::int64_t low = 0;
+  std::int64_t high = 0;
+  bool may_be_empty = false;
+  bool increasing = false;
+};
+
+// A list of integers within low..high, kept as any vector whose elements convert to and from
+// integers.
+template <typename Target, typename Element>
+PlanKey<Target> list_key(std::string_view section, std::string_view name, std::string_view meaning,
+                         ListRule rule, Field<Target, std::vector<Element>> field) {
+  std::string values = "a list of integers " + range_text(rule.low, rule.high);
+  if (rule.increasing) values += ", increasing";
+  if (rule.may_be_empty) values += ", or []";
+  auto key = key_row<Target>(section, name, meaning, values);
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const PlanValue::List* list = as<PlanValue::List>(value);
+    if (list == nullptr) return KeyProblem{value.place, "must be a list of integers"};
+    if (list->empty() && !rule.may_be_empty) {
+      return KeyProblem{value.place, "must list at least one value"};
+    }
+    std::vector<Element> elements;
+    for (const PlanValue& element : *list) {
+      const std::int64_t* number = as<std::int64_t>(element);
+      if (number == nullptr || *number < rule.low || *number > rule.high) {
+        return KeyProblem{element.place,
+                          "values must be integers " + range_text(rule.low, rule.high)};
+      }
+      elements.push_back(Element(static_cast<int>(*number)));
+    }
+    if (rule.increasing && std::adjacent_find(elements.begin(), elements.end(),
+                                              std::greater_equal<>()) != elements.end()) {
+      return KeyProblem{value.place, "must be increasing"};
+    }
+    field(target) = std::move(elements);
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    PlanValue::List list;
+    for (const Element& element : member_of(field, target)) {
+      list.push_back({static_cast<std::int64_t>(element), {}});
+    }
+    return value_of(std::move(list));
+  };
+  key.examples = {value_of({{rule.low, {}}, {rule.high, {}}})};
+  key.refused = value_of({{rule.high + 1, {}}});
+  return key;
+}
+
+template <typename Target>
+PlanKey<Target> flag_key(std::string_view section, std::string_view name, std::string_view meaning,
+                         Field<Target, bool> field) {
+  auto key = key_row<Target>(section, name, meaning, "true or false");
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const bool* flag = as<bool>(value);
+    if (flag == nullptr) return KeyProblem{value.place, "must be true or false"};
+    field(target) = *flag;
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    return PlanValue{member_of(field, target), {}};
+  };
+  key.examples = {{!default_of(field), {}}};
+  key.refused = {std::string("yes"), {}};
+  return key;
+}
+
+// What a text key takes beyond being a string: the values it refuses, said as "must be <form>".
+struct TextRule {
+  std::function<bool(std::string_view)> takes;  // empty: every string
+  std::string_view form;
+  std::string_view example;  // one it takes
+  std::string_view refused;  // one it refuses; empty: a number is refused
+};
+
+template <typename Target>
+PlanKey<Target> text_key(std::string_view section, std::string_view name, std::string_view meaning,
+                         Field<Target, std::string> field, TextRule rule = {},
+                         bool recorded = true) {
+  auto key = key_row<Target>(section, name, meaning,
+                             rule.form.empty() ? std::string("a string") : std::string(rule.form),
+                             recorded);
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const std::string* text = as<std::string>(value);
+    if (text == nullptr) return KeyProblem{value.place, "must be a string"};
+    if (rule.takes && !rule.takes(*text)) {
+      return KeyProblem{value.place, std::string("must be ") + std::string(rule.form)};
+    }
+    field(target) = *text;
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    const std::string& text = member_of(field, target);
+    if (text.empty() && rule.takes && !rule.takes(text)) return std::nullopt;
+    return PlanValue{text, {}};
+  };
+  key.examples = {{std::string(rule.example.empty() ? "x_1" : rule.example), {}}};
+  key.refused = rule.refused.empty() ? PlanValue{std::int64_t{5}, {}}
+                                     : PlanValue{std::string(rule.refused), {}};
+  return key;
+}
+
+template <typename Variant, std::size_t N>
+std::string listed_words(const std::array<VariantInfo<Variant>, N>& table) {
+  std::string listed;
+  for (const VariantInfo<Variant>& info : table) {
+    listed += (listed.empty() ? "'" : ", '") + std::string(info.word) + "'";
+  }
+  return listed;
+}
+
+// One of the words of a variant table.
+template <typename Target, typename Variant, std::size_t N>
+PlanKey<Target> choice_key(std::string_view section, std::string_view name,
+                           std::string_view meaning,
+                           const std::array<VariantInfo<Variant>, N>& table,
+                           std::type_identity_t<Field<Target, Variant>> field) {
+  const std::string words = "one of " + listed_words(table);
+  auto key = key_row<Target>(section, name, meaning, words);
+  key.read = [=, &table](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    const std::string* word = as<std::string>(value);
+    const std::optional<Variant> chosen =
+        word != nullptr ? variant_named(table, *word) : std::nullopt;
+    if (!chosen) return KeyProblem{value.place, "must be " + words};
+    field(target) = *chosen;
+    return std::nullopt;
+  };
+  key.write = [=, &table](const Target& target) -> std::optional<PlanValue> {
+    return PlanValue{std::string(variant_info(table, member_of(field, target)).word), {}};
+  };
+  const Variant fallback = default_of(field);
+  for (const VariantInfo<Variant>& info : table) {
+    if (info.value != fallback) key.examples.push_back({std::string(info.word), {}});
+  }
+  key.refused = {std::string("no-such-word"), {}};
+  return key;
+}
+
+// The crossover probability, or "every": every subproblem gets a crossover child.
+PlanKey<Plan> crossover_key() {
+  constexpr std::string_view form = "a probability 0 to 1, or \"every\"";
+  auto key = key_row<Plan>("algorithm", "crossover",
+                           "chance that a subproblem gets a crossover child in a generation, or "
+                           "\"every\": each gets one",
+                           std::string(form));
+  key.read = [=](const PlanValue& value, Plan& plan) -> std::optional<KeyProblem> {
+    std::optional<double>& probability = plan.algorithm.crossover_probability;
+    if (const std::string* word = as<std::string>(value); word != nullptr && *word == "every") {
+      probability.reset();
+      return std::nullopt;
+    }
+    double number = -1.0;
+    if (const double* real = as<double>(value)) number = *real;
+    if (const std::int64_t* integer = as<std::int64_t>(value))
+      number = static_cast<double>(*integer);
+    if (!(number >= 0.0 && number <= 1.0)) {
+      return KeyProblem{value.place, std::string("must be ") + std::string(form)};
+    }
+    probability = number;
+    return std::nullopt;
+  };
+  key.write = [](const Plan& plan) -> std::optional<PlanValue> {
+    const std::optional<double>& probability = plan.algorithm.crossover_probability;
+    if (!probability) return PlanValue{std::string("every"), {}};
+    return PlanValue{*probability, {}};
+  };
+  key.examples = {{std::string("every"), {}}, {0.25, {}}};
+  key.refused = {1.5, {}};
+  return key;
+}
+
+// Slurm's #SBATCH lines are lines of a shell script: only the characters their syntax needs.
+std::function<bool(std::string_view)> made_of(std::string_view allowed, bool may_be_empty) {
+  return [=](std::string_view text) {
+    return (may_be_empty || !text.empty()) && text.find_first_not_of(allowed) == std::string::npos;
+  };
+}
+
+bool is_safe_name(std::string_view name) {
+  return !name.empty() && name.size() <= 64 && name != "." && name != ".." &&
+         std::all_of(name.begin(), name.end(), [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-' || c == '.';
+         });
+}
+
+bool is_checksum(std::string_view text) {
+  return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::vector<PlanKey<Plan>> make_plan_keys() {
+  std::vector<PlanKey<Plan>> keys;
+  keys.push_back(text_key<Plan>(
+      "experiment", "results",
+      "folder of the fronts and the manifest, relative to the working directory; created",
+      [](Plan& p) -> std::string& { return p.results; },
+      {[](std::string_view text) { return !text.empty(); }, "a folder name", "results/x", ""},
+      false));
+  keys.push_back(choice_key<Plan>("experiment", "fronts", "how the front files are named",
+                                  front_namings, [](Plan& p) -> FrontNaming& { return p.fronts; }));
+  keys.push_back(choice_key<Plan>("experiment", "seeding", "how each run's random sources start",
+                                  seedings, [](Plan& p) -> Seeding& { return p.seeding; }));
+  keys.push_back(integer_key<Plan, std::uint64_t>(
+      "experiment", "seed", "plan seed of independent seeding", 0,
+      std::numeric_limits<std::int64_t>::max(), [](Plan& p) -> std::uint64_t& { return p.seed; }));
+  keys.push_back(list_key<Plan, ScalarizingType>(
+      "experiment", "fun_types",
+      "scalarizing types swept: 1 boundary intersection, 2 weighted sum, 3 weighted Tchebycheff",
+      {1, static_cast<std::int64_t>(scalarizing_types.size())},
+      [](Plan& p) -> std::vector<ScalarizingType>& { return p.algorithm.fun_types; }));
+  keys.push_back(list_key<Plan, int>(
+      "experiment", "population_sizes", "population sizes swept", {1, max_subproblem_count},
+      [](Plan& p) -> std::vector<int>& { return p.algorithm.population_sizes; }));
+  keys.push_back(integer_key<Plan, int>(
+      "experiment", "replications", "runs per instance, type and population size", 1,
+      max_replications, [](Plan& p) -> int& { return p.algorithm.replications; }));
+  keys.push_back(flag_key<Plan>(
+      "experiment", "time_log",
+      "append each run's wall-clock seconds to <results>/TimeLOG/ (names as the fronts')",
+      [](Plan& p) -> bool& { return p.algorithm.time_log; }));
+  keys.push_back(list_key<Plan, int>(
+      "experiment", "snapshots",
+      "evaluation counts at which each run records its archive in <results>/snapshots/",
+      {1, INT_MAX, true, true}, [](Plan& p) -> std::vector<int>& { return p.snapshots; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "evaluation_budget", "evaluations per run, initialization included", 0, INT_MAX,
+      [](Plan& p) -> int& { return p.algorithm.evaluation_budget; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "neighbourhood_size", "nearest other subproblems in a neighbourhood", 0,
+      max_neighbour_entries - 1, [](Plan& p) -> int& { return p.algorithm.neighbourhood_size; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "objective_count", "objectives per schedule", 1, max_objective_count,
+      [](Plan& p) -> int& { return p.algorithm.objective_count; }));
+  keys.push_back(crossover_key());
+  keys.push_back(choice_key<Plan>(
+      "algorithm", "mutation_parent", "whose schedule a mutation child starts from",
+      mutation_parents, [](Plan& p) -> MutationParent& { return p.algorithm.mutation_parent; }));
+  keys.push_back(choice_key<Plan>(
+      "algorithm", "reference_point", "how the reference point follows the schedules",
+      reference_point_rules,
+      [](Plan& p) -> ReferencePointRule& { return p.algorithm.reference_point_rule; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "first_generation", "number of the first generation of a run", INT_MIN, INT_MAX,
+      [](Plan& p) -> int& { return p.algorithm.first_generation; }));
+  keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
+                                  weights_sources,
+                                  [](Plan& p) -> WeightsSource& { return p.weights_source; }));
+  keys.push_back(text_key<Plan>("weights", "dir", "folder of the weights files",
+                                [](Plan& p) -> std::string& { return p.weights_dir; }));
+  keys.push_back(text_key<Plan>(
+      "cluster", "time", "time limit of one Slurm array task",
+      [](Plan& p) -> std::string& { return p.cluster.time; },
+      {made_of("0123456789:-", false), "a Slurm time such as \"01:30:00\" or \"2-00:00:00\"",
+       "2-00:00:00", "1:00\n#SBATCH --x"},
+      false));
+  keys.push_back(text_key<Plan>(
+      "cluster", "memory", "memory of one Slurm array task",
+      [](Plan& p) -> std::string& { return p.cluster.memory; },
+      {made_of("0123456789KMGT", false), "a Slurm memory size such as \"1G\" or \"500M\"", "500M",
+       "1 G"},
+      false));
+  keys.push_back(text_key<Plan>(
+      "cluster", "partition", "Slurm partition; empty for the cluster's default",
+      [](Plan& p) -> std::string& { return p.cluster.partition; },
+      {made_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.,-", true),
+       "a partition name of letters, digits, '_', '.', ',' or '-'", "batch", "a;b"},
+      false));
+  keys.push_back(integer_key<Plan, int>(
+      "cluster", "runs_per_task", "runs one Slurm array task carries out (--runs-per-task)", 1,
+      1000000, [](Plan& p) -> int& { return p.cluster.runs_per_task; }, false));
+  return keys;
+}
+
+std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
+  std::vector<PlanKey<InstanceEntry>> keys;
+  keys.push_back(text_key<InstanceEntry>(
+      "instance", "taillard",
+      "a built-in Taillard instance or range: \"ta021\", \"ta021-ta030\" (nothing else in that "
+      "[[instance]])",
+      [](InstanceEntry& e) -> std::string& { return e.taillard; },
+      {[](std::string_view text) { return !taillard_names_in(text).empty(); },
+       "a built-in instance ta001 to ta120, or a range such as \"ta021-ta030\"", "ta021-ta030",
+       "ta121"}));
+  keys.push_back(text_key<InstanceEntry>(
+      "instance", "file", "an instance file, relative to the working directory",
+      [](InstanceEntry& e) -> std::string& { return e.file; },
+      {[](std::string_view text) { return !text.empty(); }, "an instance file", "a.dat", ""}));
+  keys.push_back(
+      choice_key<InstanceEntry>("instance", "format", "the layout of the file", instance_formats,
+                                [](InstanceEntry& e) -> InstanceFormat& { return e.format; }));
+  PlanKey<InstanceEntry> name = text_key<InstanceEntry>(
+      "instance", "name", "name in file names and the manifest",
+      [](InstanceEntry& e) -> std::string& { return e.name; },
+      {is_safe_name, "1 to 64 letters, digits, '_', '-' or '.'", "shipped-20.v2", "../x"});
+  name.default_text = "the file's name without extension";
+  keys.push_back(std::move(name));
+  keys.push_back(optional_integer_key<InstanceEntry>(
+      "instance", "jobs", "jobs of a karvo-format file", min_instance_jobs, max_instance_jobs,
+      [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.jobs; }, "(none)"));
+  keys.push_back(optional_integer_key<InstanceEntry>(
+      "instance", "machines", "machines of a karvo-format file", min_instance_machines,
+      max_instance_machines,
+      [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.machines; }, "(none)"));
+  keys.push_back(optional_integer_key<InstanceEntry>(
+      "instance", "due_date_seed",
+      "seed of the due dates of a file without them: d = trunc(P (1 + 3r)), r from Taillard's "
+      "generator",
+      1, 2147483646,
+      [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.due_date_seed; },
+      "the header's seed"));
+  keys.push_back(text_key<InstanceEntry>(
+      "instance", "checksum",
+      "checksum of the instance's data, as a recorded plan holds it; the data read must have it",
+      [](InstanceEntry& e) -> std::string& { return e.checksum; },
+      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
+  return keys;
+}
+
+std::string number_text(double value) {
+  char text[32];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  std::string shown(text, error == std::errc{} ? end : text);
+  // A TOML float needs a point or an exponent.
+  if (shown.find_first_of(".eni") == std::string::npos) shown += ".0";
+  return shown;
+}
+
+// A TOML basic string.
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+template <typename Target>
+std::string default_text_of(const PlanKey<Target>& key) {
+  if (!key.default_text.empty()) return std::string(key.default_text);
+  const std::optional<PlanValue> value = key.write(Target{});
+  return value ? plan_value_text(*value) : "(none)";
+}
+
+}  // namespace
+
+std::span<const PlanKey<Plan>> plan_keys() {
+  static const std::vector<PlanKey<Plan>> keys = make_plan_keys();
+  return keys;
+}
+
+std::span<const PlanKey<InstanceEntry>> instance_keys() {
+  static const std::vector<PlanKey<InstanceEntry>> keys = make_instance_keys();
+  return keys;
+}
+
+bool goes_with_taillard(std::string_view key) {
+  return key == "taillard" || key == "checksum";
+}
+
+std::span<const std::string_view> plan_sections() {
+  static constexpr std::array<std::string_view, 5> sections{"experiment", "algorithm", "weights",
+                                                            "cluster", "instance"};
+  return sections;
+}
+
+const PlanKey<Plan>* find_plan_key(std::string_view full_name) {
+  for (const PlanKey<Plan>& key : plan_keys()) {
+    if (key.full_name() == full_name) return &key;
+  }
+  return nullptr;
+}
+
+const PlanKey<InstanceEntry>* find_instance_key(std::string_view name) {
+  for (const PlanKey<InstanceEntry>& key : instance_keys()) {
+    if (key.name == name) return &key;
+  }
+  return nullptr;
+}
+
+std::string plan_value_text(const PlanValue& value) {
+  struct Text {
+    std::string operator()(std::monostate) const { return "{}"; }
+    std::string operator()(std::int64_t number) const { return std::to_string(number); }
+    std::string operator()(double number) const { return number_text(number); }
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(const std::string& text) const { return quoted(text); }
+    std::string operator()(const PlanValue::List& list) const {
+      std::string text = "[";
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        text += (i > 0 ? ", " : "") + plan_value_text(list[i]);
+      }
+      return text + "]";
+    }
+  };
+  return std::visit(Text{}, value.value);
+}
+
+std::string default_text(const PlanKey<Plan>& key) {
+  return default_text_of(key);
+}
+
+std::string default_text(const PlanKey<InstanceEntry>& key) {
+  return default_text_of(key);
+}
+
+}  // namespace karvo

@@ -1,0 +1,246 @@
+#include "results/plan_reader.hpp"
+
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/input_file.hpp"
+
+namespace karvo {
+
+void PlanProblems::at(PlanPlace place, const std::string& what) {
+  found_.push_back({place, path_ + ":" + std::to_string(place.line) + ":" +
+                               std::to_string(place.column) + ": " + what});
+}
+
+void PlanProblems::in_file(PlanPlace place, const std::string& file, const std::string& what) {
+  found_.push_back({place, file + ": " + what});
+}
+
+void PlanProblems::of_plan(const std::string& what) {
+  found_.push_back({{}, path_ + ": " + what});
+}
+
+std::vector<std::string> PlanProblems::lines() const {
+  std::vector<Found> sorted = found_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const Found& a, const Found& b) { return a.place < b.place; });
+  std::vector<std::string> lines;
+  for (const Found& found : sorted) lines.push_back(found.text);
+  return lines;
+}
+
+namespace {
+
+// Plans are small; this bounds the harm of a wrong path.
+constexpr std::int64_t max_plan_bytes = std::int64_t{64} << 20;
+
+PlanPlace place_of(const toml::source_region& region) {
+  return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+PlanValue value_of(const toml::node& node) {
+  PlanValue value;
+  value.place = place_of(node.source());
+  if (const auto* integer = node.as_integer()) {
+    value.value = integer->get();
+  } else if (const auto* real = node.as_floating_point()) {
+    value.value = real->get();
+  } else if (const auto* flag = node.as_boolean()) {
+    value.value = flag->get();
+  } else if (const auto* text = node.as_string()) {
+    value.value = text->get();
+  } else if (const auto* array = node.as_array()) {
+    PlanValue::List list;
+    for (const toml::node& element : *array) list.push_back(value_of(element));
+    value.value = std::move(list);
+  }
+  return value;
+}
+
+template <typename Target>
+void read_key(const PlanKey<Target>& key, const toml::node& node, Target& target,
+              PlanProblems& problems) {
+  if (const std::optional<KeyProblem> problem = key.read(value_of(node), target)) {
+    problems.at(problem->place, std::string("'") + key.full_name() + "' " + problem->what);
+  }
+}
+
+bool is_section(std::string_view name) {
+  const std::span<const std::string_view> sections = plan_sections();
+  return std::find(sections.begin(), sections.end(), name) != sections.end();
+}
+
+void read_section(const toml::table& table, std::string_view section, Plan& plan,
+                  PlanProblems& problems) {
+  plan.places[std::string(section)] = place_of(table.source());
+  for (const auto& [name, node] : table) {
+    const std::string full_name = std::string(section) + std::string(".") + std::string(name.str());
+    const PlanKey<Plan>* key = find_plan_key(full_name);
+    if (key == nullptr) {
+      problems.at(place_of(name.source()), "unknown key '" + full_name + "'");
+      continue;
+    }
+    plan.places[full_name] = place_of(node.source());
+    read_key(*key, node, plan, problems);
+  }
+}
+
+std::string file_stem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+// The rules between the keys of one [[instance]] table.
+void check_instance(const toml::table& table, InstanceEntry& entry, PlanProblems& problems) {
+  const auto given = [&](std::string_view key) { return table.get(key) != nullptr; };
+  const auto place = [&](std::string_view key) { return place_of(table.get(key)->source()); };
+  if (given("taillard")) {
+    for (const auto& [name, node] : table) {
+      if (!goes_with_taillard(name.str())) {
+        problems.at(place_of(name.source()), std::string("'instance.") + std::string(name.str()) +
+                                                 "' does not go with 'taillard'");
+      }
+    }
+    return;
+  }
+  if (!given("file")) {
+    problems.at(entry.place, "'instance.file' must name an instance file");
+    return;
+  }
+  const VariantInfo<InstanceFormat>& format = variant_info(instance_formats, entry.format);
+  const auto needed = [&](std::string_view key) {
+    return std::find(format.needs.begin(), format.needs.end(), key) != format.needs.end();
+  };
+  for (const std::string_view key : format.needs) {
+    if (!given(key)) {
+      problems.at(entry.place, std::string("'instance.") + std::string(key) +
+                                   "' is needed for the " + std::string(format.word) + " format");
+    }
+  }
+  for (const std::string_view key : {"jobs", "machines"}) {
+    if (given(key) && !needed(key)) {
+      problems.at(place(key), std::string("'instance.") + std::string(key) +
+                                  "' is read from the file in this format");
+    }
+  }
+  if (!given("name")) {
+    const PlanKey<InstanceEntry>& name = *find_instance_key("name");
+    const std::string stem = file_stem(entry.file);
+    if (name.read({stem, entry.place}, entry)) {
+      problems.at(entry.place, "the file name '" + stem +
+                                   "' cannot name the instance: 'instance.name' " + name.values +
+                                   "; give it a 'name'");
+    }
+  }
+}
+
+void read_instances(const toml::table& root, Plan& plan, PlanProblems& problems) {
+  const toml::node* node = root.get("instance");
+  if (node == nullptr) {
+    problems.at(plan.places[""], "the plan names no instance ([[instance]])");
+    return;
+  }
+  plan.places["instance"] = place_of(node->source());
+  const toml::array* tables = node->as_array();
+  if (tables == nullptr || !tables->is_array_of_tables()) {
+    problems.at(place_of(node->source()), "'instance' must be an array of tables ([[instance]])");
+    return;
+  }
+  for (const toml::node& element : *tables) {
+    const toml::table& table = *element.as_table();
+    InstanceEntry entry;
+    entry.place = place_of(table.source());
+    for (const auto& [name, value] : table) {
+      const PlanKey<InstanceEntry>* key = find_instance_key(name.str());
+      if (key == nullptr) {
+        problems.at(place_of(name.source()),
+                    std::string("unknown key 'instance.") + std::string(name.str()) + "'");
+        continue;
+      }
+      read_key(*key, value, entry, problems);
+    }
+    check_instance(table, entry, problems);
+    plan.instances.push_back(std::move(entry));
+  }
+  std::set<std::string> seen;
+  for (const InstanceEntry& entry : plan.instances) {
+    const std::vector<std::string> names = entry.taillard.empty()
+                                               ? std::vector<std::string>{entry.name}
+                                               : taillard_names_in(entry.taillard);
+    for (const std::string& name : names) {
+      if (!name.empty() && !seen.insert(name).second) {
+        problems.at(plan.places["instance"],
+                    "instance name '" + name + "' is used twice; give one of them another 'name'");
+      }
+    }
+  }
+}
+
+// Generated weights are evenly spaced on the line of two objectives.
+void check_generated_weights(Plan& plan, PlanProblems& problems) {
+  if (plan.weights_source != WeightsSource::generated) return;
+  const bool two_objectives = plan.algorithm.objective_count == 2;
+  for (const int population : plan.algorithm.population_sizes) {
+    if (!two_objectives || population < 2) {
+      problems.at(place_of(plan, "weights"),
+                  "generated weights need 2 objectives and populations of 2 or more");
+    }
+  }
+}
+
+}  // namespace
+
+Plan parse_plan(std::string_view text, PlanProblems& problems) {
+  Plan plan;
+  toml::table root;
+  try {
+    root = toml::parse(text, problems.path());
+  } catch (const toml::parse_error& error) {
+    problems.at(place_of(error.source()), std::string(error.description()));
+    return plan;
+  }
+  plan.places[""] = place_of(root.source());
+  for (const auto& [name, node] : root) {
+    const std::string section(name.str());
+    if (!is_section(section)) {
+      problems.at(place_of(name.source()), "unknown key '" + section + "'");
+    } else if (section != "instance" && !node.is_table()) {
+      problems.at(place_of(node.source()), "'" + section + "' must be a table");
+    } else if (section != "instance") {
+      read_section(*node.as_table(), section, plan, problems);
+    }
+  }
+  read_instances(root, plan, problems);
+  check_generated_weights(plan, problems);
+  return plan;
+}
+
+Plan read_plan(PlanProblems& problems) {
+  std::string text;
+  if (const std::string problem = read_whole_file(problems.path(), max_plan_bytes, text);
+      !problem.empty()) {
+    problems.of_plan(problem);
+    return {};
+  }
+  return parse_plan(text, problems);
+}
+
+std::optional<PlanValue> parse_plan_value(std::string_view text, std::string& problem) {
+  try {
+    const toml::table parsed = toml::parse(std::string("value = ") + std::string(text) + "\n");
+    return value_of(*parsed.get("value"));
+  } catch (const toml::parse_error&) {
+  }
+  if (!text.empty() && text.find_first_of("\"'[]{}=#\n\r\t ") == std::string_view::npos) {
+    return PlanValue{std::string(text), {}};
+  }
+  problem = std::string("'") + std::string(text) + "' is neither a TOML value nor a plain word";
+  return std::nullopt;
+}
+
+}  // namespace karvo

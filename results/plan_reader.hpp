@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "results/plan.hpp"
+#include "results/plan_keys.hpp"
+
+namespace karvo {
+
+// The problems of one plan, each at a place of the plan file, handed over in the order of their
+// places however they were found.
+class PlanProblems {
+ public:
+  explicit PlanProblems(std::string plan_path) : path_(std::move(plan_path)) {}
+
+  // "<plan>:<line>:<column>: <what>"
+  void at(PlanPlace place, const std::string& what);
+  // "<file>: <what>", for a file the plan names at `place`.
+  void in_file(PlanPlace place, const std::string& file, const std::string& what);
+  // "<plan>: <what>", for the plan file as a whole.
+  void of_plan(const std::string& what);
+
+  bool empty() const { return found_.empty(); }
+  const std::string& path() const { return path_; }
+
+  // Every problem, one line each, sorted by place (the order found among equal places).
+  std::vector<std::string> lines() const;
+
+ private:
+  struct Found {
+    PlanPlace place;
+    std::string text;
+  };
+  std::string path_;
+  std::vector<Found> found_;
+};
+
+// Reads the plan in `text` with the plan keys' rules: syntax, unknown keys, every value's type
+// and range, and the rules between the keys of an [[instance]] table. Instances are named, not
+// read. A key left out keeps its default. Each problem goes to `problems`; the plan is sound
+// when none was added.
+Plan parse_plan(std::string_view text, PlanProblems& problems);
+
+// The same from the file `problems.path()`, read whole (a plan is small: at most a few MB).
+Plan read_plan(PlanProblems& problems);
+
+// The value written as TOML text ("0.8", "\"every\"", "[1, 2]"), or a bare word taken as a
+// string ("every"), as the command line gives one; none after adding the problem.
+std::optional<PlanValue> parse_plan_value(std::string_view text, std::string& problem);
+
+}  // namespace karvo

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "results/plan.hpp"
+#include "results/plan_reader.hpp"
+
+// The plan a results folder records in plan.toml: a plan like any other, which the sweep and the
+// study report read with the plan reader, holding every key with the value the runs used and one
+// [[instance]] table per instance, by name, with the checksum of its data.
+
+namespace karvo {
+
+// The format of the recorded plan. Format 1, written before the plan keys were declared in one
+// table, named an instance's file in an 'origin' key and its checksum in 'data'; it is still
+// read, but only by the readers of a results folder.
+inline constexpr int recorded_plan_format = 2;
+
+// The recorded plan's text: a comment naming its format, then every key of every table in the
+// order of plan_keys(), then the instances. Numbers are written shortest (0.8).
+std::string recorded_plan_text(const Plan& plan);
+
+// Reads a recorded plan of either format. `earlier_format` tells whether it is of format 1, whose
+// instances give only their names and checksums.
+Plan read_recorded_plan(std::string_view text, PlanProblems& problems, bool& earlier_format);
+
+// What differs between the plan a folder records and the one given, over the keys the results
+// depend on and the instances' names and data: "experiment.fun_types: [3] -> [1, 2, 3];
+// instances: ta021, ta022 -> ta021"; empty when the results of the two are the same.
+std::string describe_plan_change(const Plan& recorded, const Plan& given);
+
+}  // namespace karvo

@@ -1,0 +1,112 @@
+#include "results/results_paths.hpp"
+
+#include <charconv>
+
+namespace karvo {
+
+namespace {
+
+std::string legacy_front_name(int fun_type, int job_count, int replication) {
+  return std::string(legacy_fronts_folder) + "/flowshop_KARVO_F" + std::to_string(fun_type) + "_" +
+         std::to_string(job_count) + "_" + std::to_string(replication) + ".dat";
+}
+
+std::string snapshots_of(const std::string& front) {
+  const std::size_t slash = front.rfind('/');
+  return std::string(snapshots_folder) + "/" +
+         (slash == std::string::npos ? front : front.substr(slash + 1));
+}
+
+// Reads a decimal integer at the start of `text` and drops it from `text`.
+bool take_integer(std::string_view& text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{}) return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
+bool take_text(std::string_view& text, std::string_view expected) {
+  if (!text.starts_with(expected)) return false;
+  text.remove_prefix(expected.size());
+  return true;
+}
+
+}  // namespace
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+  return folder == "." ? name : folder + "/" + name;
+}
+
+std::string recorded_plan_path(const std::string& results) {
+  return in_folder(results, "plan.toml");
+}
+
+std::string plan_hash_path(const std::string& results) {
+  return in_folder(results, "plan.hash");
+}
+
+std::string runs_table_path(const std::string& results) {
+  return in_folder(results, "runs.csv");
+}
+
+std::string records_folder(const std::string& results) {
+  return in_folder(results, "records");
+}
+
+std::string record_path(const std::string& results, int run) {
+  return records_folder(results) + "/" + std::to_string(run) + ".csv";
+}
+
+std::string lock_path(const std::string& results) {
+  return in_folder(results, ".lock");
+}
+
+std::string slurm_script_path(const std::string& results) {
+  return in_folder(results, "karvo_sweep.sbatch");
+}
+
+std::string slurm_log_pattern(const std::string& results) {
+  return in_folder(results, "slurm-%A_%a.out");
+}
+
+std::string reports_folder(const std::string& results) {
+  return in_folder(results, "reports");
+}
+
+RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
+                               int replication) {
+  const std::string configuration =
+      instance + "_F" + std::to_string(fun_type) + "_P" + std::to_string(population);
+  const std::string front = configuration + "_R" + std::to_string(replication) + ".dat";
+  return {front, std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",
+          snapshots_of(front)};
+}
+
+RunFileNames legacy_file_names(int fun_type, int job_count, int replication, int objective_count) {
+  const std::string front = legacy_front_name(fun_type, job_count, replication);
+  return {front,
+          std::string(time_logs_folder) + "/KARVO_F" + std::to_string(fun_type) + "_" +
+              std::to_string(job_count) + std::to_string(objective_count) + "_LOG.dat",
+          snapshots_of(front)};
+}
+
+std::optional<LegacyFrontName> parse_legacy_front_name(std::string_view file_name) {
+  std::string_view rest = file_name;
+  LegacyFrontName name;
+  if (!take_text(rest, "flowshop_KARVO_F") || !take_integer(rest, name.fun_type) ||
+      !take_text(rest, "_") || !take_integer(rest, name.job_count) || !take_text(rest, "_") ||
+      !take_integer(rest, name.replication) || rest != ".dat") {
+    return std::nullopt;
+  }
+  if (name.fun_type < 0 || name.replication < 0 || name.job_count < 1 || name.job_count > 999) {
+    return std::nullopt;
+  }
+  // Leading zeros, which from_chars accepts, would not survive writing the name again.
+  const std::string written = legacy_front_name(name.fun_type, name.job_count, name.replication);
+  if (written != std::string(legacy_fronts_folder) + std::string("/") + std::string(file_name)) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+}  // namespace karvo

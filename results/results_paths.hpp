@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Every name of a results folder and of the legacy programs' working directory. A results folder
+// holds:
+//   plan.toml, plan.hash          the recorded plan and its hash
+//   runs.csv                      one row per finished run (records/ assembled)
+//   records/<run>.csv             the record of each finished run
+//   <front>                       each run's front: by run, or the legacy programs' names
+//   snapshots/<front file name>   the archive at the plan's snapshot counts
+//   TimeLOG/...                   with time_log, the runs' seconds
+//   .lock                         held by the sweep working on the folder
+//   karvo_sweep.sbatch            the Slurm array script of --slurm, slurm-<job>_<task>.out
+//   reports/                      what the study report writes
+
+namespace karvo {
+
+// `name` inside `folder`; `name` itself when the folder is the working directory.
+std::string in_folder(const std::string& folder, const std::string& name);
+
+std::string recorded_plan_path(const std::string& results);
+std::string plan_hash_path(const std::string& results);
+std::string runs_table_path(const std::string& results);
+std::string records_folder(const std::string& results);
+std::string record_path(const std::string& results, int run);
+std::string lock_path(const std::string& results);
+std::string slurm_script_path(const std::string& results);
+std::string slurm_log_pattern(const std::string& results);  // for sbatch --output
+std::string reports_folder(const std::string& results);
+
+// The folders below a results folder that runs write into.
+inline constexpr std::string_view legacy_fronts_folder = "ParetoFront";
+inline constexpr std::string_view time_logs_folder = "TimeLOG";
+inline constexpr std::string_view snapshots_folder = "snapshots";
+
+// The files of one run, relative to its results folder.
+struct RunFileNames {
+  std::string front;
+  std::string time_log;
+  std::string snapshots;
+};
+
+// "<instance>_F<type>_P<population>_R<replication>.dat", its time log
+// "TimeLOG/<instance>_F<type>_P<population>_LOG.dat", and its snapshots.
+RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
+                               int replication);
+
+// The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
+// "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run
+// together), and the snapshots of the front.
+RunFileNames legacy_file_names(int fun_type, int job_count, int replication, int objective_count);
+
+// The three numbers of a legacy front file's name; ordered by job count, Fun_type, replication.
+struct LegacyFrontName {
+  int job_count = 0;
+  int fun_type = 0;
+  int replication = 0;
+
+  friend auto operator<=>(const LegacyFrontName&, const LegacyFrontName&) = default;
+};
+
+// Recognises exactly the names the legacy programs write, "flowshop_KARVO_F<type>_<jobs>_
+// <replication>.dat" (without the folder): plain decimal numbers without sign or leading zeros,
+// and a job count of 1 to 999 as instance file names allow. Any other name is not a front file.
+std::optional<LegacyFrontName> parse_legacy_front_name(std::string_view file_name);
+
+}  // namespace karvo

@@ -1,0 +1,263 @@
+#include "results/run_record.hpp"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
+#include "core/input_file.hpp"
+#include "results/results_paths.hpp"
+
+namespace karvo {
+
+namespace {
+
+template <typename Number>
+bool parse_number(std::string_view text, Number& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+template <typename Number>
+bool parse_optional(std::string_view text, std::optional<Number>& value) {
+  if (text.empty()) {
+    value.reset();
+    return true;
+  }
+  Number number{};
+  if (!parse_number(text, number)) return false;
+  value = number;
+  return true;
+}
+
+template <typename Number>
+std::string optional_text(const std::optional<Number>& value) {
+  return value ? std::to_string(*value) : std::string();
+}
+
+bool parse_text(std::string_view text, std::string& value) {
+  value = text;
+  return !value.empty();
+}
+
+std::string seconds_text(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", seconds);
+  return text;
+}
+
+// One column of the table: its name, the format that added it, and how its field is written and
+// read.
+struct Column {
+  std::string_view name;
+  int since_format;
+  std::string (*write)(const RunRecord&);
+  bool (*read)(std::string_view, RunRecord&);
+};
+
+// clang-format off
+constexpr std::array<Column, 17> columns{{
+    {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.run); }},
+    {"instance", 1, [](const RunRecord& r) { return r.instance; },
+     [](std::string_view t, RunRecord& r) { return parse_text(t, r.instance); }},
+    {"jobs", 1, [](const RunRecord& r) { return std::to_string(r.jobs); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.jobs); }},
+    {"machines", 1, [](const RunRecord& r) { return std::to_string(r.machines); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.machines); }},
+    {"fun_type", 1, [](const RunRecord& r) { return std::to_string(r.fun_type); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.fun_type); }},
+    {"population", 1, [](const RunRecord& r) { return std::to_string(r.population); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.population); }},
+    {"replication", 1, [](const RunRecord& r) { return std::to_string(r.replication); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.replication); }},
+    {"run_seed", 1, [](const RunRecord& r) { return std::to_string(r.run_seed); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.run_seed); }},
+    {"rand15_state", 1, [](const RunRecord& r) { return std::to_string(r.rand15_state); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.rand15_state); }},
+    {"evaluations", 1, [](const RunRecord& r) { return std::to_string(r.evaluations); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.evaluations); }},
+    {"last_generation", 1, [](const RunRecord& r) { return optional_text(r.last_generation); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.last_generation); }},
+    {"wall_seconds", 1, [](const RunRecord& r) { return seconds_text(r.wall_seconds); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.wall_seconds); }},
+    {"front_file", 1, [](const RunRecord& r) { return r.front_file; },
+     [](std::string_view t, RunRecord& r) { return parse_text(t, r.front_file); }},
+    {"points", 1, [](const RunRecord& r) { return std::to_string(r.points); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.points); }},
+    {"best_makespan", 1, [](const RunRecord& r) { return optional_text(r.best_makespan); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_makespan); }},
+    {"best_tardiness", 1, [](const RunRecord& r) { return optional_text(r.best_tardiness); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_tardiness); }},
+    {"record_format", 2, [](const RunRecord&) { return std::to_string(run_record_format); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.format); }},
+}};
+// clang-format on
+
+std::vector<std::string_view> split(std::string_view line, char separator) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const std::size_t end = line.find(separator);
+    fields.push_back(line.substr(0, end));
+    if (end == std::string_view::npos) return fields;
+    line.remove_prefix(end + 1);
+  }
+}
+
+std::string_view without_carriage_return(std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  return line;
+}
+
+// Records are a few hundred bytes; runs.csv of the largest plan some megabytes.
+constexpr std::int64_t max_record_bytes = std::int64_t{1} << 20;
+
+std::optional<RunRecord> read_record_file(const std::string& path, int run) {
+  std::string text;
+  if (!read_whole_file(path, max_record_bytes, text).empty()) return std::nullopt;
+  std::vector<RunTableProblem> problems;
+  // The problems line is not a row of the table.
+  const std::size_t problems_line = text.find("\nproblems,");
+  int problem_count = 0;
+  if (problems_line != std::string::npos) {
+    std::string_view count = std::string_view(text).substr(problems_line + 10);
+    count = without_carriage_return(count.substr(0, count.find('\n')));
+    if (!parse_number(count, problem_count)) return std::nullopt;
+    text.resize(problems_line + 1);
+  }
+  std::vector<RunRecord> rows = parse_run_table(text, problems);
+  if (!problems.empty() || rows.size() != 1 || rows[0].run != run) return std::nullopt;
+  rows[0].problems = problem_count;
+  return rows[0];
+}
+
+}  // namespace
+
+std::string run_table_header() {
+  std::string header;
+  for (const Column& column : columns) {
+    if (!header.empty()) header += ',';
+    header += column.name;
+  }
+  header += '\n';
+  return header;
+}
+
+std::string run_table_row(const RunRecord& record) {
+  std::string row;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c > 0) row += ',';
+    row += columns[c].write(record);
+  }
+  return row + "\n";
+}
+
+std::string run_record_text(const RunRecord& record) {
+  std::string text = run_table_header() + run_table_row(record);
+  if (record.problems > 0) text += "problems," + std::to_string(record.problems) + "\n";
+  return text;
+}
+
+std::string run_table_text(const std::vector<RunRecord>& records) {
+  std::string text = run_table_header();
+  for (const RunRecord& record : records) text += run_table_row(record);
+  return text;
+}
+
+std::vector<RunRecord> parse_run_table(std::string_view text,
+                                       std::vector<RunTableProblem>& problems) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::vector<std::string_view> lines = split(text, '\n');
+  const bool complete = !text.empty() && text.back() == '\n';
+  if (complete) lines.pop_back();
+  std::vector<RunRecord> rows;
+  if (lines.empty() || without_carriage_return(lines.front()).empty()) {
+    problems.push_back({1, "no header line"});
+    return rows;
+  }
+  const std::vector<std::string_view> header = split(without_carriage_return(lines.front()), ',');
+  // For each field of a row, the column it fills, or null for a column of a later format.
+  std::vector<const Column*> filled(header.size(), nullptr);
+  for (const Column& column : columns) {
+    bool found = false;
+    for (std::size_t f = 0; f < header.size(); ++f) {
+      if (header[f] == column.name) {
+        filled[f] = &column;
+        found = true;
+      }
+    }
+    if (!found && column.since_format == 1) {
+      problems.push_back({1, std::string("no column '") + std::string(column.name) + "'"});
+      return rows;
+    }
+  }
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    const int line = static_cast<int>(l + 1);
+    if (l + 1 == lines.size() && !complete) {
+      problems.push_back({line, "truncated (no line end), row left out"});
+      continue;
+    }
+    const std::vector<std::string_view> fields = split(without_carriage_return(lines[l]), ',');
+    if (fields.size() != header.size()) {
+      problems.push_back({line, "expected " + std::to_string(header.size()) + " fields, found " +
+                                    std::to_string(fields.size())});
+      continue;
+    }
+    RunRecord record;
+    record.format = 1;
+    record.line = line;
+    std::size_t bad = 0;
+    while (bad < fields.size() &&
+           (filled[bad] == nullptr || filled[bad]->read(fields[bad], record))) {
+      ++bad;
+    }
+    if (bad < fields.size()) {
+      problems.push_back({line, std::string("'") + std::string(fields[bad]) +
+                                    "' is not a value of column '" +
+                                    std::string(filled[bad]->name) + "'"});
+      continue;
+    }
+    rows.push_back(std::move(record));
+  }
+  return rows;
+}
+
+std::optional<RunRecord> read_run_record(const std::string& results, int run) {
+  return read_record_file(record_path(results, run), run);
+}
+
+std::map<int, RunRecord> read_run_records(const std::string& results) {
+  std::map<int, RunRecord> records;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(records_folder(results), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    int run = 0;
+    if (!name.ends_with(".csv") ||
+        !parse_number(std::string_view(name).substr(0, name.size() - 4), run)) {
+      continue;  // a temporary file of a record being written, or something else
+    }
+    const std::optional<RunRecord> record = read_record_file(entry->path().string(), run);
+    if (!record) {
+      report_problem(entry->path().string(), "not a whole run record; the run counts as missing");
+      continue;
+    }
+    records[run] = *record;
+  }
+  return records;
+}
+
+bool write_run_record(const std::string& results, const RunRecord& record) {
+  return write_file_or_report(record_path(results, record.run), run_record_text(record));
+}
+
+bool write_run_table(const std::string& results, const std::map<int, RunRecord>& records) {
+  std::string text = run_table_header();
+  for (const auto& [run, record] : records) text += run_table_row(record);
+  return write_file_or_report(runs_table_path(results), text);
+}
+
+}  // namespace karvo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The record of a finished run, and runs.csv, the table of the records of a results folder.
+// Both are CSV with a header line; columns are read by their names, so that a table of an
+// earlier format (which lacks the record_format column and those added since) is read as it
+// stands.
+
+namespace karvo {
+
+// Format 1 had no record_format column; format 2 adds it.
+inline constexpr int run_record_format = 2;
+
+struct RunRecord {
+  int run = 0;  // the run's number in its plan, from 1
+  std::string instance;
+  int jobs = 0;
+  int machines = 0;
+  int fun_type = 0;
+  int population = 0;
+  int replication = 0;
+  std::int32_t run_seed = 0;
+  std::uint32_t rand15_state = 0;  // the 15-bit source's state at the start of the run
+  int evaluations = 0;
+  std::optional<int> last_generation;
+  double wall_seconds = 0.0;
+  std::string front_file;  // relative to the results folder
+  int points = 0;
+  std::optional<std::int32_t> best_makespan;
+  std::optional<std::int32_t> best_tardiness;
+  int format = run_record_format;  // of the table the record was read from
+  int line = 0;                    // of the table the record was read from
+  // Problems the run reported; a run with problems is not done. Only the run's own record file
+  // holds it, on a line "problems,<count>" after its row.
+  int problems = 0;
+};
+
+// The header line of the table, with its line end.
+std::string run_table_header();
+
+// One row, with its line end.
+std::string run_table_row(const RunRecord& record);
+
+// The text of a record file: the header, the row and, when the run met problems, its count.
+std::string run_record_text(const RunRecord& record);
+
+// runs.csv: the header, then the rows in the order given.
+std::string run_table_text(const std::vector<RunRecord>& records);
+
+// A row that could not be read, by its line number (the header is line 1).
+struct RunTableProblem {
+  int line = 0;
+  std::string what;
+};
+
+// Reads a table of run records: a header naming at least the columns every format has, then
+// one row per line ("\n" or "\r\n"; a UTF-8 byte-order mark at the start is passed over). A row
+// that cannot be read is left out with its problem; a last line without its line end is
+// truncated. A header without a needed column is one problem at line 1, and no row is read.
+std::vector<RunRecord> parse_run_table(std::string_view text,
+                                       std::vector<RunTableProblem>& problems);
+
+// The record file of `run` below the results folder, when it is whole and of that run.
+std::optional<RunRecord> read_run_record(const std::string& results, int run);
+
+// The records found in the results folder's records/, by run number. A record that is not whole
+// is reported and left out: its run counts as missing.
+std::map<int, RunRecord> read_run_records(const std::string& results);
+
+// Writes the record file of a finished run, or runs.csv from the records; a failure is reported
+// and counted. Returns whether the file was written.
+bool write_run_record(const std::string& results, const RunRecord& record);
+bool write_run_table(const std::string& results, const std::map<int, RunRecord>& records);
+
+}  // namespace karvo

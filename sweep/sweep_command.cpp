@@ -1,0 +1,169 @@
+#include "sweep/sweep_command.hpp"
+
+#include <sched.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/diagnostics.hpp"
+#include "core/process_output.hpp"
+#include "results/plan_help.hpp"
+#include "sweep/run_numbers.hpp"
+#include "sweep/slurm_script.hpp"
+#include "sweep/sweep.hpp"
+#include "sweep/sweep_plan.hpp"
+#include "sweep/sweep_runs.hpp"
+#include "sweep/sweep_status.hpp"
+
+namespace karvo {
+
+namespace {
+
+constexpr const char* description =
+    "Carries out the experiment plan written in the TOML file PLAN: every run of the plan with "
+    "the algorithm of KARVO and KARVO_timed, bit for bit, writing one front file per run and the "
+    "manifest runs.csv into the plan's results folder. Paths in the plan are relative to the "
+    "working directory; a results folder's own plan.toml is a plan too. Exit status: 0 when "
+    "every run met no problem, 1 when one did (each problem is one line on standard error), 2 "
+    "for bad usage or a bad plan (nothing is run).";
+
+// What the command line asks for: one of these, or the sweep itself.
+enum class Mode { sweep, list, status, slurm };
+
+struct SweepCommand {
+  std::string plan_path;
+  Mode mode = Mode::sweep;
+  SweepOptions options;
+  std::optional<std::string> runs;  // --runs, as given
+  int runs_per_task = 0;            // --runs-per-task; 0: the plan's cluster.runs_per_task
+  bool missing = false;             // --slurm --missing
+};
+
+// The processors this process may run on (a cluster or taskset may allow fewer than the
+// machine has).
+int usable_processors() {
+  cpu_set_t allowed;
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+    return CPU_COUNT(&allowed);
+  }
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// Reads the arguments into `command`; none to go on, or the exit status after --help (0) or a
+// bad argument (2, with one line saying what is wrong).
+std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
+  CLI::App app(description, "karvo_sweep");
+  app.footer("PLAN FORMAT (key = default; meaning; values)\n" + plan_keys_help());
+  command.options.workers = usable_processors();
+  std::string runs;
+  app.add_option("PLAN", command.plan_path, "the plan file (TOML)")->required();
+  CLI::Option* list = app.add_flag_callback(
+      "--list", [&] { command.mode = Mode::list; },
+      "print one line per run: number, instance, Fun_type, population size, replication and "
+      "front file, tab-separated; run nothing");
+  CLI::Option* status = app.add_flag_callback(
+      "--status", [&] { command.mode = Mode::status; },
+      "tell which runs are done, missing or failed, from the files alone, and write runs.csv; "
+      "exit 1 unless all are done");
+  CLI::Option* slurm = app.add_flag_callback(
+      "--slurm", [&] { command.mode = Mode::slurm; },
+      "write a Slurm array script into the results folder and print the sbatch command that "
+      "submits it");
+  CLI::Option* runs_option =
+      app.add_option("--runs", runs,
+                     "carry out (or, with --slurm, submit) only these runs, e.g. 7 "
+                     "or 3-9,12");
+  CLI::Option* workers =
+      app.add_option("-j,--workers", command.options.workers,
+                     "runs carried out at once, each in a worker process of its own (default: "
+                     "the number of processors)")
+          ->check(CLI::Range(1, 4096));
+  CLI::Option* resume = app.add_flag("--resume", command.options.resume,
+                                     "carry out only the runs without a finished record");
+  CLI::Option* per_task = app.add_option("--runs-per-task", command.runs_per_task,
+                                         "with --slurm: runs per array task (default: "
+                                         "cluster.runs_per_task)")
+                              ->check(CLI::Range(1, 1000000));
+  CLI::Option* missing =
+      app.add_flag("--missing", command.missing, "with --slurm: only the runs not yet done");
+  CLI::Option* task = app.add_flag("--cluster-task", command.options.cluster_task,
+                                   "run as one task of a cluster array, sharing the results "
+                                   "folder with the other tasks");
+  for (CLI::Option* mode : {list, status, slurm}) {
+    for (CLI::Option* other : {list, status, slurm}) {
+      if (other != mode) mode->excludes(other);
+    }
+    for (CLI::Option* sweep_only : {workers, resume, task}) mode->excludes(sweep_only);
+  }
+  list->excludes(runs_option);
+  status->excludes(runs_option);
+  per_task->needs(slurm);
+  missing->needs(slurm);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& help) {
+    return app.exit(help);
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "karvo_sweep: " << error.what() << " (see --help)" << std::endl;
+    return 2;
+  }
+  if (runs_option->count() > 0) command.runs = runs;
+  return std::nullopt;
+}
+
+int print_list(const SweepPlan& plan) {
+  for (const SweepRun& run : list_sweep_runs(plan)) {
+    const RunDescription& d = run.description;
+    std::cout << run.number << '\t' << printable(plan.instances[run.instance].name) << '\t'
+              << fun_type_number(d.fun_type) << '\t' << d.population_size << '\t' << d.replication
+              << '\t' << printable(run_file(plan, run.files.front)) << '\n';
+  }
+  return 0;
+}
+
+int carry_out(const SweepCommand& command, const SweepPlan& plan) {
+  SweepOptions options = command.options;
+  if (command.runs) {
+    std::string problem;
+    options.runs =
+        parse_run_numbers(*command.runs, static_cast<int>(list_sweep_runs(plan).size()), problem);
+    if (!problem.empty()) {
+      std::cerr << "karvo_sweep: " << problem << '\n';
+      return 2;
+    }
+  }
+  switch (command.mode) {
+    case Mode::list:
+      return print_list(plan);
+    case Mode::status:
+      return report_sweep_status(plan);
+    case Mode::slurm:
+      return write_slurm_script(
+          plan, command.plan_path,
+          command.runs_per_task > 0 ? command.runs_per_task : plan.plan.cluster.runs_per_task,
+          options.runs, command.missing, std::cout);
+    case Mode::sweep:
+      return carry_out_sweep(plan, options);
+  }
+  return 2;
+}
+
+}  // namespace
+
+int karvo_sweep_main(int argc, char** argv) {
+  SweepCommand command;
+  if (const std::optional<int> status = parse_command(argc, argv, command)) return *status;
+  PlanProblems problems(command.plan_path);
+  const SweepPlan plan = load_sweep_plan(problems);
+  for (const std::string& problem : problems.lines()) report_problem_line(problem);
+  if (!problems.empty()) return 2;
+  const int exit_status = carry_out(command, plan);
+  return check_standard_output() ? exit_status : std::max(exit_status, 1);
+}
+
+}  // namespace karvo

@@ -1,0 +1,90 @@
+#include "sweep/sweep_run.hpp"
+
+#include <chrono>
+#include <ctime>
+
+#include "core/atomic_file.hpp"
+#include "core/settings.hpp"
+#include "random/random_state.hpp"
+#include "results/front_file.hpp"
+#include "results/snapshot_file.hpp"
+#include "results/time_log.hpp"
+
+namespace karvo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Writes what the run left: front, snapshots and time-log line; returns the problems met.
+int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary& summary,
+                    std::time_t start) {
+  const ExperimentPreset& a = plan.algorithm();
+  const int m = a.objective_count;
+  int problems = 0;
+  std::string front;
+  for (const FrontMember& member : summary.front) {
+    append_front_line(front, std::span(member.objectives).first(m));
+  }
+  problems += !write_file_or_report(run_file(plan, run.files.front), front);
+  if (!plan.plan.snapshots.empty()) {
+    std::string snapshots;
+    for (const SnapshotEntry& entry : summary.snapshots) {
+      append_snapshot_line(snapshots, entry.evaluations, std::span(entry.objectives).first(m));
+    }
+    problems += !write_file_or_report(run_file(plan, run.files.snapshots), snapshots);
+  }
+  if (a.time_log) {
+    problems += !append_time_log(run_file(plan, run.files.time_log),
+                                 std::difftime(std::time(nullptr), start));
+  }
+  return problems;
+}
+
+}  // namespace
+
+RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
+                              const SourceStart& start) {
+  settings.preset = plan.algorithm();
+  const PlanInstance& instance = plan.instances[run.instance];
+  const PlanWeights& weights = plan.weights[run.weights];
+  RunInputs inputs;
+  inputs.instance = &instance.data;
+  inputs.weights_file = weights.name;
+  inputs.weights_text = weights.text;
+  SourceStart used;
+  inputs.seed_sources = [&] {
+    seed_sources(start);
+    used.run_seed = random_state.seed;
+    used.rand15_state = random_state.rand15_state;
+  };
+  inputs.snapshots = plan.plan.snapshots;
+  const std::time_t started_at = plan.algorithm().time_log ? std::time(nullptr) : 0;
+  const Clock::time_point began = Clock::now();
+  const RunSummary summary = carry_out_run(run.description, inputs);
+  const int file_problems = write_run_files(plan, run, summary, started_at);
+  const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+
+  RunRecord record;
+  record.run = run.number;
+  record.instance = instance.name;
+  record.jobs = instance.data.job_count;
+  record.machines = instance.data.machine_count;
+  record.fun_type = fun_type_number(run.description.fun_type);
+  record.population = run.description.population_size;
+  record.replication = run.description.replication;
+  record.run_seed = used.run_seed;
+  record.rand15_state = used.rand15_state;
+  record.evaluations = summary.evaluations;
+  record.last_generation = summary.last_generation;
+  record.wall_seconds = seconds;
+  record.front_file = run.files.front;
+  record.points = summary.front_points;
+  record.best_makespan = summary.best_makespan;
+  record.best_tardiness = summary.best_tardiness;
+  record.problems = summary.problems + file_problems;
+  if (!write_run_record(plan.results(), record)) ++record.problems;
+  return record;
+}
+
+}  // namespace karvo
