@@ -32,6 +32,13 @@ package_installed() {
   [[ ${status:1:1} == i ]]
 }
 
+# Whether sudo can run a command as root: without a password, or after asking for it at a
+# terminal.
+usable_sudo() {
+  command -v sudo >/dev/null || return 1
+  sudo -n true 2>/dev/null || { [[ -t 0 ]] && sudo -v; }
+}
+
 # Runs the apt-get command given with its output into the log $1; on failure, adds its exit
 # status.
 logged() {
@@ -51,17 +58,17 @@ apt_reason() {
 # install_missing_packages CALLER PURPOSE...: installs, with apt-get (through sudo when not
 # root), the packages of the purposes that dpkg does not have. When it cannot (no dpkg or
 # apt-get, neither root nor a usable sudo, apt-get failing, for instance without network), it
-# prints one line on standard error, "CALLER: cannot install ... install by hand: PACKAGES", and
-# returns 1 before anything was built; apt-get installs all of the packages or none.
+# prints one line on standard error, "CALLER: ... install by hand: PACKAGES", and returns 1;
+# apt-get installs all of the packages or none.
 install_missing_packages() {
   local caller=$1
   shift
-  local list wanted=() missing=() apt=() package log
+  local list wanted=() missing=() apt=() package
   list=$(packages_of "$@") || return 1
   read -r -a wanted <<<"$list"
   if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "$caller: not a Debian or Ubuntu system (no dpkg-query or apt-get); install by hand" \
-      "what these Debian packages hold, then run the cmake workflow: ${wanted[*]}" >&2
+      "what these Debian packages provide: ${wanted[*]}" >&2
     return 1
   fi
   for package in "${wanted[@]}"; do
@@ -71,7 +78,7 @@ install_missing_packages() {
 
   if ((EUID == 0)); then
     apt=(env DEBIAN_FRONTEND=noninteractive apt-get)
-  elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || { [[ -t 0 ]] && sudo -v; }; }; then
+  elif usable_sudo; then
     apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
   else
     echo "$caller: cannot install the missing packages (not root, and no usable sudo);" \
@@ -79,16 +86,22 @@ install_missing_packages() {
     return 1
   fi
 
-  echo "$caller: installing ${#missing[@]} missing packages: ${missing[*]}"
+  # The package lists first, so that without network the one line is all that is printed.
+  local log reason=""
   log=$(mktemp "${TMPDIR:-/tmp}/karvo_apt.XXXXXX") || return 1
-  if ! logged "$log" "${apt[@]}" -o APT::Update::Error-Mode=any -qq update ||
-    ! logged "$log" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; then
-    echo "$caller: cannot install the missing packages ($(apt_reason "$log"));" \
-      "install by hand: ${missing[*]}" >&2
-    rm -f "$log"
-    return 1
+  if logged "$log" "${apt[@]}" -o APT::Update::Error-Mode=any -qq update; then
+    echo "$caller: installing ${#missing[@]} missing packages: ${missing[*]}"
+    logged "$log" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}" ||
+      reason=$(apt_reason "$log")
+  else
+    reason=$(apt_reason "$log")
   fi
   rm -f "$log"
+  if [[ -n $reason ]]; then
+    echo "$caller: cannot install the missing packages ($reason);" \
+      "install by hand: ${missing[*]}" >&2
+    return 1
+  fi
   for package in "${missing[@]}"; do
     package_installed "$package" || {
       echo "$caller: apt-get did not install $package; install by hand: ${missing[*]}" >&2
