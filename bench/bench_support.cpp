@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/random_state.hpp"
-#include "tests/support/legacy_plans.hpp"
 
 namespace karvo {
 
@@ -67,7 +67,7 @@ void enter_scratch_experiment_directory() {
 void prepare_sweep_settings(int n) {
   settings = Settings{};
   random_state = RandomState{};
-  settings.preset = karvo_plan();
+  settings.preset = default_preset();
   settings.Fun_type = settings.preset.fun_types[0];
   settings.population_size = settings.preset.population_sizes[0];
   settings.job_count = n;

@@ -24,6 +24,8 @@ struct ExperimentPreset {
   ReferencePointRule reference_point_rule = ReferencePointRule::improvement;
   int first_generation = 0;  // number of the first generation of a run
   bool time_log = false;     // whether each run appends its duration to a log
+
+  friend bool operator==(const ExperimentPreset&, const ExperimentPreset&) = default;
 };
 
 // Why the program cannot carry out the algorithm values of `preset` (everything but its lists),

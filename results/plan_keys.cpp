@@ -236,7 +236,12 @@ PlanKey<Target> choice_key(std::string_view section, std::string_view name,
                            const std::array<VariantInfo<Variant>, N>& table,
                            std::type_identity_t<Field<Target, Variant>> field) {
   const std::string words = "one of " + listed_words(table);
-  auto key = key_row<Target>(section, name, meaning, words);
+  std::string values;
+  for (const VariantInfo<Variant>& info : table) {
+    values += (values.empty() ? "\"" : "; \"") + std::string(info.word) +
+              "\": " + std::string(info.meaning);
+  }
+  auto key = key_row<Target>(section, name, meaning, values);
   key.read = [=, &table](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     const std::string* word = as<std::string>(value);
     const std::optional<Variant> chosen =
@@ -365,7 +370,8 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));
-  keys.push_back(text_key<Plan>("weights", "dir", "folder of the weights files",
+  keys.push_back(text_key<Plan>("weights", "dir",
+                                "folder of the weights files, with source = \"files\"",
                                 [](Plan& p) -> std::string& { return p.weights_dir; }));
   keys.push_back(text_key<Plan>(
       "cluster", "time", "time limit of one Slurm array task",

@@ -48,29 +48,24 @@ std::optional<std::vector<FrontPoint>> read_reference_file(const std::filesystem
 
 RunIndicators indicators_of(const StudyRun& run, std::size_t index,
                             const InstanceReference& reference, double hv_reference) {
+  IndicatorInputs inputs;
+  inputs.front = run.points;
+  if (!run.points.empty()) inputs.best = ideal_point(run.points);
+  inputs.hv_reference = hv_reference;
+  inputs.taillard = reference.taillard;
+  std::vector<Point2D> front;
+  std::vector<Point2D> reference_set;
+  if (reference.bounds) {
+    inputs.normalised = true;
+    front = normalise(run.points, *reference.bounds);
+    reference_set = normalise(reference.reference_set, *reference.bounds);
+    inputs.normalised_front = front;
+    inputs.normalised_reference = reference_set;
+  }
   RunIndicators result;
   result.run = index;
-  auto& values = result.values;
-  values[points_indicator] = static_cast<double>(run.points.size());
-  if (!run.points.empty()) {
-    const FrontPoint best = ideal_point(run.points);
-    values[best_makespan_indicator] = static_cast<double>(best.makespan);
-    values[best_tardiness_indicator] = static_cast<double>(best.tardiness);
-    if (reference.taillard != nullptr) {
-      const double makespan = static_cast<double>(best.makespan);
-      const double known = reference.taillard->best_known;
-      const double bound = reference.taillard->lower_bound;
-      values[gap_best_known_indicator] = 100.0 * (makespan - known) / known;
-      values[gap_lower_bound_indicator] = 100.0 * (makespan - bound) / bound;
-    }
-  }
-  if (!reference.bounds) return result;
-  const std::vector<Point2D> front = normalise(run.points, *reference.bounds);
-  const std::vector<Point2D> reference_set = normalise(reference.reference_set, *reference.bounds);
-  values[hypervolume_indicator] = hypervolume(front, {hv_reference, hv_reference});
-  if (!front.empty()) {
-    values[igd_plus_indicator] = igd_plus(front, reference_set);
-    values[epsilon_additive_indicator] = additive_epsilon(front, reference_set);
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    result.values[i] = indicator_list[i].value(inputs);
   }
   return result;
 }
@@ -258,13 +253,6 @@ InstanceAttainment attainment_of(const Study& study,
 }
 
 }  // namespace
-
-std::optional<std::size_t> indicator_index(std::string_view name) {
-  for (std::size_t i = 0; i < indicator_count; ++i) {
-    if (indicator_list[i].name == name) return i;
-  }
-  return std::nullopt;
-}
 
 std::vector<InstanceReference> build_references(const Study& study, const StudyOptions& options) {
   std::vector<InstanceReference> references;

@@ -11,47 +11,12 @@
 
 #include "problem/taillard_table.hpp"
 #include "study/attainment.hpp"
+#include "study/indicators.hpp"
 #include "study/quality_indicators.hpp"
 #include "study/statistics.hpp"
 #include "study/study_folders.hpp"
 
 namespace karvo {
-
-enum class Better { lower, higher, neither };
-
-struct IndicatorInfo {
-  std::string_view name;  // the column and file name
-  Better better;
-};
-
-// Every figure computed per run, in this order.
-inline constexpr std::array<IndicatorInfo, 8> indicator_list{{
-    {"hypervolume", Better::higher},
-    {"igd_plus", Better::lower},
-    {"epsilon_additive", Better::lower},
-    {"points", Better::neither},
-    {"best_makespan", Better::lower},
-    {"best_tardiness", Better::lower},
-    {"gap_best_known_percent", Better::lower},
-    {"gap_lower_bound_percent", Better::lower},
-}};
-inline constexpr std::size_t indicator_count = indicator_list.size();
-
-// Positions in indicator_list.
-inline constexpr std::size_t hypervolume_indicator = 0;
-inline constexpr std::size_t igd_plus_indicator = 1;
-inline constexpr std::size_t epsilon_additive_indicator = 2;
-inline constexpr std::size_t points_indicator = 3;
-inline constexpr std::size_t best_makespan_indicator = 4;
-inline constexpr std::size_t best_tardiness_indicator = 5;
-inline constexpr std::size_t gap_best_known_indicator = 6;  // Taillard's instances only
-inline constexpr std::size_t gap_lower_bound_indicator = 7;
-
-// The indicators of front quality that get the summary tables, marks and Friedman's test.
-inline constexpr std::array<std::size_t, 3> quality_indicators{
-    hypervolume_indicator, igd_plus_indicator, epsilon_additive_indicator};
-
-std::optional<std::size_t> indicator_index(std::string_view name);
 
 struct StudyOptions {
   std::vector<std::filesystem::path> folders;

@@ -43,7 +43,13 @@ bool is_study_invocation(std::span<const std::string_view> arguments) {
 
 std::string parse_study_options(std::span<const std::string_view> arguments,
                                 StudyCommand& command) {
-  CLI::App app{description, "karvo_report"};
+  std::string indicators;
+  for (const IndicatorInfo& indicator : indicator_list) {
+    indicators += (indicators.empty() ? "" : ", ") + std::string(indicator.name);
+  }
+  CLI::App app{
+      std::string(description) + "\nIndicators per run (indicators.csv): " + indicators + ".",
+      "karvo_report"};
   std::vector<std::string> folders;
   std::vector<std::string> references;
   std::string eaf_diff;

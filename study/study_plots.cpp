@@ -53,12 +53,15 @@ std::string configuration_tics(const Study& study) {
 
 void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                     std::size_t instance, InstanceFigures& figures) {
-  const std::vector<std::size_t> shown{hypervolume_indicator,      igd_plus_indicator,
-                                       epsilon_additive_indicator, best_makespan_indicator,
-                                       best_tardiness_indicator,   points_indicator};
+  // Every indicator but the gaps, which exist for Taillard's instances only.
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    if (indicator_list[i].use != IndicatorUse::gap) shown.push_back(i);
+  }
   std::ostringstream body;
-  body << "set multiplot layout 2,3 title " << gp_string("Indicators, " + study.instances[instance])
-       << "\n"
+  const std::size_t rows = (shown.size() + 2) / 3;
+  body << "set multiplot layout " << rows << ",3 title "
+       << gp_string("Indicators, " + study.instances[instance]) << "\n"
        << "set style data boxplot\nset style fill solid 0.35 border -1\nset grid ytics\n"
        << "set offsets 0, 0, graph 0.06, graph 0.06\n"
        << "set xrange [0.5:" << study.configurations.size() + 0.5 << "]\n"
@@ -86,7 +89,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
   }
   body << "unset multiplot\n";
   const std::string name = "boxplots_" + study.instances[instance];
-  both_terminals(out, name, body.str(), "1200,760");
+  both_terminals(out, name, body.str(), "1200," + std::to_string(380 * rows));
   figures.names.push_back(name);
 }
 

@@ -175,10 +175,13 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
     out << std::setw(14) << instance_label(analysis.references[i]);
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
       std::string text = "-";
-      if (const CellSummary* best = find_summary(analysis, i, c, best_makespan_indicator)) {
+      if (const CellSummary* best =
+              find_summary(analysis, i, c, indicator_position("best_makespan"))) {
         text = format_number(best->summary.median, 8);
-        const CellSummary* known = find_summary(analysis, i, c, gap_best_known_indicator);
-        const CellSummary* bound = find_summary(analysis, i, c, gap_lower_bound_indicator);
+        const CellSummary* known =
+            find_summary(analysis, i, c, indicator_position("gap_best_known_percent"));
+        const CellSummary* bound =
+            find_summary(analysis, i, c, indicator_position("gap_lower_bound_percent"));
         if (known != nullptr && bound != nullptr) {
           text += ' ';
           text += format_number(known->summary.median, 3);
@@ -227,7 +230,7 @@ std::string indicators_csv(const Study& study, const StudyAnalysis& analysis) {
         std::to_string(run.fun_type) + "," + std::to_string(run.population) + "," +
         std::to_string(run.replication) + "," + csv_field(run.front_file) + ",";
     for (std::size_t i = 0; i < indicator_count; ++i) {
-      if (i >= gap_best_known_indicator && !indicators.values[i])
+      if (indicator_list[i].use == IndicatorUse::gap && !indicators.values[i])
         continue;  // gaps exist for Taillard's instances only
       out << prefix << indicator_list[i].name << "," << csv_number(indicators.values[i]) << '\n';
     }

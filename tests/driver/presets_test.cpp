@@ -1,30 +1,46 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
-#include "tests/support/legacy_plans.hpp"
+#include "results/plan_reader.hpp"
 
 namespace karvo {
 
 namespace {
 
-bool same_plan(const ExperimentPreset& a, const ExperimentPreset& b) {
-  return a.job_counts == b.job_counts && a.fun_types == b.fun_types &&
-         a.population_sizes == b.population_sizes && a.replications == b.replications &&
-         a.evaluation_budget == b.evaluation_budget &&
-         a.neighbourhood_size == b.neighbourhood_size && a.objective_count == b.objective_count &&
-         a.crossover_probability == b.crossover_probability &&
-         a.mutation_parent == b.mutation_parent &&
-         a.reference_point_rule == b.reference_point_rule &&
-         a.first_generation == b.first_generation && a.time_log == b.time_log;
+// The plan in a shipped plan file, with the job counts its instances give.
+Plan shipped_plan(const std::string& name) {
+  PlanProblems problems(std::string(KARVO_SOURCE_DIR) + "/experiment/plans/" + name);
+  Plan plan = read_plan(problems);
+  EXPECT_TRUE(problems.empty()) << problems.lines().front();
+  for (const InstanceEntry& entry : plan.instances) {
+    plan.algorithm.job_counts.push_back(static_cast<int>(entry.jobs.value_or(0)));
+  }
+  return plan;
 }
 
-// The tests below the driver run the programs' plans from copies; they must not drift.
-TEST(Presets, TheCopiesTheLowerFoldersTestWithAreTheProgramsPlans) {
-  EXPECT_TRUE(same_plan(default_preset(), karvo_plan()));
-  EXPECT_TRUE(same_plan(timed_preset(), karvo_timed_plan()));
-  EXPECT_FALSE(same_plan(default_preset(), karvo_timed_plan()));
+// The two programs' plans are declared once, in core/legacy_plans.hpp; the plan files that give
+// karvo_sweep the same runs must say the same, and name the programs' files.
+TEST(Presets, TheShippedPlanFilesAreTheProgramsPlans) {
+  const std::pair<const char*, ExperimentPreset> plans[] = {
+      {"KARVO.toml", default_preset()},
+      {"KARVO_timed.toml", timed_preset()},
+  };
+  for (const auto& [name, preset] : plans) {
+    const Plan plan = shipped_plan(name);
+    EXPECT_EQ(plan.algorithm, preset) << name;
+    EXPECT_EQ(plan.fronts, FrontNaming::legacy) << name;
+    EXPECT_EQ(plan.seeding, Seeding::sweep) << name;
+    EXPECT_EQ(plan.weights_source, WeightsSource::files) << name;
+    for (std::size_t i = 0; i < plan.instances.size(); ++i) {
+      EXPECT_EQ(plan.instances[i].file, instance_file_name(preset.job_counts[i])) << name;
+    }
+  }
+  EXPECT_NE(default_preset(), timed_preset());
 }
 
 TEST(Presets, FindErrorInNamesWhatTheProgramCannotCarryOut) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "results/plan_keys.hpp"
 #include "tests/e2e/program_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -295,6 +296,42 @@ TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
   EXPECT_EQ(result.standard_output, "");
   EXPECT_FALSE(fs::exists(scratch.path() / "r"));
   EXPECT_EQ(sweep({"--runs"}).exit_status, 2);
+}
+
+// Modes that exclude each other, and options of another mode, are refused in one line.
+TEST_F(SweepProgram, OptionsThatMakeNoSenseTogetherAreRefused) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  const std::vector<std::string> refused[] = {
+      {"plan.toml", "--list", "--status"}, {"plan.toml", "--status", "--slurm"},
+      {"plan.toml", "--missing"},          {"plan.toml", "--runs-per-task", "2"},
+      {"plan.toml", "--list", "-j", "2"},  {"plan.toml", "--status", "--resume"},
+      {"plan.toml", "--runs", ""},         {"plan.toml", "--runs", "13"},
+  };
+  for (const std::vector<std::string>& arguments : refused) {
+    const e2e::ProgramResult result = sweep(arguments);
+    EXPECT_EQ(result.exit_status, 2) << arguments.back();
+    EXPECT_EQ(std::count(result.standard_error.begin(), result.standard_error.end(), '\n'), 1)
+        << result.standard_error;
+    EXPECT_EQ(result.standard_output, "") << arguments.back();
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "results"));
+}
+
+// --help explains every key of the plan format, each under its table.
+TEST_F(SweepProgram, TheHelpExplainsEveryPlanKey) {
+  const e2e::ProgramResult help = sweep({"--help"});
+  ASSERT_EQ(help.exit_status, 0);
+  for (const PlanKey<Plan>& key : plan_keys()) {
+    const std::size_t table = help.standard_output.find("\n[" + std::string(key.section) + "]\n");
+    ASSERT_NE(table, std::string::npos) << key.section;
+    EXPECT_NE(help.standard_output.find("\n  " + std::string(key.name) + " = ", table),
+              std::string::npos)
+        << key.full_name();
+  }
+  for (const PlanKey<InstanceEntry>& key : instance_keys()) {
+    EXPECT_NE(help.standard_output.find("\n  " + std::string(key.name) + " = "), std::string::npos)
+        << key.full_name();
+  }
 }
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/legacy_plans.hpp"
 #include "engine/neighbour_update.hpp"
 #include "engine/scalarizing.hpp"
 #include "random/uniform_source.hpp"
 #include "tests/engine/engine_test_support.hpp"
 #include "tests/engine/shipped_run_fixture.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/legacy_plans.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {
@@ -32,7 +32,7 @@ using GenerationStep = ShippedRun;
 // an independent computation of that run.
 
 TEST_F(GenerationStep, FirstCrossoverPassOfTheDefaultPresetMatchesItsPinnedState) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   crossover_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 268);
   EXPECT_EQ(reference(), (Point{2260, 460}));
@@ -41,7 +41,7 @@ TEST_F(GenerationStep, FirstCrossoverPassOfTheDefaultPresetMatchesItsPinnedState
 }
 
 TEST_F(GenerationStep, FirstMutationPassOfTheDefaultPresetMatchesItsPinnedState) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   crossover_pass(population, archive);
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 418);
@@ -52,7 +52,7 @@ TEST_F(GenerationStep, FirstMutationPassOfTheDefaultPresetMatchesItsPinnedState)
 }
 
 TEST_F(GenerationStep, ProbabilityDrawsNotBelowTheThresholdSkipTheChildButAreConsumed) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   const RandomState before = random_state;
   crossover_pass(population, archive);
   const RandomState after = random_state;
@@ -75,7 +75,7 @@ TEST_F(GenerationStep, ProbabilityDrawsNotBelowTheThresholdSkipTheChildButAreCon
 }
 
 TEST_F(GenerationStep, MutationPassDrawsOnePositionAndMakesOneChildPerSubproblem) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   const RandomState before = random_state;
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 300);
@@ -88,7 +88,7 @@ TEST_F(GenerationStep, MutationPassDrawsOnePositionAndMakesOneChildPerSubproblem
 }
 
 TEST_F(GenerationStep, TimedPresetSpendsTwoEvaluationsPerSubproblemInEveryFullGeneration) {
-  start_run(karvo_timed_plan(), 20, 200);
+  start_run(timed_preset(), 20, 200);
   ASSERT_EQ(settings.evaluation_count, 200);
   for (int generation = 1; generation <= 3; ++generation) {
     const int before = settings.evaluation_count;
@@ -106,7 +106,7 @@ TEST_F(GenerationStep, APassStopsExactlyAtTheBudget) {
     int population_size;
     int budget;
   };
-  const Case cases[] = {{karvo_plan(), 150, 160}, {karvo_timed_plan(), 200, 300}};
+  const Case cases[] = {{default_preset(), 150, 160}, {timed_preset(), 200, 300}};
   for (const Case& c : cases) {
     ExperimentPreset preset = c.preset;
     preset.evaluation_budget = c.budget;
@@ -125,7 +125,7 @@ TEST_F(GenerationStep, APassStopsExactlyAtTheBudget) {
 }
 
 TEST_F(GenerationStep, ABudgetSpentByTheInitializationLeavesNoChildAndNoDraw) {
-  ExperimentPreset preset = karvo_plan();
+  ExperimentPreset preset = default_preset();
   preset.evaluation_budget = 150;
   start_run(preset, 20, 150);
   const RandomState before = random_state;
@@ -154,7 +154,7 @@ class SmallPopulation : public ShippedRun {
 };
 
 TEST_F(SmallPopulation, ThreeSubproblemsDrawMatesOnlyAmongTheTwoNearestEntries) {
-  for (const ExperimentPreset& preset : {karvo_plan(), karvo_timed_plan()}) {
+  for (const ExperimentPreset& preset : {default_preset(), timed_preset()}) {
     start_small(preset, "0 1\n0.5 0.5\n1 0\n", 3);
     ASSERT_EQ(population[0].neighbours.count, 3);
     for (int generation = 0; generation < 50; ++generation) {
@@ -179,7 +179,7 @@ TEST_F(SmallPopulation, ThreeSubproblemsDrawMatesOnlyAmongTheTwoNearestEntries) 
 }
 
 TEST_F(SmallPopulation, ASingleSubproblemIsItsOwnOnlyMate) {
-  start_small(karvo_timed_plan(), "0.5 0.5\n", 1);
+  start_small(timed_preset(), "0.5 0.5\n", 1);
   ASSERT_EQ(population[0].neighbours.count, 1);
   for (int generation = 0; generation < 20; ++generation) {
     crossover_pass(population, archive);
@@ -193,7 +193,7 @@ using MissingWeights = engine_test::ShippedRunWithoutWeights;
 
 TEST_F(MissingWeights, PassesOverNoSubproblemSpendNothing) {
   CapturedStream out(std::cout);
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   crossover_pass(population, archive);
   mutation_pass(population, archive);
   EXPECT_EQ(settings.evaluation_count, 0);
@@ -301,7 +301,7 @@ TEST_F(MutationParentChoice, DefaultPresetMutatesTheOwnScheduleAndTimedTheDrawnN
   random_state = saved;
   ASSERT_EQ(k, 1) << "the drawn entry must name another subproblem";
 
-  for (const ExperimentPreset& preset : {karvo_plan(), karvo_timed_plan()}) {
+  for (const ExperimentPreset& preset : {default_preset(), timed_preset()}) {
     settings.preset = preset;
     const RandomState start = random_state;
     mutation_pass(population, archive);

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/legacy_plans.hpp"
 #include "engine/variation_operators.hpp"
 #include "tests/engine/engine_test_support.hpp"
 #include "tests/engine/shipped_run_fixture.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/legacy_plans.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {
@@ -32,7 +32,7 @@ TEST(WeightsFileName, FollowsTheObjectiveCountAndPopulationSize) {
 // The state after the initialization of the first run of KARVO on the shipped data, which agrees
 // with an independent computation of that run.
 TEST_F(Initialization, FirstRunOfTheDefaultPresetMatchesItsPinnedState) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   EXPECT_EQ(settings.subproblem_count, 150);
   EXPECT_EQ(settings.evaluation_count, 150);
   expect_sound_population();
@@ -43,13 +43,13 @@ TEST_F(Initialization, FirstRunOfTheDefaultPresetMatchesItsPinnedState) {
 }
 
 TEST_F(Initialization, DrawsNothingFromTheUniformSource) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   EXPECT_EQ(random_state.uniform_state, -6244);
   EXPECT_EQ(random_state.uniform_state2, 123456789);
 }
 
 TEST_F(Initialization, EachSubproblemKeepsItsOwnRandomScheduleInIndexOrder) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   // Replay the integer source from its start: subproblem i holds the i-th random sequence.
   random_state.rand15_state = 1;
   Individual x;
@@ -61,7 +61,7 @@ TEST_F(Initialization, EachSubproblemKeepsItsOwnRandomScheduleInIndexOrder) {
 }
 
 TEST_F(Initialization, SetsEveryLiveSubproblemsWeightTypeAndNeighbourhood) {
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   // The shipped file runs from (0, 1) to (1, 0): the two ends use the weighted sum.
   EXPECT_EQ(population[0].weight[0], 0.0);
   EXPECT_EQ(population[0].weight[1], 1.0);
@@ -78,7 +78,7 @@ TEST_F(Initialization, SetsEveryLiveSubproblemsWeightTypeAndNeighbourhood) {
 }
 
 TEST_F(Initialization, SpendsOneEvaluationPerSubproblemWhateverTheBudget) {
-  ExperimentPreset preset = karvo_plan();
+  ExperimentPreset preset = default_preset();
   preset.evaluation_budget = 10;
   start_run(preset, 20, 150);
   EXPECT_EQ(settings.evaluation_count, 150);
@@ -87,7 +87,7 @@ TEST_F(Initialization, SpendsOneEvaluationPerSubproblemWhateverTheBudget) {
 TEST_F(Initialization, FewerVectorsThanANeighbourhoodAreReportedOnce) {
   dir.write("weights/2d3.dat", "0 1\n0.5 0.5\n1 0\n");
   CapturedStream err(std::cerr);
-  start_run(karvo_plan(), 20, 3);
+  start_run(default_preset(), 20, 3);
   EXPECT_EQ(err.line_count(), 1);
   EXPECT_NE(err.text().find("weights/2d3.dat"), std::string::npos) << err.text();
   EXPECT_EQ(settings.evaluation_count, 3);
@@ -98,7 +98,7 @@ using InitializationWithoutWeights = engine_test::ShippedRunWithoutWeights;
 
 TEST_F(InitializationWithoutWeights, AMissingWeightsFileGivesNoSubproblemAndNoEvaluation) {
   CapturedStream out(std::cout);
-  start_run(karvo_plan(), 20, 150);
+  start_run(default_preset(), 20, 150);
   EXPECT_EQ(out.text(), "failed to open weights/2d150.dat\n");
   EXPECT_EQ(settings.subproblem_count, 0);
   EXPECT_EQ(settings.evaluation_count, 0);

@@ -5,9 +5,9 @@
 #include <array>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "engine/reference_point.hpp"
-#include "tests/support/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace karvo {
@@ -160,7 +160,7 @@ TEST_F(ReferencePointRules, ImprovementRuleMovesOnlyBeatenComponents) {
 }
 
 TEST_F(ReferencePointRules, DecayRuleShrinksEveryComponentAtEveryCall) {
-  settings.preset = karvo_timed_plan();
+  settings.preset = timed_preset();
   ASSERT_EQ(settings.preset.reference_point_rule, ReferencePointRule::decay);
   offer(1000, 50);
   EXPECT_EQ(point(), (std::array<int, 2>{800, 40}));
@@ -169,7 +169,7 @@ TEST_F(ReferencePointRules, DecayRuleShrinksEveryComponentAtEveryCall) {
 }
 
 TEST_F(ReferencePointRules, DecayRuleReachesZeroAtTheTwentySeventhCallAndStays) {
-  settings.preset = karvo_timed_plan();
+  settings.preset = timed_preset();
   // 800, 640, 512, 409, 327, ... 2, 1, 0 for the makespan: the 27th call gives 0.
   for (int call = 1; call <= 26; ++call) offer(1000, 50);
   EXPECT_NE(point(), (std::array<int, 2>{0, 0}));

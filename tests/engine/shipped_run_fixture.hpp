@@ -11,6 +11,7 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/file_names.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "engine/initialization.hpp"
 #include "engine/reference_point.hpp"
@@ -21,7 +22,6 @@
 #include "random/seed_schedule.hpp"
 #include "records/population.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "problem/taillard_table.hpp"
+#include "results/front_file.hpp"
+#include "study/quality_indicators.hpp"
+
+// The figures the study report computes for every run, declared once: a function and a row of
+// the table below. The summaries, tests, tables, boxplots and CSV columns iterate the table.
+
+namespace karvo {
+
+enum class Better { lower, higher, neither };
+
+// What the report does with an indicator besides listing it per run in indicators.csv.
+enum class IndicatorUse {
+  quality,  // of the front against the reference set: summary tables, best marks, Friedman's test
+  front,    // a fact of the front itself: summaries and boxplots
+  gap,      // a gap to a published bound (Taillard's instances only): the gap table
+};
+
+// What a run's indicators are computed from.
+struct IndicatorInputs {
+  std::span<const FrontPoint> front;  // as read
+  std::optional<FrontPoint> best;     // the front's ideal point; none for an empty front
+  // The front and the reference set normalised by the instance's bounds; `normalised` is false
+  // when the instance has no bounds (no point at all).
+  bool normalised = false;
+  std::span<const Point2D> normalised_front;
+  std::span<const Point2D> normalised_reference;
+  double hv_reference = 1.1;                // the hypervolume's reference point, both objectives
+  const TaillardEntry* taillard = nullptr;  // the published bounds, for ta001 .. ta120
+};
+
+std::optional<double> hypervolume_value(const IndicatorInputs& run);
+std::optional<double> igd_plus_value(const IndicatorInputs& run);
+std::optional<double> additive_epsilon_value(const IndicatorInputs& run);
+std::optional<double> point_count(const IndicatorInputs& run);
+std::optional<double> best_makespan_value(const IndicatorInputs& run);
+std::optional<double> best_tardiness_value(const IndicatorInputs& run);
+std::optional<double> gap_to_best_known(const IndicatorInputs& run);
+std::optional<double> gap_to_lower_bound(const IndicatorInputs& run);
+
+struct IndicatorInfo {
+  std::string_view name;  // the column and file name
+  Better better;
+  IndicatorUse use;
+  std::optional<double> (*value)(const IndicatorInputs&);  // none where it has no value
+};
+
+inline constexpr std::array<IndicatorInfo, 8> indicator_list{{
+    {"hypervolume", Better::higher, IndicatorUse::quality, hypervolume_value},
+    {"igd_plus", Better::lower, IndicatorUse::quality, igd_plus_value},
+    {"epsilon_additive", Better::lower, IndicatorUse::quality, additive_epsilon_value},
+    {"points", Better::neither, IndicatorUse::front, point_count},
+    {"best_makespan", Better::lower, IndicatorUse::front, best_makespan_value},
+    {"best_tardiness", Better::lower, IndicatorUse::front, best_tardiness_value},
+    {"gap_best_known_percent", Better::lower, IndicatorUse::gap, gap_to_best_known},
+    {"gap_lower_bound_percent", Better::lower, IndicatorUse::gap, gap_to_lower_bound},
+}};
+inline constexpr std::size_t indicator_count = indicator_list.size();
+
+// The position of the indicator called `name` in indicator_list; a name not in it does not
+// compile where the position is a constant.
+constexpr std::size_t indicator_position(std::string_view name) {
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    if (indicator_list[i].name == name) return i;
+  }
+  throw "no indicator of this name";
+}
+
+// The positions of the indicators of one use, in table order.
+template <IndicatorUse use>
+inline constexpr auto indicators_of_use = [] {
+  constexpr std::size_t count = [] {
+    std::size_t n = 0;
+    for (const IndicatorInfo& info : indicator_list) n += info.use == use ? 1 : 0;
+    return n;
+  }();
+  std::array<std::size_t, count> positions{};
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    if (indicator_list[i].use == use) positions[next++] = i;
+  }
+  return positions;
+}();
+
+inline constexpr auto quality_indicators = indicators_of_use<IndicatorUse::quality>;
+
+// The position of the indicator called `name`, or none.
+std::optional<std::size_t> indicator_index(std::string_view name);
+
+}  // namespace karvo
