@@ -36,12 +36,12 @@ std::string range_text(std::int64_t low, std::int64_t high) {
 
 // A key's row before its rules are set.
 template <typename Target>
-PlanKey<Target> key_row(std::string_view section, std::string_view name, std::string_view meaning,
+PlanKey<Target> key_row(std::string_view section, std::string_view name, std::string meaning,
                         std::string values, bool recorded = true) {
   PlanKey<Target> key;
   key.section = section;
   key.name = name;
-  key.meaning = meaning;
+  key.meaning = std::move(meaning);
   key.values = std::move(values);
   key.recorded = recorded;
   return key;
@@ -65,9 +65,9 @@ PlanValue refused_integer(std::int64_t low, std::int64_t high) {
 
 // An integer key within low..high, kept in a member of any integer type.
 template <typename Target, typename Member>
-PlanKey<Target> integer_key(std::string_view section, std::string_view name,
-                            std::string_view meaning, std::int64_t low, std::int64_t high,
-                            Field<Target, Member> field, bool recorded = true) {
+PlanKey<Target> integer_key(std::string_view section, std::string_view name, std::string meaning,
+                            std::int64_t low, std::int64_t high, Field<Target, Member> field,
+                            bool recorded = true) {
   auto key =
       key_row<Target>(section, name, meaning, "an integer " + range_text(low, high), recorded);
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
@@ -92,7 +92,7 @@ PlanKey<Target> integer_key(std::string_view section, std::string_view name,
 // An integer key that may be left out: the member is empty then.
 template <typename Target>
 PlanKey<Target> optional_integer_key(std::string_view section, std::string_view name,
-                                     std::string_view meaning, std::int64_t low, std::int64_t high,
+                                     std::string meaning, std::int64_t low, std::int64_t high,
                                      Field<Target, std::optional<std::int64_t>> field,
                                      std::string_view default_text) {
   auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(low, high));
@@ -127,7 +127,7 @@ struct ListRule {
 // A list of integers within low..high, kept as any vector whose elements convert to and from
 // integers.
 template <typename Target, typename Element>
-PlanKey<Target> list_key(std::string_view section, std::string_view name, std::string_view meaning,
+PlanKey<Target> list_key(std::string_view section, std::string_view name, std::string meaning,
                          ListRule rule, Field<Target, std::vector<Element>> field) {
   std::string values = "a list of integers " + range_text(rule.low, rule.high);
   if (rule.increasing) values += ", increasing";
@@ -168,7 +168,7 @@ PlanKey<Target> list_key(std::string_view section, std::string_view name, std::s
 }
 
 template <typename Target>
-PlanKey<Target> flag_key(std::string_view section, std::string_view name, std::string_view meaning,
+PlanKey<Target> flag_key(std::string_view section, std::string_view name, std::string meaning,
                          Field<Target, bool> field) {
   auto key = key_row<Target>(section, name, meaning, "true or false");
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
@@ -194,7 +194,7 @@ struct TextRule {
 };
 
 template <typename Target>
-PlanKey<Target> text_key(std::string_view section, std::string_view name, std::string_view meaning,
+PlanKey<Target> text_key(std::string_view section, std::string_view name, std::string meaning,
                          Field<Target, std::string> field, TextRule rule = {},
                          bool recorded = true) {
   auto key = key_row<Target>(section, name, meaning,
@@ -231,8 +231,7 @@ std::string listed_words(const std::array<VariantInfo<Variant>, N>& table) {
 
 // One of the words of a variant table.
 template <typename Target, typename Variant, std::size_t N>
-PlanKey<Target> choice_key(std::string_view section, std::string_view name,
-                           std::string_view meaning,
+PlanKey<Target> choice_key(std::string_view section, std::string_view name, std::string meaning,
                            const std::array<VariantInfo<Variant>, N>& table,
                            std::type_identity_t<Field<Target, Variant>> field) {
   const std::string words = "one of " + listed_words(table);
@@ -328,10 +327,13 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(integer_key<Plan, std::uint64_t>(
       "experiment", "seed", "plan seed of independent seeding", 0,
       std::numeric_limits<std::int64_t>::max(), [](Plan& p) -> std::uint64_t& { return p.seed; }));
+  std::string types = "scalarizing types swept";
+  for (const VariantInfo<ScalarizingType>& type : scalarizing_types) {
+    types += std::string(type.value == scalarizing_types.front().value ? ": " : "; ") +
+             std::string(type.word) + " " + std::string(type.meaning);
+  }
   keys.push_back(list_key<Plan, ScalarizingType>(
-      "experiment", "fun_types",
-      "scalarizing types swept: 1 boundary intersection, 2 weighted sum, 3 weighted Tchebycheff",
-      {1, static_cast<std::int64_t>(scalarizing_types.size())},
+      "experiment", "fun_types", types, {1, static_cast<std::int64_t>(scalarizing_types.size())},
       [](Plan& p) -> std::vector<ScalarizingType>& { return p.algorithm.fun_types; }));
   keys.push_back(list_key<Plan, int>(
       "experiment", "population_sizes", "population sizes swept", {1, max_subproblem_count},

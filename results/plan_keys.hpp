@@ -38,7 +38,7 @@ template <typename Target>
 struct PlanKey {
   std::string_view section;  // "experiment"; "instance" for the keys of an [[instance]] table
   std::string_view name;     // "replications"
-  std::string_view meaning;
+  std::string meaning;
   std::string values;  // the values it takes, as --help says: "an integer 1 to 100000"
   // Whether the results of a plan depend on the key: a results folder made under another value
   // of it is another plan's.
