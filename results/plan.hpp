@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/experiment_preset.hpp"
+#include "core/instance_source.hpp"
 #include "core/variants.hpp"
 
 namespace karvo {
@@ -60,14 +61,8 @@ struct PlanPlace {
 };
 
 // One [[instance]] table of a plan: a built-in Taillard instance or range, or a file.
-struct InstanceEntry {
-  std::string taillard;  // "ta021" or "ta021-ta030"; empty for a file
-  std::string file;      // relative to the working directory
-  InstanceFormat format = InstanceFormat::karvo;
+struct InstanceEntry : InstanceSource {
   std::string name;  // empty: the file's name without extension, or the built-in name
-  std::optional<std::int64_t> jobs;      // needed by the karvo layout
-  std::optional<std::int64_t> machines;  // needed by the karvo layout
-  std::optional<std::int64_t> due_date_seed;
   // The checksum of the instance's data the plan was recorded with; the data read must have it.
   std::string checksum;
   PlanPlace place;  // of the table

@@ -4,11 +4,8 @@
 #include <map>
 
 #include "core/input_file.hpp"
-#include "core/text_hash.hpp"
 #include "engine/weight_vectors.hpp"
-#include "problem/instance_formats.hpp"
-#include "problem/taillard_generator.hpp"
-#include "problem/taillard_table.hpp"
+#include "problem/instance_loading.hpp"
 
 namespace karvo {
 
@@ -17,20 +14,11 @@ namespace {
 // Weights files are small; this bounds a wrong path's harm.
 constexpr std::int64_t max_weights_bytes = std::int64_t{64} << 20;
 
-std::string data_checksum(const FlowshopInstance& instance) {
-  TextHash hash;
-  hash.add(instance.job_count);
-  hash.add(instance.machine_count);
-  for (const std::int32_t p : instance.processing_times) hash.add(p);
-  for (const std::int32_t d : instance.due_dates) hash.add(d);
-  return hash.hex();
-}
-
 // Adds the instance unless its data is not that of the checksum the plan records.
 void add_instance(const InstanceEntry& entry, std::string name, FlowshopInstance data,
                   SweepPlan& sweep, PlanProblems& problems) {
   PlanInstance instance{std::move(name), std::move(data), {}};
-  instance.checksum = data_checksum(instance.data);
+  instance.checksum = instance_checksum(instance.data);
   if (!entry.checksum.empty() && entry.checksum != instance.checksum) {
     problems.at(entry.place, "the data of instance '" + instance.name + "' has the checksum " +
                                  instance.checksum + ", the plan records " + entry.checksum +
@@ -44,21 +32,18 @@ void read_instances(SweepPlan& sweep, PlanProblems& problems) {
   for (const InstanceEntry& entry : sweep.plan.instances) {
     if (!entry.taillard.empty()) {
       for (const std::string& name : taillard_names_in(entry.taillard)) {
-        add_instance(entry, name, generate_taillard_instance(*find_taillard(name)), sweep,
-                     problems);
+        InstanceSource one = entry;
+        one.taillard = name;
+        FlowshopInstance data;
+        load_instance(one, data);
+        add_instance(entry, name, std::move(data), sweep, problems);
       }
       continue;
     }
     if (entry.file.empty() || entry.name.empty()) continue;  // reported by the plan reader
-    const InstanceShape shape{static_cast<std::int32_t>(entry.jobs.value_or(0)),
-                              static_cast<std::int32_t>(entry.machines.value_or(0))};
-    if (entry.format == InstanceFormat::karvo && (shape.jobs == 0 || shape.machines == 0)) continue;
-    std::optional<std::int32_t> due_date_seed;
-    if (entry.due_date_seed) due_date_seed = static_cast<std::int32_t>(*entry.due_date_seed);
+    if (entry.format == InstanceFormat::karvo && (!entry.jobs || !entry.machines)) continue;
     FlowshopInstance data;
-    const std::string problem =
-        read_instance_file(entry.file, entry.format, shape, due_date_seed, data);
-    if (!problem.empty()) {
+    if (const std::string problem = load_instance(entry, data); !problem.empty()) {
       problems.in_file(entry.place, entry.file, problem);
       continue;
     }

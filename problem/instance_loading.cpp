@@ -1,0 +1,33 @@
+#include "problem/instance_loading.hpp"
+
+#include "core/text_hash.hpp"
+#include "problem/instance_formats.hpp"
+#include "problem/taillard_generator.hpp"
+#include "problem/taillard_table.hpp"
+
+namespace karvo {
+
+std::string load_instance(const InstanceSource& source, FlowshopInstance& out) {
+  if (!source.taillard.empty()) {
+    const TaillardEntry* entry = find_taillard(source.taillard);
+    if (entry == nullptr) return "no built-in instance '" + source.taillard + "'";
+    out = generate_taillard_instance(*entry);
+    return {};
+  }
+  const InstanceShape shape{static_cast<std::int32_t>(source.jobs.value_or(0)),
+                            static_cast<std::int32_t>(source.machines.value_or(0))};
+  std::optional<std::int32_t> due_date_seed;
+  if (source.due_date_seed) due_date_seed = static_cast<std::int32_t>(*source.due_date_seed);
+  return read_instance_file(source.file, source.format, shape, due_date_seed, out);
+}
+
+std::string instance_checksum(const FlowshopInstance& instance) {
+  TextHash hash;
+  hash.add(instance.job_count);
+  hash.add(instance.machine_count);
+  for (const std::int32_t p : instance.processing_times) hash.add(p);
+  for (const std::int32_t d : instance.due_dates) hash.add(d);
+  return hash.hex();
+}
+
+}  // namespace karvo
