@@ -56,8 +56,11 @@ std::string write_in_place(const std::string& target, std::string_view contents)
 
 // mkstemp's file for `target`, with the permissions of the file it replaces or, for a new
 // one, those an ordinary open would give; -1 with errno set when it cannot be made.
-int make_temporary(const std::string& target, const struct stat* earlier, std::string& temporary) {
-  temporary = target + ".tmp.XXXXXX";
+int make_temporary(const std::string& target, const struct stat* earlier, std::string& temporary,
+                   Replacing replacing = Replacing::through_links) {
+  temporary = replacing == Replacing::through_links
+                  ? target + ".tmp.XXXXXX"
+                  : target + ".karvo-" + std::to_string(::getpid()) + ".XXXXXX";
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) return -1;
   if (earlier != nullptr) {
@@ -72,13 +75,18 @@ int make_temporary(const std::string& target, const struct stat* earlier, std::s
 
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, std::string_view contents) {
-  const std::string target = target_of(path);
+std::string write_file_atomically(const std::string& path, std::string_view contents,
+                                  Replacing replacing) {
+  const bool through = replacing == Replacing::through_links;
+  const std::string target = through ? target_of(path) : path;
   struct stat earlier {};
-  const bool exists = ::stat(target.c_str(), &earlier) == 0;
-  if (exists && !S_ISREG(earlier.st_mode)) return write_in_place(target, contents);
+  const bool exists =
+      (through ? ::stat(target.c_str(), &earlier) : ::lstat(target.c_str(), &earlier)) == 0;
+  if (through && exists && !S_ISREG(earlier.st_mode)) return write_in_place(target, contents);
+  const bool keeps_mode = exists && S_ISREG(earlier.st_mode);
   std::string temporary;
-  const int descriptor = make_temporary(target, exists ? &earlier : nullptr, temporary);
+  const int descriptor =
+      make_temporary(target, keeps_mode ? &earlier : nullptr, temporary, replacing);
   if (descriptor < 0) return failure(errno);
   int error = write_all(descriptor, contents);
   if (::close(descriptor) != 0 && error == 0) error = errno;
@@ -86,33 +94,48 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
     ::unlink(temporary.c_str());
     return failure(error);
   }
-  return commit_temporary(temporary, path);
+  return commit_temporary(temporary, path, replacing);
 }
 
-std::string append_in_one_write(const std::string& path, std::string_view text) {
-  const int descriptor = ::open(path.c_str(), write_flags | O_APPEND | O_CREAT, 0666);
+bool is_replacing_temporary(std::string_view file_name) {
+  const std::size_t mark = file_name.rfind(".karvo-");
+  if (mark == std::string_view::npos) return false;
+  const std::string_view rest = file_name.substr(mark + 7);
+  const std::size_t dot = rest.find('.');
+  return dot != std::string_view::npos && dot > 0 && rest.size() == dot + 7 &&
+         rest.substr(0, dot).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string append_in_one_write(const std::string& path, std::string_view text,
+                                Replacing replacing) {
+  const int no_follow = replacing == Replacing::the_name ? O_NOFOLLOW : 0;
+  const int descriptor = ::open(path.c_str(), write_flags | O_APPEND | O_CREAT | no_follow, 0666);
   if (descriptor < 0) return failure(errno);
   int error = write_all(descriptor, text);
   if (::close(descriptor) != 0 && error == 0) error = errno;
   return error == 0 ? std::string() : failure(error);
 }
 
-std::string create_temporary_beside(const std::string& path, std::string& temporary) {
-  const int descriptor = make_temporary(target_of(path), nullptr, temporary);
+std::string create_temporary_beside(const std::string& path, std::string& temporary,
+                                    Replacing replacing) {
+  const std::string target = replacing == Replacing::through_links ? target_of(path) : path;
+  const int descriptor = make_temporary(target, nullptr, temporary, replacing);
   if (descriptor < 0) return failure(errno);
   ::close(descriptor);
   return {};
 }
 
-std::string commit_temporary(const std::string& temporary, const std::string& path) {
-  if (std::rename(temporary.c_str(), target_of(path).c_str()) == 0) return {};
+std::string commit_temporary(const std::string& temporary, const std::string& path,
+                             Replacing replacing) {
+  const std::string target = replacing == Replacing::through_links ? target_of(path) : path;
+  if (std::rename(temporary.c_str(), target.c_str()) == 0) return {};
   const int error = errno;
   ::unlink(temporary.c_str());
   return failure(error);
 }
 
-bool write_file_or_report(const std::string& path, std::string_view contents) {
-  const std::string problem = write_file_atomically(path, contents);
+bool write_file_or_report(const std::string& path, std::string_view contents, Replacing replacing) {
+  const std::string problem = write_file_atomically(path, contents, replacing);
   if (!problem.empty()) report_problem(path, problem);
   return problem.empty();
 }

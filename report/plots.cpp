@@ -170,9 +170,10 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
       if (!file->empty()) ::unlink(file->c_str());
     }
   };
-  std::string problem = create_temporary_beside(svg, temporary_svg);
-  if (problem.empty()) problem = create_temporary_beside(png, temporary_png);
-  if (problem.empty()) problem = create_temporary_beside(script, temporary_script);
+  std::string problem = create_temporary_beside(svg, temporary_svg, Replacing::the_name);
+  if (problem.empty()) problem = create_temporary_beside(png, temporary_png, Replacing::the_name);
+  if (problem.empty())
+    problem = create_temporary_beside(script, temporary_script, Replacing::the_name);
   if (problem.empty()) {
     problem = write_file_atomically(
         temporary_script,
@@ -203,7 +204,7 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
   const std::pair<std::string*, const std::string*> pictures[] = {{&temporary_svg, &svg},
                                                                   {&temporary_png, &png}};
   for (const auto& [temporary, picture] : pictures) {
-    problem = commit_temporary(*temporary, *picture);
+    problem = commit_temporary(*temporary, *picture, Replacing::the_name);
     if (!problem.empty()) {
       remove_temporaries();
       report_problem(*picture, problem);
@@ -212,8 +213,8 @@ bool draw_plot(const std::filesystem::path& reports, int job_count, std::span<co
     temporary->clear();
   }
   remove_temporaries();
-  problem =
-      write_file_atomically(script, plot_script(job_count, fronts, name + ".svg", name + ".png"));
+  problem = write_file_atomically(
+      script, plot_script(job_count, fronts, name + ".svg", name + ".png"), Replacing::the_name);
   if (!problem.empty()) {
     report_problem(script, problem);
     return false;
@@ -252,7 +253,7 @@ void write_plots(const std::filesystem::path& dir, const ExperimentData& data, s
       std::ostringstream script;
       format_plot_script(script, job_count, fronts_with_job_count(data, job_count));
       const std::string name = (reports / (plot_name(job_count) + ".gp")).string();
-      const std::string problem = write_file_atomically(name, script.str());
+      const std::string problem = write_file_atomically(name, script.str(), Replacing::the_name);
       if (!problem.empty()) report_problem(name, problem);
     }
     std::cerr << "gnuplot not found: no plots were made (the scripts are in " << reports.string()

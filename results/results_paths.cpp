@@ -77,14 +77,15 @@ RunFileNames by_run_file_names(const std::string& instance, int fun_type, int po
                                int replication) {
   const std::string configuration =
       instance + "_F" + std::to_string(fun_type) + "_P" + std::to_string(population);
-  const std::string front = configuration + "_R" + std::to_string(replication) + ".dat";
-  return {front, std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",
-          snapshots_of(front)};
+  const std::string run = configuration + "_R" + std::to_string(replication);
+  return {run + ".dat", run + ".schedules",
+          std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",
+          snapshots_of(run + ".dat")};
 }
 
 RunFileNames legacy_file_names(int fun_type, int job_count, int replication, int objective_count) {
   const std::string front = legacy_front_name(fun_type, job_count, replication);
-  return {front,
+  return {front, "",
           std::string(time_logs_folder) + "/KARVO_F" + std::to_string(fun_type) + "_" +
               std::to_string(job_count) + std::to_string(objective_count) + "_LOG.dat",
           snapshots_of(front)};

@@ -39,18 +39,19 @@ inline constexpr std::string_view snapshots_folder = "snapshots";
 // The files of one run, relative to its results folder.
 struct RunFileNames {
   std::string front;
+  std::string schedules;  // empty: the run writes none
   std::string time_log;
   std::string snapshots;
 };
 
-// "<instance>_F<type>_P<population>_R<replication>.dat", its time log
-// "TimeLOG/<instance>_F<type>_P<population>_LOG.dat", and its snapshots.
+// "<instance>_F<type>_P<population>_R<replication>.dat", its schedules beside it (".schedules"),
+// its time log "TimeLOG/<instance>_F<type>_P<population>_LOG.dat", and its snapshots.
 RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
                                int replication);
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run
-// together), and the snapshots of the front.
+// together), and the snapshots of the front. Legacy fronts have no schedules file.
 RunFileNames legacy_file_names(int fun_type, int job_count, int replication, int objective_count);
 
 // The three numbers of a legacy front file's name; ordered by job count, Fun_type, replication.

@@ -9,6 +9,7 @@
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "core/text_hash.hpp"
 #include "results/results_paths.hpp"
 
 namespace karvo {
@@ -43,6 +44,18 @@ bool parse_text(std::string_view text, std::string& value) {
   return !value.empty();
 }
 
+// A file name that may be empty: the run writes no such file.
+bool parse_name(std::string_view text, std::string& value) {
+  value = text;
+  return true;
+}
+
+bool parse_checksum(std::string_view text, std::string& value) {
+  value = text;
+  return text.empty() ||
+         (text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos);
+}
+
 std::string seconds_text(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", seconds);
@@ -59,7 +72,7 @@ struct Column {
 };
 
 // clang-format off
-constexpr std::array<Column, 17> columns{{
+constexpr std::array<Column, 25> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.run); }},
     {"instance", 1, [](const RunRecord& r) { return r.instance; },
@@ -84,14 +97,30 @@ constexpr std::array<Column, 17> columns{{
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.last_generation); }},
     {"wall_seconds", 1, [](const RunRecord& r) { return seconds_text(r.wall_seconds); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.wall_seconds); }},
-    {"front_file", 1, [](const RunRecord& r) { return r.front_file; },
-     [](std::string_view t, RunRecord& r) { return parse_text(t, r.front_file); }},
+    {"front_file", 1, [](const RunRecord& r) { return r.front.name; },
+     [](std::string_view t, RunRecord& r) { return parse_text(t, r.front.name); }},
     {"points", 1, [](const RunRecord& r) { return std::to_string(r.points); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.points); }},
     {"best_makespan", 1, [](const RunRecord& r) { return optional_text(r.best_makespan); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_makespan); }},
     {"best_tardiness", 1, [](const RunRecord& r) { return optional_text(r.best_tardiness); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_tardiness); }},
+    {"front_bytes", 2, [](const RunRecord& r) { return std::to_string(r.front.bytes); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.front.bytes); }},
+    {"front_checksum", 2, [](const RunRecord& r) { return r.front.checksum; },
+     [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.front.checksum); }},
+    {"schedules_file", 2, [](const RunRecord& r) { return r.schedules.name; },
+     [](std::string_view t, RunRecord& r) { return parse_name(t, r.schedules.name); }},
+    {"schedules_bytes", 2, [](const RunRecord& r) { return std::to_string(r.schedules.bytes); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.schedules.bytes); }},
+    {"schedules_checksum", 2, [](const RunRecord& r) { return r.schedules.checksum; },
+     [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.schedules.checksum); }},
+    {"snapshots_file", 2, [](const RunRecord& r) { return r.snapshots.name; },
+     [](std::string_view t, RunRecord& r) { return parse_name(t, r.snapshots.name); }},
+    {"snapshots_bytes", 2, [](const RunRecord& r) { return std::to_string(r.snapshots.bytes); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.snapshots.bytes); }},
+    {"snapshots_checksum", 2, [](const RunRecord& r) { return r.snapshots.checksum; },
+     [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.snapshots.checksum); }},
     {"record_format", 2, [](const RunRecord&) { return std::to_string(run_record_format); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.format); }},
 }};
@@ -135,6 +164,37 @@ std::optional<RunRecord> read_record_file(const std::string& path, int run) {
 }
 
 }  // namespace
+
+RunFile run_file_of(std::string name, std::string_view contents) {
+  return {std::move(name), static_cast<std::int64_t>(contents.size()), text_hash_hex(contents)};
+}
+
+std::string check_run_files(const std::string& results, const RunRecord& record) {
+  if (record.format < 2) {
+    const std::string front = in_folder(results, record.front.name);
+    std::error_code error;
+    return std::filesystem::is_regular_file(front, error) ? "" : front + ": missing";
+  }
+  for (const RunFile* file : {&record.front, &record.schedules, &record.snapshots}) {
+    if (file->name.empty()) continue;
+    const std::string path = in_folder(results, file->name);
+    std::string text;
+    if (const std::string problem = read_whole_file(path, max_result_file_bytes, text);
+        !problem.empty()) {
+      return path + ": " + problem;
+    }
+    if (static_cast<std::int64_t>(text.size()) != file->bytes) {
+      return path + ": " + std::to_string(text.size()) + " bytes, the run's record says " +
+             std::to_string(file->bytes) + "; it is not the file the run wrote";
+    }
+    if (text_hash_hex(text) != file->checksum) {
+      return path +
+             ": its checksum is not the one the run's record holds; it is not the file the "
+             "run wrote";
+    }
+  }
+  return {};
+}
 
 std::string run_table_header() {
   std::string header;
@@ -251,13 +311,14 @@ std::map<int, RunRecord> read_run_records(const std::string& results) {
 }
 
 bool write_run_record(const std::string& results, const RunRecord& record) {
-  return write_file_or_report(record_path(results, record.run), run_record_text(record));
+  return write_file_or_report(record_path(results, record.run), run_record_text(record),
+                              Replacing::the_name);
 }
 
 bool write_run_table(const std::string& results, const std::map<int, RunRecord>& records) {
   std::string text = run_table_header();
   for (const auto& [run, record] : records) text += run_table_row(record);
-  return write_file_or_report(runs_table_path(results), text);
+  return write_file_or_report(runs_table_path(results), text, Replacing::the_name);
 }
 
 }  // namespace karvo

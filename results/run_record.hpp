@@ -17,6 +17,18 @@ namespace karvo {
 // Format 1 had no record_format column; format 2 adds it.
 inline constexpr int run_record_format = 2;
 
+// A file a run wrote, as its record holds it.
+struct RunFile {
+  std::string name;
+  std::int64_t bytes = 0;
+  std::string checksum;
+
+  friend bool operator==(const RunFile&, const RunFile&) = default;
+};
+
+// The size and checksum of `contents`, written under `name`.
+RunFile run_file_of(std::string name, std::string_view contents);
+
 struct RunRecord {
   int run = 0;  // the run's number in its plan, from 1
   std::string instance;
@@ -30,10 +42,15 @@ struct RunRecord {
   int evaluations = 0;
   std::optional<int> last_generation;
   double wall_seconds = 0.0;
-  std::string front_file;  // relative to the results folder
   int points = 0;
   std::optional<std::int32_t> best_makespan;
   std::optional<std::int32_t> best_tardiness;
+  // The files the run wrote, relative to the results folder, each with its size and FNV-1a-64
+  // checksum (16 hexadecimal digits), so that a damaged or replaced file is seen; an empty name
+  // for a file the run does not write. Records of format 1 hold none of them.
+  RunFile front{};  // front_file names it
+  RunFile schedules;
+  RunFile snapshots;
   int format = run_record_format;  // of the table the record was read from
   int line = 0;                    // of the table the record was read from
   // Problems the run reported; a run with problems is not done. Only the run's own record file
@@ -65,6 +82,11 @@ struct RunTableProblem {
 // truncated. A header without a needed column is one problem at line 1, and no row is read.
 std::vector<RunRecord> parse_run_table(std::string_view text,
                                        std::vector<RunTableProblem>& problems);
+
+// Whether the files of the record are in the results folder as the run left them: the empty text,
+// or "<file>: <what is wrong>" for the first that is not (missing, of another size or checksum,
+// not a regular file). For a record of format 1, whether its front is there.
+std::string check_run_files(const std::string& results, const RunRecord& record);
 
 // The record file of `run` below the results folder, when it is whole and of that run.
 std::optional<RunRecord> read_run_record(const std::string& results, int run);

@@ -13,8 +13,8 @@ std::string time_log_line(double seconds) {
   return line.str();
 }
 
-bool append_time_log(const std::string& path, double seconds) {
-  const std::string problem = append_in_one_write(path, time_log_line(seconds));
+bool append_time_log(const std::string& path, double seconds, Replacing replacing) {
+  const std::string problem = append_in_one_write(path, time_log_line(seconds), replacing);
   if (!problem.empty()) report_problem(path, problem);
   return problem.empty();
 }

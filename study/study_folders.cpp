@@ -136,7 +136,7 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
   run.fun_type = row.fun_type;
   run.population = row.population;
   run.replication = row.replication;
-  run.front_file = row.front_file;
+  run.front_file = row.front.name;
   const std::filesystem::path front = folder / run.front_file;
   const std::optional<std::string> front_text = read_file_or_report(front.string());
   if (!front_text) return std::nullopt;

@@ -287,7 +287,8 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     scripts[i] = "plots_" + study.instances[i] + ".gp";
     if (!write_file_or_report((reports / scripts[i]).string(),
-                              study_plot_script(study, analysis, i, figures[i]))) {
+                              study_plot_script(study, analysis, i, figures[i]),
+                              Replacing::the_name)) {
       figures[i].names.clear();
     }
   }

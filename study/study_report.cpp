@@ -38,7 +38,9 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   files.emplace_back("tables.md", markdown);
   std::vector<std::string> written;
   for (const auto& [name, text] : files) {
-    if (write_file_or_report((reports / name).string(), text)) written.push_back(name);
+    if (write_file_or_report((reports / name).string(), text, Replacing::the_name)) {
+      written.push_back(name);
+    }
   }
   std::vector<InstanceFigures> figures;
   if (command.plots) {

@@ -1,10 +1,12 @@
 #include "sweep/results_folder.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -51,10 +53,35 @@ std::string recorded_plan_problem(const std::string& path, const Plan& given) {
          "); use another results folder, or remove this one";
 }
 
+// The folders a results folder must not be: the root and the user's home, where the sweep would
+// mix its files with everything else.
+std::string refused_folder_problem(const std::string& results) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(results, error), error);
+  std::vector<fs::path> refused{"/"};
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    refused.push_back(fs::weakly_canonical(home, error));
+  }
+  if (const passwd* user = ::getpwuid(::getuid()); user != nullptr && user->pw_dir != nullptr) {
+    refused.push_back(fs::weakly_canonical(user->pw_dir, error));
+  }
+  for (const fs::path& place : refused) {
+    if (!place.empty() && folder == place) {
+      return results + ": a results folder must be a folder of its own, not " +
+             (place == "/" ? std::string("the root folder") : "the home folder " + place.string());
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string prepare_results_folder(const SweepPlan& plan) {
   namespace fs = std::filesystem;
+  if (std::string problem = refused_folder_problem(plan.results()); !problem.empty()) {
+    return problem;
+  }
   std::error_code error;
   for (const fs::path& folder : run_folders(plan)) {
     fs::create_directories(folder, error);
@@ -80,7 +107,7 @@ std::string prepare_results_folder(const SweepPlan& plan) {
     if (read_whole_file(file, max_recorded_bytes, on_disk).empty() && on_disk == contents) {
       continue;
     }
-    const std::string problem = write_file_atomically(file, contents);
+    const std::string problem = write_file_atomically(file, contents, Replacing::the_name);
     if (!problem.empty()) return file + ": " + problem;
   }
   return {};
@@ -112,9 +139,7 @@ void remove_stale_temporaries(const SweepPlan& plan) {
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-      const std::string name = entry->path().filename().string();
-      const std::size_t mark = name.rfind(".tmp.");
-      if (mark != std::string::npos && name.size() == mark + 11) {
+      if (is_replacing_temporary(entry->path().filename().string())) {
         std::error_code ignored;
         fs::remove(entry->path(), ignored);
       }

@@ -31,9 +31,10 @@ class ResultsLock {
   int descriptor_ = -1;
 };
 
-// Removes the temporary files that a sweep killed while writing left beside its results
-// (write_file_atomically names them "<file>.tmp.XXXXXX"). Only a sweep that holds the folder
-// alone calls it: the tasks of a cluster array may be writing theirs.
+// Removes the temporary files that a sweep killed while writing left beside its results: the
+// sweep's own, "<file>.karvo-<pid>.XXXXXX", and no other file (a user's "thesis.tex.tmp.ab12cd"
+// stays). Only a sweep that holds the folder alone calls it: the tasks of a cluster array may be
+// writing theirs.
 void remove_stale_temporaries(const SweepPlan& plan);
 
 }  // namespace karvo

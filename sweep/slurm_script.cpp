@@ -100,7 +100,8 @@ int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int 
   const std::string script_path = slurm_script_path(plan.results());
   const std::string text = slurm_script_text(plan, program_path(), plan_file, working_directory,
                                              blocks_of(numbers, runs_per_task));
-  if (const std::string problem = write_file_atomically(script_path, text); !problem.empty()) {
+  if (const std::string problem = write_file_atomically(script_path, text, Replacing::the_name);
+      !problem.empty()) {
     std::cerr << script_path << ": " << problem << std::endl;
     return 1;
   }

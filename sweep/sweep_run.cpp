@@ -7,6 +7,7 @@
 #include "core/settings.hpp"
 #include "random/random_state.hpp"
 #include "results/front_file.hpp"
+#include "results/schedule_file.hpp"
 #include "results/snapshot_file.hpp"
 #include "results/time_log.hpp"
 
@@ -16,27 +17,39 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Writes what the run left: front, snapshots and time-log line; returns the problems met.
+// Writes `text` as the run's file `name` and notes it in the record; returns the problems met.
+int write_run_file(const SweepPlan& plan, const std::string& name, const std::string& text,
+                   RunFile& noted) {
+  noted = run_file_of(name, text);
+  return write_file_or_report(run_file(plan, name), text, Replacing::the_name) ? 0 : 1;
+}
+
+// Writes what the run left: front, schedules, snapshots and time-log line, noting each file in
+// the record; returns the problems met.
 int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary& summary,
-                    std::time_t start) {
+                    std::time_t start, RunRecord& record) {
   const ExperimentPreset& a = plan.algorithm();
   const int m = a.objective_count;
-  int problems = 0;
   std::string front;
+  std::string schedules;
   for (const FrontMember& member : summary.front) {
     append_front_line(front, std::span(member.objectives).first(m));
+    append_schedule_line(schedules, member.objectives[0], member.objectives[1], member.sequence);
   }
-  problems += !write_file_or_report(run_file(plan, run.files.front), front);
+  int problems = write_run_file(plan, run.files.front, front, record.front);
+  if (!run.files.schedules.empty()) {
+    problems += write_run_file(plan, run.files.schedules, schedules, record.schedules);
+  }
   if (!plan.plan.snapshots.empty()) {
     std::string snapshots;
     for (const SnapshotEntry& entry : summary.snapshots) {
       append_snapshot_line(snapshots, entry.evaluations, std::span(entry.objectives).first(m));
     }
-    problems += !write_file_or_report(run_file(plan, run.files.snapshots), snapshots);
+    problems += write_run_file(plan, run.files.snapshots, snapshots, record.snapshots);
   }
   if (a.time_log) {
     problems += !append_time_log(run_file(plan, run.files.time_log),
-                                 std::difftime(std::time(nullptr), start));
+                                 std::difftime(std::time(nullptr), start), Replacing::the_name);
   }
   return problems;
 }
@@ -62,10 +75,10 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   const std::time_t started_at = plan.algorithm().time_log ? std::time(nullptr) : 0;
   const Clock::time_point began = Clock::now();
   const RunSummary summary = carry_out_run(run.description, inputs);
-  const int file_problems = write_run_files(plan, run, summary, started_at);
+  RunRecord record;
+  const int file_problems = write_run_files(plan, run, summary, started_at, record);
   const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
 
-  RunRecord record;
   record.run = run.number;
   record.instance = instance.name;
   record.jobs = instance.data.job_count;
@@ -78,7 +91,6 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   record.evaluations = summary.evaluations;
   record.last_generation = summary.last_generation;
   record.wall_seconds = seconds;
-  record.front_file = run.files.front;
   record.points = summary.front_points;
   record.best_makespan = summary.best_makespan;
   record.best_tardiness = summary.best_tardiness;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "core/diagnostics.hpp"
 #include "results/run_record.hpp"
 #include "sweep/run_numbers.hpp"
 
@@ -11,11 +12,16 @@ namespace karvo {
 
 namespace {
 
+// Whether the run has a record without problems whose files are as the run left them. A record
+// whose files are missing or damaged is said in one line: the run counts as missing again.
 bool is_finished(const SweepPlan& plan, const SweepRun& run,
                  const std::map<int, RunRecord>& records) {
   const auto found = records.find(run.number);
-  return found != records.end() && found->second.problems == 0 &&
-         std::filesystem::exists(run_file(plan, run.files.front));
+  if (found == records.end() || found->second.problems > 0) return false;
+  const std::string problem = check_run_files(plan.results(), found->second);
+  if (problem.empty()) return true;
+  std::cerr << printable(problem) << "; run " << run.number << " counts as missing\n";
+  return false;
 }
 
 }  // namespace

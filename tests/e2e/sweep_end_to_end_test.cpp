@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -144,8 +145,9 @@ TEST_F(SweepProgram, SerialParallelRunByRunAndRepeatedSweepsGiveTheSameBytes) {
     }
     results[name] = results_of(scratch.path() / name);
   }
-  // The plan and its hash, runs.csv, and per run a record, a front and its snapshots.
-  EXPECT_EQ(results["serial"].size(), 3u + 12u * 3u);
+  // The plan and its hash, runs.csv, and per run a record, a front, its schedules and its
+  // snapshots.
+  EXPECT_EQ(results["serial"].size(), 3u + 12u * 4u);
   EXPECT_EQ(results["parallel"], results["serial"]);
   EXPECT_EQ(results["again"], results["serial"]);
   EXPECT_EQ(results["run_by_run"], results["serial"]);
@@ -192,6 +194,85 @@ TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
   }
 }
 
+// A run is done when its record and its files agree: a front emptied, cut short, swapped for
+// another run's, replaced by a directory or a link to /dev/null, or a deleted snapshots file makes
+// the run missing again, said in one line, and --resume makes it again, byte for byte.
+TEST_F(SweepProgram, ADamagedOrMissingFileMakesItsRunMissingAndResumeRepairsIt) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  ASSERT_EQ(sweep({"plan.toml", "-j", "4"}).exit_status, 0);
+  const auto whole = results_of(scratch.path() / "results");
+  const fs::path results = scratch.path() / "results";
+  const std::pair<const char*, std::function<void()>> damages[] = {
+      {"emptied", [&] { write_text_file(results / "ta001_F2_P150_R1.dat", ""); }},
+      {"cut short",
+       [&] {
+         const std::string front = read_text_file(results / "ta011_F3_P150_R2.dat");
+         write_text_file(results / "ta011_F3_P150_R2.dat", front.substr(0, front.size() / 2));
+       }},
+      {"swapped",
+       [&] {
+         fs::copy_file(results / "ta021_F2_P150_R1.dat", results / "ta021_F2_P150_R2.dat",
+                       fs::copy_options::overwrite_existing);
+       }},
+      {"a directory",
+       [&] {
+         fs::remove(results / "ta001_F3_P150_R1.dat");
+         fs::create_directory(results / "ta001_F3_P150_R1.dat");
+       }},
+      {"a link to /dev/null",
+       [&] {
+         fs::remove(results / "ta011_F2_P150_R1.dat");
+         fs::create_symlink("/dev/null", results / "ta011_F2_P150_R1.dat");
+       }},
+      {"snapshots deleted", [&] { fs::remove(results / "snapshots/ta021_F3_P150_R1.dat"); }},
+  };
+  for (const auto& [damage, make] : damages) {
+    make();
+    const e2e::ProgramResult status = sweep({"plan.toml", "--status"});
+    EXPECT_EQ(status.exit_status, 1) << damage;
+    EXPECT_NE(status.standard_output.find("11 done, 1 missing"), std::string::npos)
+        << damage << ": " << status.standard_output;
+    EXPECT_EQ(std::count(status.standard_error.begin(), status.standard_error.end(), '\n'), 1)
+        << damage << ": " << status.standard_error;
+    EXPECT_NE(status.standard_error.find("counts as missing"), std::string::npos) << damage;
+    if (fs::is_directory(fs::symlink_status(results / "ta001_F3_P150_R1.dat"))) {
+      fs::remove(results / "ta001_F3_P150_R1.dat");  // the sweep replaces files, not folders
+    }
+    const e2e::ProgramResult resumed = sweep({"plan.toml", "--resume"});
+    EXPECT_EQ(resumed.exit_status, 0) << damage << ": " << resumed.standard_error;
+    EXPECT_EQ(results_of(results), whole) << damage;
+  }
+}
+
+// The sweep removes only its own leftovers, and a results folder is a folder of its own.
+TEST_F(SweepProgram, TheSweepTouchesOnlyNamesOfItsOwn) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  const fs::path results = scratch.path() / "results";
+  fs::create_directories(results / "records");
+  write_text_file(results / "thesis.tex.tmp.ab12cd", "a user's file\n");
+  write_text_file(results / "records/notes.karvo-12.txt", "another\n");
+  write_text_file(results / "ta001_F2_P150_R1.dat.karvo-99999.Ab12Cd", "a killed sweep's\n");
+  ASSERT_EQ(sweep({"plan.toml"}).exit_status, 0);
+  EXPECT_EQ(read_text_file(results / "thesis.tex.tmp.ab12cd"), "a user's file\n");
+  EXPECT_EQ(read_text_file(results / "records/notes.karvo-12.txt"), "another\n");
+  EXPECT_FALSE(fs::exists(results / "ta001_F2_P150_R1.dat.karvo-99999.Ab12Cd"));
+
+  fs::create_directories(scratch.path() / "home");
+  for (const std::string& folder : {std::string("/"), (scratch.path() / "home").string()}) {
+    scratch.write("bad.toml", mixed_plan(folder));
+    e2e::RunOptions options;
+    options.arguments = {"bad.toml"};
+    options.environment = {"HOME=" + (scratch.path() / "home").string()};
+    const e2e::ProgramResult refused =
+        e2e::run_program_with(sweep_program, scratch.path(), options);
+    EXPECT_EQ(refused.exit_status, 2) << folder;
+    EXPECT_NE(refused.standard_error.find("a results folder must be a folder of its own"),
+              std::string::npos)
+        << refused.standard_error;
+  }
+  EXPECT_TRUE(fs::is_empty(scratch.path() / "home"));
+}
+
 TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
   scratch.write("plan.toml", mixed_plan("results"));
   ASSERT_EQ(sweep({"plan.toml", "--runs", "1"}).exit_status, 0);
@@ -236,7 +317,7 @@ TEST_F(SweepProgram, LostStandardOutputIsReportedOnceAndEveryRunStillFinishes) {
           << name;
       const e2e::ProgramResult status = sweep({name + ".toml", "--status"});
       EXPECT_EQ(status.exit_status, 0) << name << ": " << status.standard_output;
-      EXPECT_EQ(results_of(scratch.path() / name).size(), 3u + 12u * 3u) << name;
+      EXPECT_EQ(results_of(scratch.path() / name).size(), 3u + 12u * 4u) << name;
     }
   }
 }

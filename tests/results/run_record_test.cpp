@@ -1,0 +1,161 @@
+#include "results/run_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "results/schedule_file.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+
+namespace {
+
+RunRecord a_record() {
+  RunRecord record;
+  record.run = 7;
+  record.instance = "ta021";
+  record.jobs = 20;
+  record.machines = 20;
+  record.fun_type = 3;
+  record.population = 100;
+  record.replication = 2;
+  record.run_seed = 123456;
+  record.rand15_state = 4000000000u;
+  record.evaluations = 100000;
+  record.last_generation = 999;
+  record.wall_seconds = 1.25;
+  record.points = 2;
+  record.best_makespan = 2300;
+  record.best_tardiness = 0;
+  record.front = run_file_of("ta021_F3_P100_R2.dat", "2300\t10\t\n2310\t0\t\n");
+  record.schedules = run_file_of("ta021_F3_P100_R2.schedules", "2300\t10\t1 2\n2310\t0\t2 1\n");
+  return record;
+}
+
+TEST(RunRecord, ARecordReadsBackAsItWasWritten) {
+  const RunRecord record = a_record();
+  std::vector<RunTableProblem> problems;
+  const std::vector<RunRecord> rows = parse_run_table(run_table_text({record, record}), problems);
+  ASSERT_TRUE(problems.empty()) << problems.front().what;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(run_table_row(rows[1]), run_table_row(record));
+  EXPECT_EQ(rows[1].front, record.front);
+  EXPECT_EQ(rows[1].line, 3);
+  EXPECT_EQ(rows[1].format, run_record_format);
+}
+
+// Columns are found by name: the tables of format 1, and tables written on other systems (a
+// byte-order mark, CRLF line ends, columns in another order), read as they stand.
+TEST(RunRecord, TablesOfTheFirstFormatAndOfOtherSystemsAreRead) {
+  const std::string first_format =
+      "run,instance,jobs,machines,fun_type,population,replication,run_seed,rand15_state,"
+      "evaluations,last_generation,wall_seconds,front_file,points,best_makespan,best_tardiness\n"
+      "1,ta021,20,20,1,100,1,1001,7,100000,301,1.510,ta021_F1_P100_R1.dat,9,2425,32\n";
+  std::string windows = "\xEF\xBB\xBF" + first_format;
+  for (std::size_t at; (at = windows.find("\n")) != std::string::npos && windows[at - 1] != '\r';) {
+    windows.replace(at, 1, "\r\n");
+  }
+  const std::string reordered =
+      "instance,run,front_file,jobs,machines,fun_type,population,replication,run_seed,"
+      "rand15_state,evaluations,last_generation,wall_seconds,points,best_makespan,"
+      "best_tardiness,a_later_column\n"
+      "ta021,1,ta021_F1_P100_R1.dat,20,20,1,100,1,1001,7,100000,301,1.510,9,2425,32,x\n";
+  for (const std::string& text : {first_format, windows, reordered}) {
+    std::vector<RunTableProblem> problems;
+    const std::vector<RunRecord> rows = parse_run_table(text, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front().what << "\n" << text;
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].format, 1);
+    EXPECT_EQ(rows[0].front.name, "ta021_F1_P100_R1.dat");
+    EXPECT_EQ(rows[0].best_tardiness, 32);
+  }
+}
+
+TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
+  const std::string header = run_table_header();
+  std::string good = run_table_row(a_record());
+  std::string bad_number = good;
+  bad_number.replace(bad_number.find(",20,20,"), 7, ",2x,20,");
+  struct Case {
+    std::string text;
+    RunTableProblem problem;
+  };
+  const Case cases[] = {
+      {"", {1, "no header line"}},
+      {"run,instance\n1,ta021\n", {1, "no column 'jobs'"}},
+      {header + "1,2\n", {2, "expected 25 fields, found 2"}},
+      {header + bad_number, {2, "'2x' is not a value of column 'jobs'"}},
+      {header + good.substr(0, good.size() - 1), {2, "truncated (no line end), row left out"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<RunTableProblem> problems;
+    const std::vector<RunRecord> rows = parse_run_table(c.text, problems);
+    EXPECT_TRUE(rows.empty()) << c.text;
+    ASSERT_EQ(problems.size(), 1u) << c.text;
+    EXPECT_EQ(problems[0].line, c.problem.line) << c.text;
+    EXPECT_EQ(problems[0].what, c.problem.what) << c.text;
+  }
+}
+
+// A record knows the size and checksum of every file of its run: a file emptied, cut short,
+// swapped for another run's, replaced by a directory or a link to /dev/null, or deleted is not
+// the run's any more.
+TEST(RunRecord, FilesThatAreNotAsTheRunLeftThemAreNamed) {
+  const ScratchDirectory scratch;
+  const RunRecord record = a_record();
+  const auto restore = [&] {
+    std::filesystem::remove_all("r");
+    std::filesystem::create_directories("r");
+    write_text_file("r/ta021_F3_P100_R2.dat", "2300\t10\t\n2310\t0\t\n");
+    write_text_file("r/ta021_F3_P100_R2.schedules", "2300\t10\t1 2\n2310\t0\t2 1\n");
+  };
+  restore();
+  EXPECT_EQ(check_run_files("r", record), "");
+  const std::pair<const char*, void (*)()> damages[] = {
+      {"emptied", [] { write_text_file("r/ta021_F3_P100_R2.dat", ""); }},
+      {"cut short", [] { write_text_file("r/ta021_F3_P100_R2.dat", "2300\t10\t\n"); }},
+      {"another run's",
+       [] { write_text_file("r/ta021_F3_P100_R2.dat", "2301\t10\t\n2310\t0\t\n"); }},
+      {"a directory",
+       [] {
+         std::filesystem::remove("r/ta021_F3_P100_R2.dat");
+         std::filesystem::create_directory("r/ta021_F3_P100_R2.dat");
+       }},
+      {"a link to /dev/null",
+       [] {
+         std::filesystem::remove("r/ta021_F3_P100_R2.dat");
+         std::filesystem::create_symlink("/dev/null", "r/ta021_F3_P100_R2.dat");
+       }},
+      {"schedules deleted", [] { std::filesystem::remove("r/ta021_F3_P100_R2.schedules"); }},
+  };
+  for (const auto& [damage, make] : damages) {
+    restore();
+    make();
+    const std::string problem = check_run_files("r", record);
+    EXPECT_EQ(problem.rfind("r/ta021_F3_P100_R2.", 0), 0u) << damage << ": " << problem;
+  }
+}
+
+TEST(ScheduleFile, SchedulesReadBackNumberedFromOne) {
+  std::string text;
+  const std::vector<std::int32_t> first{2, 0, 1};
+  const std::vector<std::int32_t> second{0, 1, 2};
+  append_schedule_line(text, 90, 7, first);
+  append_schedule_line(text, 95, 0, second);
+  EXPECT_EQ(text, "90\t7\t3 1 2\n95\t0\t1 2 3\n");
+  std::vector<Schedule> schedules;
+  ASSERT_EQ(parse_schedules(text, schedules), "");
+  EXPECT_EQ(schedules, (std::vector<Schedule>{{90, 7, {3, 1, 2}}, {95, 0, {1, 2, 3}}}));
+  ASSERT_EQ(parse_schedules("90 7 3 1 2\r\n\n", schedules), "");
+  EXPECT_EQ(schedules.size(), 1u);
+  for (const char* bad : {"90\t7\n", "90\t7\t0 1\n", "x\t7\t1\n", "1\t2\t3\n4\t5\t-1\n"}) {
+    EXPECT_NE(parse_schedules(bad, schedules), "") << bad;
+  }
+}
+
+}  // namespace
+
+}  // namespace karvo
