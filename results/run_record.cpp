@@ -50,6 +50,12 @@ bool parse_name(std::string_view text, std::string& value) {
   return true;
 }
 
+// A configuration's label: no comma or quote, which the table does not quote.
+bool parse_label(std::string_view text, std::string& value) {
+  value = text;
+  return text.find_first_of(",\"\r\n") == std::string_view::npos;
+}
+
 bool parse_checksum(std::string_view text, std::string& value) {
   value = text;
   return text.empty() ||
@@ -72,7 +78,7 @@ struct Column {
 };
 
 // clang-format off
-constexpr std::array<Column, 25> columns{{
+constexpr std::array<Column, 26> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.run); }},
     {"instance", 1, [](const RunRecord& r) { return r.instance; },
@@ -87,6 +93,8 @@ constexpr std::array<Column, 25> columns{{
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.population); }},
     {"replication", 1, [](const RunRecord& r) { return std::to_string(r.replication); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.replication); }},
+    {"configuration", 2, [](const RunRecord& r) { return r.configuration; },
+     [](std::string_view t, RunRecord& r) { return parse_label(t, r.configuration); }},
     {"run_seed", 1, [](const RunRecord& r) { return std::to_string(r.run_seed); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.run_seed); }},
     {"rand15_state", 1, [](const RunRecord& r) { return std::to_string(r.rand15_state); },

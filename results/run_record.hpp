@@ -37,6 +37,9 @@ struct RunRecord {
   int fun_type = 0;
   int population = 0;
   int replication = 0;
+  // The run's configuration as the sweep names it: "F<type>_P<population>", then each swept
+  // setting of the plan as " <key>=<value>". Empty in records of format 1.
+  std::string configuration;
   std::int32_t run_seed = 0;
   std::uint32_t rand15_state = 0;  // the 15-bit source's state at the start of the run
   int evaluations = 0;

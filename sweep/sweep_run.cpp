@@ -86,6 +86,8 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   record.fun_type = fun_type_number(run.description.fun_type);
   record.population = run.description.population_size;
   record.replication = run.description.replication;
+  record.configuration =
+      std::string("F") + std::to_string(record.fun_type) + "_P" + std::to_string(record.population);
   record.run_seed = used.run_seed;
   record.rand15_state = used.rand15_state;
   record.evaluations = summary.evaluations;

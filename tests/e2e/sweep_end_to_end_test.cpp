@@ -49,11 +49,16 @@ std::map<std::string, std::string> results_of(const fs::path& folder) {
     if (name == "runs.csv" || name.rfind("records/", 0) == 0) {
       std::istringstream lines(text);
       std::string blanked;
+      std::size_t seconds = 0;  // the column of wall_seconds, from the header
       for (std::string line; std::getline(lines, line);) {
         std::vector<std::string> fields;
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-        if (fields.size() >= 12 && fields[0] != "run") fields[11] = "-";
+        if (fields[0] == "run") {
+          seconds = std::find(fields.begin(), fields.end(), "wall_seconds") - fields.begin();
+        } else if (seconds < fields.size()) {
+          fields[seconds] = "-";
+        }
         for (std::size_t i = 0; i < fields.size(); ++i) blanked += (i ? "," : "") + fields[i];
         blanked += "\n";
       }
