@@ -32,9 +32,8 @@ struct ExperimentPreset {
 // or an empty text when it can.
 constexpr std::string_view find_error_in_algorithm(const ExperimentPreset& preset) {
   if (preset.evaluation_budget < 0) return "the evaluation budget is negative";
-  if (preset.objective_count < 1 || preset.objective_count > max_objective_count) {
-    return "the objective count is outside 1..4";
-  }
+  // The problem has two objectives, the makespan and the maximum tardiness.
+  if (preset.objective_count != 2) return "the objective count is not 2";
   if (preset.neighbourhood_size < 0 || preset.neighbourhood_size + 1 > max_neighbour_entries) {
     return "the neighbourhood size is outside 0..99";
   }

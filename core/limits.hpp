@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace karvo {
 
 // Capacities of the fixed-size records, which bound every plan the program can carry out.
@@ -19,5 +21,13 @@ inline constexpr int taillard_instance_count = 120;
 
 // Replications of one configuration a plan may ask for.
 inline constexpr int max_replications = 100000;
+
+// The bounds of a plan, checked before anything is built from it, so that neither a plan's check
+// nor --list or --status can take more than some tens of megabytes.
+inline constexpr std::int64_t max_plan_bytes = std::int64_t{1} << 20;  // the plan's text
+inline constexpr int max_plan_instances = 1000;
+inline constexpr std::int64_t max_plan_instance_cells = 4000000;  // jobs x machines, summed
+inline constexpr int max_list_values = 1000;  // values of one list key or swept key
+inline constexpr std::int64_t max_plan_runs = 200000;
 
 }  // namespace karvo

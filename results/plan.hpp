@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/experiment_preset.hpp"
@@ -60,6 +61,16 @@ struct PlanPlace {
   friend auto operator<=>(const PlanPlace&, const PlanPlace&) = default;
 };
 
+// A value as a plan file writes it, with its place in the file; std::monostate for a value of a
+// kind no key takes (a table, a date).
+struct PlanValue {
+  using List = std::vector<PlanValue>;
+  std::variant<std::monostate, std::int64_t, double, bool, std::string, List> value;
+  PlanPlace place;
+
+  friend bool operator==(const PlanValue& a, const PlanValue& b) { return a.value == b.value; }
+};
+
 // One [[instance]] table of a plan: a built-in Taillard instance or range, or a file.
 struct InstanceEntry : InstanceSource {
   std::string name;  // empty: the file's name without extension, or the built-in name
@@ -86,6 +97,13 @@ inline ExperimentPreset plan_algorithm_defaults() {
   return algorithm;
 }
 
+// A key of [algorithm] given a list of values: the runs sweep them, every combination of the
+// swept keys a configuration of its own.
+struct SweptKey {
+  std::string name;  // "algorithm.crossover"
+  std::vector<PlanValue> values;
+};
+
 // An experiment plan as its file states it: every value a key can give, each member's
 // initializer being the key's default. Instances are named here; the sweep reads their data.
 struct Plan {
@@ -101,8 +119,14 @@ struct Plan {
   // [weights]
   WeightsSource weights_source = WeightsSource::generated;
   std::string weights_dir = "weights";
+  // The checksums of the weights of each population size the plan was recorded with, in the
+  // order of the population sizes; the weights read must have them. Empty: not recorded.
+  std::vector<std::string> weights_checksums;
   // [cluster]
   ClusterSettings cluster;
+  // The [algorithm] keys given as lists, in the order of the plan keys; `algorithm` holds the
+  // first value of each.
+  std::vector<SweptKey> swept;
   // [[instance]]
   std::vector<InstanceEntry> instances;
   // Where each table and key was found ("experiment", "experiment.snapshots", "weights"), for

@@ -31,7 +31,7 @@ Member default_of(Field<Target, Member> field) {
 }
 
 std::string range_text(std::int64_t low, std::int64_t high) {
-  return std::to_string(low) + " to " + std::to_string(high);
+  return low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
 }
 
 // A key's row before its rules are set.
@@ -122,7 +122,23 @@ struct ListRule {
   std::int64_t high = 0;
   bool may_be_empty = false;
   bool increasing = false;
+  bool distinct = false;  // no value twice: each names a run's file
 };
+
+// Why a list value is refused before its elements are looked at, or none.
+std::optional<KeyProblem> list_problem(const PlanValue& value, bool may_be_empty,
+                                       std::string_view kind) {
+  const PlanValue::List* list = as<PlanValue::List>(value);
+  if (list == nullptr) return KeyProblem{value.place, "must be a list of " + std::string(kind)};
+  if (list->empty() && !may_be_empty) {
+    return KeyProblem{value.place, "must list at least one value"};
+  }
+  if (list->size() > static_cast<std::size_t>(max_list_values)) {
+    return KeyProblem{value.place, "must list at most " + std::to_string(max_list_values) +
+                                       " values, found " + std::to_string(list->size())};
+  }
+  return std::nullopt;
+}
 
 // A list of integers within low..high, kept as any vector whose elements convert to and from
 // integers.
@@ -131,22 +147,29 @@ PlanKey<Target> list_key(std::string_view section, std::string_view name, std::s
                          ListRule rule, Field<Target, std::vector<Element>> field) {
   std::string values = "a list of integers " + range_text(rule.low, rule.high);
   if (rule.increasing) values += ", increasing";
+  if (rule.distinct) values += ", each once";
   if (rule.may_be_empty) values += ", or []";
   auto key = key_row<Target>(section, name, meaning, values);
+  key.list = true;
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
-    const PlanValue::List* list = as<PlanValue::List>(value);
-    if (list == nullptr) return KeyProblem{value.place, "must be a list of integers"};
-    if (list->empty() && !rule.may_be_empty) {
-      return KeyProblem{value.place, "must list at least one value"};
+    if (std::optional<KeyProblem> problem = list_problem(value, rule.may_be_empty, "integers")) {
+      return problem;
     }
     std::vector<Element> elements;
-    for (const PlanValue& element : *list) {
+    for (const PlanValue& element : *as<PlanValue::List>(value)) {
       const std::int64_t* number = as<std::int64_t>(element);
       if (number == nullptr || *number < rule.low || *number > rule.high) {
         return KeyProblem{element.place,
                           "values must be integers " + range_text(rule.low, rule.high)};
       }
-      elements.push_back(Element(static_cast<int>(*number)));
+      const auto converted = Element(static_cast<int>(*number));
+      if (rule.distinct &&
+          std::find(elements.begin(), elements.end(), converted) != elements.end()) {
+        return KeyProblem{element.place, "must not list " + std::to_string(*number) +
+                                             " twice: the runs of each value write files of "
+                                             "the same names"};
+      }
+      elements.push_back(converted);
     }
     if (rule.increasing && std::adjacent_find(elements.begin(), elements.end(),
                                               std::greater_equal<>()) != elements.end()) {
@@ -217,6 +240,36 @@ PlanKey<Target> text_key(std::string_view section, std::string_view name, std::s
   key.examples = {{std::string(rule.example.empty() ? "x_1" : rule.example), {}}};
   key.refused = rule.refused.empty() ? PlanValue{std::int64_t{5}, {}}
                                      : PlanValue{std::string(rule.refused), {}};
+  return key;
+}
+
+// A list of strings of one form, such as checksums.
+template <typename Target>
+PlanKey<Target> text_list_key(std::string_view section, std::string_view name, std::string meaning,
+                              Field<Target, std::vector<std::string>> field, TextRule rule) {
+  auto key =
+      key_row<Target>(section, name, meaning, "a list of " + std::string(rule.form) + ", or []");
+  key.list = true;
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    if (std::optional<KeyProblem> problem = list_problem(value, true, "strings")) return problem;
+    std::vector<std::string> texts;
+    for (const PlanValue& element : *as<PlanValue::List>(value)) {
+      const std::string* text = as<std::string>(element);
+      if (text == nullptr || !rule.takes(*text)) {
+        return KeyProblem{element.place, "values must be " + std::string(rule.form)};
+      }
+      texts.push_back(*text);
+    }
+    field(target) = std::move(texts);
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    PlanValue::List list;
+    for (const std::string& text : member_of(field, target)) list.push_back({text, {}});
+    return value_of(std::move(list));
+  };
+  key.examples = {value_of({{std::string(rule.example), {}}})};
+  key.refused = value_of({{std::string(rule.refused), {}}});
   return key;
 }
 
@@ -333,10 +386,12 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
              std::string(type.word) + " " + std::string(type.meaning);
   }
   keys.push_back(list_key<Plan, ScalarizingType>(
-      "experiment", "fun_types", types, {1, static_cast<std::int64_t>(scalarizing_types.size())},
+      "experiment", "fun_types", types,
+      {1, static_cast<std::int64_t>(scalarizing_types.size()), false, false, true},
       [](Plan& p) -> std::vector<ScalarizingType>& { return p.algorithm.fun_types; }));
   keys.push_back(list_key<Plan, int>(
-      "experiment", "population_sizes", "population sizes swept", {1, max_subproblem_count},
+      "experiment", "population_sizes", "population sizes swept",
+      {1, max_subproblem_count, false, false, true},
       [](Plan& p) -> std::vector<int>& { return p.algorithm.population_sizes; }));
   keys.push_back(integer_key<Plan, int>(
       "experiment", "replications", "runs per instance, type and population size", 1,
@@ -355,9 +410,10 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(integer_key<Plan, int>(
       "algorithm", "neighbourhood_size", "nearest other subproblems in a neighbourhood", 0,
       max_neighbour_entries - 1, [](Plan& p) -> int& { return p.algorithm.neighbourhood_size; }));
-  keys.push_back(integer_key<Plan, int>(
-      "algorithm", "objective_count", "objectives per schedule", 1, max_objective_count,
-      [](Plan& p) -> int& { return p.algorithm.objective_count; }));
+  keys.push_back(
+      integer_key<Plan, int>("algorithm", "objective_count",
+                             "objectives per schedule: the makespan and the maximum tardiness", 2,
+                             2, [](Plan& p) -> int& { return p.algorithm.objective_count; }));
   keys.push_back(crossover_key());
   keys.push_back(choice_key<Plan>(
       "algorithm", "mutation_parent", "whose schedule a mutation child starts from",
@@ -375,6 +431,12 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(text_key<Plan>("weights", "dir",
                                 "folder of the weights files, with source = \"files\"",
                                 [](Plan& p) -> std::string& { return p.weights_dir; }));
+  keys.push_back(text_list_key<Plan>(
+      "weights", "checksums",
+      "checksums of the weights of each population size, as a recorded plan holds them; the "
+      "weights read must have them",
+      [](Plan& p) -> std::vector<std::string>& { return p.weights_checksums; },
+      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
   keys.push_back(text_key<Plan>(
       "cluster", "time", "time limit of one Slurm array task",
       [](Plan& p) -> std::string& { return p.cluster.time; },

@@ -18,16 +18,6 @@
 
 namespace karvo {
 
-// A value as a plan file writes it, with its place in the file; std::monostate for a value of a
-// kind no key takes (a table, a date).
-struct PlanValue {
-  using List = std::vector<PlanValue>;
-  std::variant<std::monostate, std::int64_t, double, bool, std::string, List> value;
-  PlanPlace place;
-
-  friend bool operator==(const PlanValue& a, const PlanValue& b) { return a.value == b.value; }
-};
-
 // What is wrong with a value, and where.
 struct KeyProblem {
   PlanPlace place;
@@ -43,6 +33,9 @@ struct PlanKey {
   // Whether the results of a plan depend on the key: a results folder made under another value
   // of it is another plan's.
   bool recorded = true;
+  // Whether the key's value is itself a list. A key of [algorithm] that is not can be given a
+  // list of values, which the runs sweep.
+  bool list = false;
   // Sets the key's member of `target` from `value`; none, or what is wrong with the value.
   std::function<std::optional<KeyProblem>(const PlanValue&, Target&)> read;
   // The value of the key's member; none when the member is not set (an optional key).

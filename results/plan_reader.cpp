@@ -33,9 +33,6 @@ std::vector<std::string> PlanProblems::lines() const {
 
 namespace {
 
-// Plans are small; this bounds the harm of a wrong path.
-constexpr std::int64_t max_plan_bytes = std::int64_t{64} << 20;
-
 PlanPlace place_of(const toml::source_region& region) {
   return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
 }
@@ -83,7 +80,9 @@ void read_section(const toml::table& table, std::string_view section, Plan& plan
       continue;
     }
     plan.places[full_name] = place_of(node.source());
-    read_key(*key, node, plan, problems);
+    if (const std::optional<KeyProblem> problem = set_plan_value(plan, *key, value_of(node))) {
+      problems.at(problem->place, "'" + full_name + "' " + problem->what);
+    }
   }
 }
 
@@ -151,8 +150,15 @@ void read_instances(const toml::table& root, Plan& plan, PlanProblems& problems)
     problems.at(place_of(node->source()), "'instance' must be an array of tables ([[instance]])");
     return;
   }
+  std::size_t named = 0;
   for (const toml::node& element : *tables) {
     const toml::table& table = *element.as_table();
+    if (named >= static_cast<std::size_t>(max_plan_instances)) {
+      problems.at(place_of(table.source()), "a plan names at most " +
+                                                std::to_string(max_plan_instances) +
+                                                " instances; this one names more");
+      break;
+    }
     InstanceEntry entry;
     entry.place = place_of(table.source());
     for (const auto& [name, value] : table) {
@@ -165,6 +171,9 @@ void read_instances(const toml::table& root, Plan& plan, PlanProblems& problems)
       read_key(*key, value, entry, problems);
     }
     check_instance(table, entry, problems);
+    named += entry.taillard.empty()
+                 ? 1
+                 : std::max<std::size_t>(1, taillard_names_in(entry.taillard).size());
     plan.instances.push_back(std::move(entry));
   }
   std::set<std::string> seen;
@@ -224,10 +233,68 @@ Plan read_plan(PlanProblems& problems) {
   std::string text;
   if (const std::string problem = read_whole_file(problems.path(), max_plan_bytes, text);
       !problem.empty()) {
-    problems.of_plan(problem);
+    problems.of_plan(problem == larger_than_problem(max_plan_bytes)
+                         ? "a plan holds at most " + std::to_string(max_plan_bytes) +
+                               " bytes; this one is larger"
+                         : problem);
     return {};
   }
   return parse_plan(text, problems);
+}
+
+std::optional<KeyProblem> set_plan_value(Plan& plan, const PlanKey<Plan>& key,
+                                         const PlanValue& value) {
+  std::erase_if(plan.swept, [&](const SweptKey& swept) { return swept.name == key.full_name(); });
+  const PlanValue::List* list = std::get_if<PlanValue::List>(&value.value);
+  if (key.list || key.section != "algorithm" || list == nullptr) return key.read(value, plan);
+  // A list of values of a key that takes one: the runs sweep them.
+  if (list->empty()) return KeyProblem{value.place, "must list at least one value to sweep"};
+  if (list->size() > static_cast<std::size_t>(max_list_values)) {
+    return KeyProblem{value.place, "must list at most " + std::to_string(max_list_values) +
+                                       " values to sweep, found " + std::to_string(list->size())};
+  }
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    Plan scratch;
+    if (std::optional<KeyProblem> problem = key.read((*list)[i], scratch)) return problem;
+    for (std::size_t j = 0; j < i; ++j) {
+      if ((*list)[j] == (*list)[i]) {
+        return KeyProblem{(*list)[i].place,
+                          "must not list " + plan_value_text((*list)[i]) +
+                              " twice: the runs of each value write files of the same names"};
+      }
+    }
+  }
+  key.read(list->front(), plan);
+  SweptKey swept{key.full_name(), *list};
+  // Swept keys stay in the order of the plan keys, whatever the order of the file.
+  const auto order = [](const std::string& name) {
+    const std::span<const PlanKey<Plan>> keys = plan_keys();
+    return std::find_if(keys.begin(), keys.end(),
+                        [&](const PlanKey<Plan>& k) { return k.full_name() == name; }) -
+           keys.begin();
+  };
+  const auto at = std::find_if(plan.swept.begin(), plan.swept.end(), [&](const SweptKey& other) {
+    return order(other.name) > order(swept.name);
+  });
+  plan.swept.insert(at, std::move(swept));
+  return std::nullopt;
+}
+
+std::string apply_setting(Plan& plan, std::string_view setting) {
+  const std::size_t equals = setting.find('=');
+  if (equals == std::string_view::npos || equals == 0) {
+    return "--set '" + std::string(setting) + "': expected SECTION.KEY=VALUE";
+  }
+  const std::string name(setting.substr(0, equals));
+  const PlanKey<Plan>* key = find_plan_key(name);
+  if (key == nullptr) return "--set '" + std::string(setting) + "': no key '" + name + "'";
+  std::string problem;
+  const std::optional<PlanValue> value = parse_plan_value(setting.substr(equals + 1), problem);
+  if (!value) return "--set '" + std::string(setting) + "': " + problem;
+  if (const std::optional<KeyProblem> refused = set_plan_value(plan, *key, *value)) {
+    return "--set '" + std::string(setting) + "': '" + name + "' " + refused->what;
+  }
+  return {};
 }
 
 std::optional<PlanValue> parse_plan_value(std::string_view text, std::string& problem) {

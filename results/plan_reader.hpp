@@ -46,6 +46,15 @@ Plan parse_plan(std::string_view text, PlanProblems& problems);
 // The same from the file `problems.path()`, read whole (a plan is small: at most a few MB).
 Plan read_plan(PlanProblems& problems);
 
+// Sets `key` of `plan` to `value`, or, for a key of [algorithm] that takes one value and is given
+// a list, sweeps the list's values (every one checked, none twice). Returns what is wrong.
+std::optional<KeyProblem> set_plan_value(Plan& plan, const PlanKey<Plan>& key,
+                                         const PlanValue& value);
+
+// Applies a setting of the command line, "SECTION.KEY=VALUE" (--set algorithm.crossover=every),
+// to the plan read. Returns an empty string, or one line saying what is wrong.
+std::string apply_setting(Plan& plan, std::string_view setting);
+
 // The value written as TOML text ("0.8", "\"every\"", "[1, 2]"), or a bare word taken as a
 // string ("every"), as the command line gives one; none after adding the problem.
 std::optional<PlanValue> parse_plan_value(std::string_view text, std::string& problem);

@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "results/plan_keys.hpp"
@@ -62,7 +64,12 @@ std::string recorded_plan_text(const Plan& plan) {
     if (section == "instance") continue;
     text += std::string("\n[") + std::string(section) + "]\n";
     for (const PlanKey<Plan>& key : plan_keys()) {
-      if (key.section == section) write_key(text, key.name, key.write(plan));
+      if (key.section != section) continue;
+      const auto swept = std::find_if(plan.swept.begin(), plan.swept.end(),
+                                      [&](const SweptKey& s) { return s.name == key.full_name(); });
+      write_key(text, key.name,
+                swept != plan.swept.end() ? std::optional<PlanValue>{{swept->values, {}}}
+                                          : key.write(plan));
     }
   }
   for (const InstanceEntry& entry : plan.instances) {
@@ -91,37 +98,109 @@ Plan read_recorded_plan(std::string_view text, PlanProblems& problems, bool& ear
   return parse_plan(converted.str(), problems);
 }
 
-std::string describe_plan_change(const Plan& recorded, const Plan& given) {
-  std::string changes;
-  const auto add = [&](const std::string& change) {
-    changes += (changes.empty() ? "" : "; ") + change;
-  };
+namespace {
+
+// The values a key gives the runs: its swept values, or its one value.
+std::vector<std::string> values_of(const Plan& plan, const PlanKey<Plan>& key) {
+  for (const SweptKey& swept : plan.swept) {
+    if (swept.name == key.full_name()) {
+      std::vector<std::string> texts;
+      for (const PlanValue& value : swept.values) texts.push_back(plan_value_text(value));
+      return texts;
+    }
+  }
+  const std::optional<PlanValue> value = key.write(plan);
+  if (!value) return {"(none)"};
+  if (const auto* list = std::get_if<PlanValue::List>(&value->value); list != nullptr && key.list) {
+    std::vector<std::string> texts;
+    for (const PlanValue& element : *list) texts.push_back(plan_value_text(element));
+    return texts;
+  }
+  return {plan_value_text(*value)};
+}
+
+bool is_swept(const Plan& plan, const PlanKey<Plan>& key) {
+  return std::any_of(plan.swept.begin(), plan.swept.end(),
+                     [&](const SweptKey& swept) { return swept.name == key.full_name(); });
+}
+
+std::string shown(const std::vector<std::string>& values, bool list) {
+  std::string text;
+  for (const std::string& value : values) text += (text.empty() ? "" : ", ") + value;
+  return list ? "[" + text + "]" : text;
+}
+
+bool contains_all(const std::vector<std::string>& all, const std::vector<std::string>& some) {
+  return std::all_of(some.begin(), some.end(), [&](const std::string& value) {
+    return std::find(all.begin(), all.end(), value) != all.end();
+  });
+}
+
+// The weights' checksums by population size.
+std::map<std::string, std::string> weights_of(const Plan& plan) {
+  std::map<std::string, std::string> checksums;
+  for (std::size_t i = 0; i < plan.weights_checksums.size(); ++i) {
+    if (i < plan.algorithm.population_sizes.size()) {
+      checksums[std::to_string(plan.algorithm.population_sizes[i])] = plan.weights_checksums[i];
+    }
+  }
+  return checksums;
+}
+
+void add(std::string& text, const std::string& item) {
+  text += (text.empty() ? "" : "; ") + item;
+}
+
+}  // namespace
+
+PlanChange compare_plans(const Plan& recorded, const Plan& given) {
+  PlanChange change;
   for (const PlanKey<Plan>& key : plan_keys()) {
-    if (!key.recorded) continue;
-    const std::optional<PlanValue> before = key.write(recorded);
-    const std::optional<PlanValue> after = key.write(given);
-    const std::string old_text = before ? plan_value_text(*before) : "(none)";
-    const std::string new_text = after ? plan_value_text(*after) : "(none)";
-    if (old_text != new_text) add(key.full_name() + ": " + old_text + " -> " + new_text);
+    if (!key.recorded || key.full_name() == "weights.checksums") continue;
+    const std::vector<std::string> before = values_of(recorded, key);
+    const std::vector<std::string> after = values_of(given, key);
+    if (before == after) continue;
+    const bool swept_before = is_swept(recorded, key);
+    const bool swept_after = is_swept(given, key);
+    const std::string what = key.full_name() + ": " + shown(before, key.list || swept_before) +
+                             " -> " + shown(after, key.list || swept_after);
+    // A swept key names its runs' files and seeds by its value, a key of one value does not: only
+    // a sweep that keeps its values and adds more adds runs and leaves the others as they were.
+    const bool both_swept = swept_before && swept_after;
+    const bool grows = key.full_name() == "experiment.replications"
+                           ? std::stoll(after.front()) > std::stoll(before.front())
+                           : (key.list || both_swept) &&
+                                 key.full_name() != "experiment.snapshots" &&
+                                 contains_all(after, before);
+    add(grows ? change.growth : change.changes, what);
+  }
+  const std::map<std::string, std::string> old_weights = weights_of(recorded);
+  for (const auto& [population, checksum] : weights_of(given)) {
+    const auto found = old_weights.find(population);
+    if (found != old_weights.end() && found->second != checksum) {
+      add(change.changes,
+          "weights of population " + population + ": data " + found->second + " -> " + checksum);
+    }
   }
   const auto old_instances = instance_facts(recorded);
   const auto new_instances = instance_facts(given);
-  const auto names = [](const std::vector<std::pair<std::string, std::string>>& facts) {
-    std::string listed;
-    for (const auto& [name, checksum] : facts) listed += (listed.empty() ? "" : ", ") + name;
-    return listed;
-  };
-  if (names(old_instances) != names(new_instances)) {
-    add("instances: " + names(old_instances) + " -> " + names(new_instances));
-  } else {
-    for (std::size_t i = 0; i < old_instances.size(); ++i) {
-      if (old_instances[i].second != new_instances[i].second) {
-        add("instance '" + old_instances[i].first + "': data " + old_instances[i].second + " -> " +
-            new_instances[i].second);
-      }
+  std::string added;
+  for (const auto& [name, checksum] : new_instances) {
+    const auto found = std::find_if(old_instances.begin(), old_instances.end(),
+                                    [&](const auto& fact) { return fact.first == name; });
+    if (found == old_instances.end()) {
+      added += (added.empty() ? "" : ", ") + name;
+    } else if (found->second != checksum) {
+      add(change.changes, "instance '" + name + "': data " + found->second + " -> " + checksum);
     }
   }
-  return changes;
+  for (const auto& [name, checksum] : old_instances) {
+    const bool kept = std::any_of(new_instances.begin(), new_instances.end(),
+                                  [&](const auto& fact) { return fact.first == name; });
+    if (!kept) add(change.changes, "instance '" + name + "' left out");
+  }
+  if (!added.empty()) add(change.growth, "instances added: " + added);
+  return change;
 }
 
 }  // namespace karvo

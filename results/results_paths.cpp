@@ -53,7 +53,13 @@ std::string records_folder(const std::string& results) {
   return in_folder(results, "records");
 }
 
-std::string record_path(const std::string& results, int run) {
+std::string record_path(const std::string& results, const std::string& front) {
+  std::string stem = front.substr(front.rfind('/') + 1);
+  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos) stem.resize(dot);
+  return records_folder(results) + "/" + stem + ".csv";
+}
+
+std::string numbered_record_path(const std::string& results, int run) {
   return records_folder(results) + "/" + std::to_string(run) + ".csv";
 }
 
@@ -74,9 +80,9 @@ std::string reports_folder(const std::string& results) {
 }
 
 RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
-                               int replication) {
+                               int replication, const std::string& swept) {
   const std::string configuration =
-      instance + "_F" + std::to_string(fun_type) + "_P" + std::to_string(population);
+      instance + "_F" + std::to_string(fun_type) + "_P" + std::to_string(population) + swept;
   const std::string run = configuration + "_R" + std::to_string(replication);
   return {run + ".dat", run + ".schedules",
           std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",

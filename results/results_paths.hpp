@@ -25,7 +25,11 @@ std::string recorded_plan_path(const std::string& results);
 std::string plan_hash_path(const std::string& results);
 std::string runs_table_path(const std::string& results);
 std::string records_folder(const std::string& results);
-std::string record_path(const std::string& results, int run);
+// records/<the front's name without its folder and extension>.csv: a run's record is found by the
+// run's own key, whatever its number in a plan that has grown.
+std::string record_path(const std::string& results, const std::string& front);
+// records/<run>.csv, where folders of the earlier format keep the record of run number <run>.
+std::string numbered_record_path(const std::string& results, int run);
 std::string lock_path(const std::string& results);
 std::string slurm_script_path(const std::string& results);
 std::string slurm_log_pattern(const std::string& results);  // for sbatch --output
@@ -44,10 +48,12 @@ struct RunFileNames {
   std::string snapshots;
 };
 
-// "<instance>_F<type>_P<population>_R<replication>.dat", its schedules beside it (".schedules"),
-// its time log "TimeLOG/<instance>_F<type>_P<population>_LOG.dat", and its snapshots.
+// "<instance>_F<type>_P<population><swept>_R<replication>.dat", its schedules beside it
+// (".schedules"), its time log "TimeLOG/<instance>_F<type>_P<population><swept>_LOG.dat", and its
+// snapshots; <swept> names the values of the plan's swept keys ("_crossover-every"), and is empty
+// without them.
 RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
-                               int replication);
+                               int replication, const std::string& swept = "");
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run

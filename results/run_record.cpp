@@ -152,7 +152,7 @@ std::string_view without_carriage_return(std::string_view line) {
 // Records are a few hundred bytes; runs.csv of the largest plan some megabytes.
 constexpr std::int64_t max_record_bytes = std::int64_t{1} << 20;
 
-std::optional<RunRecord> read_record_file(const std::string& path, int run) {
+std::optional<RunRecord> read_record_file(const std::string& path) {
   std::string text;
   if (!read_whole_file(path, max_record_bytes, text).empty()) return std::nullopt;
   std::vector<RunTableProblem> problems;
@@ -166,7 +166,7 @@ std::optional<RunRecord> read_record_file(const std::string& path, int run) {
     text.resize(problems_line + 1);
   }
   std::vector<RunRecord> rows = parse_run_table(text, problems);
-  if (!problems.empty() || rows.size() != 1 || rows[0].run != run) return std::nullopt;
+  if (!problems.empty() || rows.size() != 1) return std::nullopt;
   rows[0].problems = problem_count;
   return rows[0];
 }
@@ -293,40 +293,32 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
   return rows;
 }
 
-std::optional<RunRecord> read_run_record(const std::string& results, int run) {
-  return read_record_file(record_path(results, run), run);
-}
-
-std::map<int, RunRecord> read_run_records(const std::string& results) {
-  std::map<int, RunRecord> records;
+RecordLookup read_run_record(const std::string& results, const std::string& front, int number) {
+  const std::string path = record_path(results, front);
   std::error_code error;
-  for (std::filesystem::directory_iterator entry(records_folder(results), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const std::string name = entry->path().filename().string();
-    int run = 0;
-    if (!name.ends_with(".csv") ||
-        !parse_number(std::string_view(name).substr(0, name.size() - 4), run)) {
-      continue;  // a temporary file of a record being written, or something else
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
+    std::optional<RunRecord> record = read_record_file(path);
+    if (!record || record->front.name != front) {
+      return {std::nullopt,
+              path + ": not a whole run record of " + front + "; the run counts as missing"};
     }
-    const std::optional<RunRecord> record = read_record_file(entry->path().string(), run);
-    if (!record) {
-      report_problem(entry->path().string(), "not a whole run record; the run counts as missing");
-      continue;
-    }
-    records[run] = *record;
+    return {std::move(record), {}};
   }
-  return records;
+  // Folders of the earlier format keep records by run number.
+  std::optional<RunRecord> record = read_record_file(numbered_record_path(results, number));
+  if (record && record->front.name == front && record->run == number)
+    return {std::move(record), {}};
+  return {};
 }
 
 bool write_run_record(const std::string& results, const RunRecord& record) {
-  return write_file_or_report(record_path(results, record.run), run_record_text(record),
+  return write_file_or_report(record_path(results, record.front.name), run_record_text(record),
                               Replacing::the_name);
 }
 
-bool write_run_table(const std::string& results, const std::map<int, RunRecord>& records) {
-  std::string text = run_table_header();
-  for (const auto& [run, record] : records) text += run_table_row(record);
-  return write_file_or_report(runs_table_path(results), text, Replacing::the_name);
+bool write_run_table(const std::string& results, const std::string& rows) {
+  return write_file_or_report(runs_table_path(results), run_table_header() + rows,
+                              Replacing::the_name);
 }
 
 }  // namespace karvo

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,16 +90,19 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
 // not a regular file). For a record of format 1, whether its front is there.
 std::string check_run_files(const std::string& results, const RunRecord& record);
 
-// The record file of `run` below the results folder, when it is whole and of that run.
-std::optional<RunRecord> read_run_record(const std::string& results, int run);
+// The record of the run whose front is `front`, in records/ below the results folder (or, in a
+// folder of the earlier format, the record of run `number` when it names that front). None when
+// there is none; none with the problem when a record is there but is not a whole record of that
+// run (the run counts as missing).
+struct RecordLookup {
+  std::optional<RunRecord> record;
+  std::string problem;
+};
+RecordLookup read_run_record(const std::string& results, const std::string& front, int number);
 
-// The records found in the results folder's records/, by run number. A record that is not whole
-// is reported and left out: its run counts as missing.
-std::map<int, RunRecord> read_run_records(const std::string& results);
-
-// Writes the record file of a finished run, or runs.csv from the records; a failure is reported
-// and counted. Returns whether the file was written.
+// Writes the record file of a finished run, or runs.csv from rows of run_table_row; a failure
+// is reported and counted. Returns whether the file was written.
 bool write_run_record(const std::string& results, const RunRecord& record);
-bool write_run_table(const std::string& results, const std::map<int, RunRecord>& records);
+bool write_run_table(const std::string& results, const std::string& rows);
 
 }  // namespace karvo

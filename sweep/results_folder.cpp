@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
 #include "results/recorded_plan.hpp"
@@ -22,8 +25,8 @@ namespace karvo {
 
 namespace {
 
-// A recorded plan and its hash are a few kilobytes.
-constexpr std::int64_t max_recorded_bytes = std::int64_t{64} << 20;
+// A recorded plan is at most as large as a plan.
+constexpr std::int64_t max_recorded_bytes = max_plan_bytes;
 
 std::vector<std::filesystem::path> run_folders(const SweepPlan& plan) {
   const std::filesystem::path results = plan.results();
@@ -32,25 +35,6 @@ std::vector<std::filesystem::path> run_folders(const SweepPlan& plan) {
   if (plan.algorithm().time_log) folders.push_back(results / time_logs_folder);
   if (!plan.plan.snapshots.empty()) folders.push_back(results / snapshots_folder);
   return folders;
-}
-
-// Why the plan recorded at `path` is not `given`'s, or empty when it is.
-std::string recorded_plan_problem(const std::string& path, const Plan& given) {
-  std::string text;
-  if (const std::string problem = read_whole_file(path, max_recorded_bytes, text);
-      !problem.empty()) {
-    return path + ": " + problem;
-  }
-  PlanProblems problems(path);
-  bool earlier_format = false;
-  const Plan recorded = read_recorded_plan(text, problems, earlier_format);
-  if (!problems.empty()) {
-    return problems.lines().front() + " (the results folder's recorded plan cannot be read)";
-  }
-  const std::string changes = describe_plan_change(recorded, given);
-  if (changes.empty()) return {};
-  return path + ": the results folder holds the results of another plan (" + changes +
-         "); use another results folder, or remove this one";
 }
 
 // The folders a results folder must not be: the root and the user's home, where the sweep would
@@ -75,34 +59,101 @@ std::string refused_folder_problem(const std::string& results) {
   return {};
 }
 
+std::string create_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error || !std::filesystem::is_directory(folder)) {
+    return folder.string() +
+           ": cannot create the folder: " + (error ? error.message() : "not a directory");
+  }
+  return {};
+}
+
 }  // namespace
 
-std::string prepare_results_folder(const SweepPlan& plan) {
-  namespace fs = std::filesystem;
-  if (std::string problem = refused_folder_problem(plan.results()); !problem.empty()) {
-    return problem;
+ResultsLock::ResultsLock(const SweepPlan& plan, Kind kind, std::chrono::seconds patience,
+                         std::string& problem) {
+  const std::string& results = plan.results();
+  problem = refused_folder_problem(results);
+  if (problem.empty()) problem = create_folder(results);
+  if (!problem.empty()) return;
+  const std::string path = lock_path(results);
+  descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (descriptor_ < 0) {
+    problem = path + ": cannot open the lock: " + std::strerror(errno);
+    return;
   }
+  const int operation = (kind == Kind::shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  bool said = false;
+  while (::flock(descriptor_, operation) != 0) {
+    if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+      if (!said) {
+        std::cerr << printable(path) << ": another karvo_sweep is working on this results folder; "
+                  << "waiting at most " << patience.count() << " s" << std::endl;
+        said = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      continue;
+    }
+    problem = errno == EWOULDBLOCK
+                  ? path + ": another karvo_sweep is working on this results folder"
+                  : path + ": cannot take the lock: " + std::strerror(errno);
+    ::close(descriptor_);
+    descriptor_ = -1;
+    return;
+  }
+}
+
+ResultsLock::~ResultsLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+std::string recorded_plan_problem(const SweepPlan& plan) {
+  const std::string path = recorded_plan_path(plan.results());
   std::error_code error;
-  for (const fs::path& folder : run_folders(plan)) {
-    fs::create_directories(folder, error);
-    if (error || !fs::is_directory(folder)) {
-      return folder.string() +
-             ": cannot create the folder: " + (error ? error.message() : "not a directory");
-    }
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) return {};
+  std::string text;
+  if (const std::string problem = read_whole_file(path, max_recorded_bytes, text);
+      !problem.empty()) {
+    return path + ": " + problem;
   }
-  const Plan recorded = recorded_form(plan);
-  const std::string recorded_path = recorded_plan_path(plan.results());
-  if (fs::exists(recorded_path)) {
-    if (std::string problem = recorded_plan_problem(recorded_path, recorded); !problem.empty()) {
-      return problem;
-    }
+  PlanProblems problems(path);
+  bool earlier_format = false;
+  const Plan recorded = read_recorded_plan(text, problems, earlier_format);
+  if (!problems.empty()) {
+    return problems.lines().front() + " (the results folder's recorded plan cannot be read)";
+  }
+  const Plan given = recorded_form(plan);
+  const PlanChange change = compare_plans(recorded, given);
+  if (!change.changes.empty() && compare_plans(given, recorded).changes.empty()) {
+    return path + ": the results folder holds a larger plan, of which this one is a part (" +
+           change.changes + "); give the folder's own plan, " + path + ", or a larger one";
+  }
+  if (!change.changes.empty()) {
+    return path + ": the results folder holds the results of another plan (" + change.changes +
+           "); use another results folder, or remove this one";
+  }
+  if (!change.growth.empty() && plan.plan.seeding == Seeding::sweep) {
+    return path + ": the plan adds runs to the folder's (" + change.growth +
+           "), but under seeding = \"sweep\" every run starts where the runs before it left the "
+           "random sources, so added runs would change the others; use another results folder, "
+           "or seeding = \"independent\"";
+  }
+  return {};
+}
+
+std::string prepare_results_folder(const SweepPlan& plan) {
+  if (std::string problem = recorded_plan_problem(plan); !problem.empty()) return problem;
+  for (const std::filesystem::path& folder : run_folders(plan)) {
+    if (std::string problem = create_folder(folder); !problem.empty()) return problem;
   }
   // The hash first: a sweep killed between the two files leaves a folder that records no plan,
   // or the plan and its hash.
-  const std::string text = recorded_plan_text(recorded);
+  const std::string text = recorded_plan_text(recorded_form(plan));
   const std::string hash = text_hash_hex(text) + "\n";
-  for (const auto& [file, contents] :
-       {std::pair{plan_hash_path(plan.results()), hash}, std::pair{recorded_path, text}}) {
+  for (const auto& [file, contents] : {std::pair{plan_hash_path(plan.results()), hash},
+                                       std::pair{recorded_plan_path(plan.results()), text}}) {
     std::string on_disk;
     if (read_whole_file(file, max_recorded_bytes, on_disk).empty() && on_disk == contents) {
       continue;
@@ -111,26 +162,6 @@ std::string prepare_results_folder(const SweepPlan& plan) {
     if (!problem.empty()) return file + ": " + problem;
   }
   return {};
-}
-
-ResultsLock::ResultsLock(const std::string& results, bool shared, std::string& problem) {
-  const std::string path = lock_path(results);
-  descriptor_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor_ < 0) {
-    problem = path + ": cannot open the lock: " + std::strerror(errno);
-    return;
-  }
-  if (::flock(descriptor_, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
-    problem = errno == EWOULDBLOCK
-                  ? path + ": another karvo_sweep is working on this results folder"
-                  : path + ": cannot take the lock: " + std::strerror(errno);
-    ::close(descriptor_);
-    descriptor_ = -1;
-  }
-}
-
-ResultsLock::~ResultsLock() {
-  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 void remove_stale_temporaries(const SweepPlan& plan) {

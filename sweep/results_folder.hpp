@@ -1,25 +1,24 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "sweep/sweep_plan.hpp"
 
 namespace karvo {
 
-// Creates the results folder of `plan` and the folders below it that its runs write into, and
-// records the plan there (plan.toml, and its hash in plan.hash). A folder that already records
-// another plan is refused: the text returned says which keys changed. A folder recorded by an
-// earlier karvo_sweep, whose plan names only the instances' names and data, is used when those
-// and every other recorded key agree, and its plan is recorded anew. Returns an empty string
-// when the folder can be used.
-std::string prepare_results_folder(const SweepPlan& plan);
-
 // Holds the lock of a results folder while it lives: exclusive for a sweep on this machine,
-// shared for the tasks of one cluster array, which write disjoint files.
+// shared for the tasks of one cluster array, which write disjoint files, and for --status. The
+// folder itself is created first when missing (a results folder that is the root or the home
+// folder is refused); nothing else is written before the lock is held.
 class ResultsLock {
  public:
-  // Takes the lock without waiting; `problem` says why when it cannot.
-  ResultsLock(const std::string& results, bool shared, std::string& problem);
+  enum class Kind { exclusive, shared };
+
+  // Takes the lock, waiting at most `patience` for a sweep that holds it (zero: not at all);
+  // `problem` says why it could not.
+  ResultsLock(const SweepPlan& plan, Kind kind, std::chrono::seconds patience,
+              std::string& problem);
   ~ResultsLock();
   ResultsLock(const ResultsLock&) = delete;
   ResultsLock& operator=(const ResultsLock&) = delete;
@@ -30,6 +29,18 @@ class ResultsLock {
  private:
   int descriptor_ = -1;
 };
+
+// Why the plan the results folder records is not `plan`, or an empty text when it is, or when
+// the folder records none. A plan that only adds runs (more replications, instances, types,
+// population sizes, swept values) is the same study under independent seeding; under sweep
+// seeding it is refused, since every run's start depends on the runs before it.
+std::string recorded_plan_problem(const SweepPlan& plan);
+
+// With the folder's lock held: checks the recorded plan (recorded_plan_problem), records the
+// plan (plan.toml, and its hash in plan.hash; a folder of the earlier format gets its plan in the
+// current form) and creates the folders the runs write into. Returns an empty string when the
+// folder can be used.
+std::string prepare_results_folder(const SweepPlan& plan);
 
 // Removes the temporary files that a sweep killed while writing left beside its results: the
 // sweep's own, "<file>.karvo-<pid>.XXXXXX", and no other file (a user's "thesis.tex.tmp.ab12cd"

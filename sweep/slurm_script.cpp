@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
 #include "results/results_paths.hpp"
 #include "sweep/results_folder.hpp"
 #include "sweep/run_numbers.hpp"
@@ -72,11 +73,14 @@ std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
   return script;
 }
 
-int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int runs_per_task,
-                       const std::vector<int>& selected, bool missing_only, std::ostream& out) {
+int write_slurm_script(const SweepPlan& plan, int runs_per_task, const std::vector<int>& selected,
+                       bool missing_only, std::ostream& out) {
   namespace fs = std::filesystem;
-  if (const std::string problem = prepare_results_folder(plan); !problem.empty()) {
-    std::cerr << problem << std::endl;
+  std::string problem;
+  const ResultsLock lock(plan, ResultsLock::Kind::exclusive, std::chrono::seconds(0), problem);
+  if (problem.empty()) problem = prepare_results_folder(plan);
+  if (!problem.empty()) {
+    std::cerr << printable(problem) << std::endl;
     return 2;
   }
   std::vector<SweepRun> runs = list_sweep_runs(plan);
@@ -92,17 +96,19 @@ int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int 
     for (const SweepRun& run : runs) numbers.push_back(run.number);
   }
   if (numbers.empty()) {
-    out << plan.results() << ": every run is done; nothing to submit\n";
+    out << printable(plan.results()) << ": every run is done; nothing to submit\n";
     return 0;
   }
   const std::string working_directory = fs::current_path().string();
-  const std::string plan_file = fs::absolute(plan_path).lexically_normal().string();
+  // The tasks read the plan the folder records: it holds the settings of the command line too.
+  const std::string plan_file =
+      fs::absolute(recorded_plan_path(plan.results())).lexically_normal().string();
   const std::string script_path = slurm_script_path(plan.results());
   const std::string text = slurm_script_text(plan, program_path(), plan_file, working_directory,
                                              blocks_of(numbers, runs_per_task));
   if (const std::string problem = write_file_atomically(script_path, text, Replacing::the_name);
       !problem.empty()) {
-    std::cerr << script_path << ": " << problem << std::endl;
+    std::cerr << printable(script_path) << ": " << problem << std::endl;
     return 1;
   }
   const std::string log = fs::absolute(slurm_log_pattern(plan.results())).string();

@@ -17,11 +17,11 @@ std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
                               const std::string& plan_path, const std::string& working_directory,
                               const std::vector<std::string>& run_blocks);
 
-// Writes the Slurm array script of `plan` into its results folder: one array task per
-// `runs_per_task` runs of `selected` (every run when empty), all of them or only those not yet
-// done (`missing_only`). Prints the sbatch command that submits it on `out`. Returns the exit
-// status.
-int write_slurm_script(const SweepPlan& plan, const std::string& plan_path, int runs_per_task,
-                       const std::vector<int>& selected, bool missing_only, std::ostream& out);
+// Records the plan in its results folder and writes the Slurm array script beside it: one array
+// task per `runs_per_task` runs of `selected` (every run when empty), all of them or only those
+// not yet done (`missing_only`), each task carrying out the folder's recorded plan. Prints the
+// sbatch command that submits it on `out`. Returns the exit status.
+int write_slurm_script(const SweepPlan& plan, int runs_per_task, const std::vector<int>& selected,
+                       bool missing_only, std::ostream& out);
 
 }  // namespace karvo

@@ -35,14 +35,13 @@ bool runs_from_the_first(const std::vector<SweepRun>& runs) {
 }  // namespace
 
 int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
-  if (const std::string problem = prepare_results_folder(plan); !problem.empty()) {
-    std::cerr << problem << std::endl;
-    return 2;
-  }
-  std::string lock_problem;
-  const ResultsLock lock(plan.results(), options.cluster_task, lock_problem);
-  if (!lock_problem.empty()) {
-    std::cerr << lock_problem << std::endl;
+  std::string problem;
+  const ResultsLock lock(
+      plan, options.cluster_task ? ResultsLock::Kind::shared : ResultsLock::Kind::exclusive,
+      std::chrono::seconds(0), problem);
+  if (problem.empty()) problem = prepare_results_folder(plan);
+  if (!problem.empty()) {
+    std::cerr << printable(problem) << std::endl;
     return 2;
   }
   if (!options.cluster_task) remove_stale_temporaries(plan);
@@ -68,7 +67,7 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
   const bool sound =
       carry_out_runs(plan, runs, starts, options.workers, lock.descriptor(), progress);
   progress.finish();
-  if (!options.cluster_task) write_run_table(plan.results(), read_run_records(plan.results()));
+  if (!options.cluster_task) assemble_results(plan);
   check_standard_output();
   return sound && diagnostics.problem_count == problems_before ? 0 : 1;
 }

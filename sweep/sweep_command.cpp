@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "core/diagnostics.hpp"
 #include "core/process_output.hpp"
 #include "results/plan_help.hpp"
+#include "sweep/results_folder.hpp"
 #include "sweep/run_numbers.hpp"
 #include "sweep/slurm_script.hpp"
 #include "sweep/sweep.hpp"
@@ -38,9 +40,10 @@ struct SweepCommand {
   std::string plan_path;
   Mode mode = Mode::sweep;
   SweepOptions options;
-  std::optional<std::string> runs;  // --runs, as given
-  int runs_per_task = 0;            // --runs-per-task; 0: the plan's cluster.runs_per_task
-  bool missing = false;             // --slurm --missing
+  std::optional<std::string> runs;    // --runs, as given
+  std::vector<std::string> settings;  // --set SECTION.KEY=VALUE, in the order given
+  int runs_per_task = 0;              // --runs-per-task; 0: the plan's cluster.runs_per_task
+  bool missing = false;               // --slurm --missing
 };
 
 // The processors this process may run on (a cluster or taskset may allow fewer than the
@@ -91,6 +94,10 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
                               ->check(CLI::Range(1, 1000000));
   CLI::Option* missing =
       app.add_flag("--missing", command.missing, "with --slurm: only the runs not yet done");
+  app.add_option("--set", command.settings,
+                 "SECTION.KEY=VALUE: a plan value over the file's (repeatable), e.g. --set "
+                 "algorithm.crossover=every, or a list to sweep, --set "
+                 "'algorithm.crossover=[0.8, \"every\"]'; recorded with the plan");
   CLI::Option* task = app.add_flag("--cluster-task", command.options.cluster_task,
                                    "run as one task of a cluster array, sharing the results "
                                    "folder with the other tasks");
@@ -126,6 +133,20 @@ int print_list(const SweepPlan& plan) {
   return 0;
 }
 
+// --status: the folder's lock shared (a sweep at work is waited for, a while), and the plan it
+// records compared with the one given before anything is said or written.
+int status_of(const SweepPlan& plan) {
+  if (!std::filesystem::is_directory(plan.results())) return report_sweep_status(plan);
+  std::string problem;
+  const ResultsLock lock(plan, ResultsLock::Kind::shared, std::chrono::seconds(30), problem);
+  if (problem.empty()) problem = recorded_plan_problem(plan);
+  if (!problem.empty()) {
+    std::cerr << printable(problem) << std::endl;
+    return 2;
+  }
+  return report_sweep_status(plan);
+}
+
 int carry_out(const SweepCommand& command, const SweepPlan& plan) {
   SweepOptions options = command.options;
   if (command.runs) {
@@ -141,11 +162,10 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
     case Mode::list:
       return print_list(plan);
     case Mode::status:
-      return report_sweep_status(plan);
+      return status_of(plan);
     case Mode::slurm:
       return write_slurm_script(
-          plan, command.plan_path,
-          command.runs_per_task > 0 ? command.runs_per_task : plan.plan.cluster.runs_per_task,
+          plan, command.runs_per_task > 0 ? command.runs_per_task : plan.plan.cluster.runs_per_task,
           options.runs, command.missing, std::cout);
     case Mode::sweep:
       return carry_out_sweep(plan, options);
@@ -159,7 +179,7 @@ int karvo_sweep_main(int argc, char** argv) {
   SweepCommand command;
   if (const std::optional<int> status = parse_command(argc, argv, command)) return *status;
   PlanProblems problems(command.plan_path);
-  const SweepPlan plan = load_sweep_plan(problems);
+  const SweepPlan plan = load_sweep_plan(problems, command.settings);
   for (const std::string& problem : problems.lines()) report_problem_line(problem);
   if (!problems.empty()) return 2;
   const int exit_status = carry_out(command, plan);

@@ -4,8 +4,10 @@
 #include <map>
 
 #include "core/input_file.hpp"
+#include "core/text_hash.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/instance_loading.hpp"
+#include "sweep/sweep_runs.hpp"
 
 namespace karvo {
 
@@ -54,7 +56,9 @@ void read_instances(SweepPlan& sweep, PlanProblems& problems) {
 void read_weights(SweepPlan& sweep, PlanProblems& problems) {
   const Plan& plan = sweep.plan;
   const int objectives = plan.algorithm.objective_count;
-  for (const int population : plan.algorithm.population_sizes) {
+  const int full_neighbourhood = plan.algorithm.neighbourhood_size + 1;
+  for (std::size_t w = 0; w < plan.algorithm.population_sizes.size(); ++w) {
+    const int population = plan.algorithm.population_sizes[w];
     PlanWeights entry;
     entry.population_size = population;
     if (plan.weights_source == WeightsSource::generated) {
@@ -70,7 +74,26 @@ void read_weights(SweepPlan& sweep, PlanProblems& problems) {
         continue;
       }
     }
-    entry.vector_count = count_weight_vectors(entry.text, objectives).vectors;
+    // What every run of this population would report, it is told now, once.
+    const WeightsCount counted = count_weight_vectors(entry.text, objectives);
+    for (const std::string& problem : counted.problems) {
+      problems.in_file(place_of(plan, "weights"), entry.name, problem);
+    }
+    entry.vector_count = counted.vectors;
+    if (counted.vectors > 0 && counted.vectors < full_neighbourhood) {
+      problems.in_file(place_of(plan, "weights"), entry.name,
+                       "a neighbourhood of " + std::to_string(full_neighbourhood - 1) +
+                           " others needs " + std::to_string(full_neighbourhood) +
+                           " weight vectors, it holds " + std::to_string(counted.vectors) +
+                           " (algorithm.neighbourhood_size)");
+    }
+    const std::string checksum = text_hash_hex(entry.text);
+    if (w < plan.weights_checksums.size() && plan.weights_checksums[w] != checksum) {
+      problems.at(place_of(plan, "weights.checksums"),
+                  "the weights " + entry.name + " have the checksum " + checksum +
+                      ", the plan records " + plan.weights_checksums[w] +
+                      ": they are not the weights the plan was recorded with");
+    }
     sweep.weights.push_back(std::move(entry));
   }
 }
@@ -91,6 +114,34 @@ void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
+// How many runs the plan has, counted from its values alone.
+std::int64_t run_count(const Plan& plan) {
+  std::int64_t instances = 0;
+  for (const InstanceEntry& entry : plan.instances) {
+    instances += entry.taillard.empty()
+                     ? 1
+                     : static_cast<std::int64_t>(taillard_names_in(entry.taillard).size());
+  }
+  const ExperimentPreset& a = plan.algorithm;
+  return instances * static_cast<std::int64_t>(a.fun_types.size()) *
+         static_cast<std::int64_t>(a.population_sizes.size()) * configuration_count(plan) *
+         a.replications;
+}
+
+// The sum of jobs x machines over the instances read: what their data take.
+void check_instance_sizes(const SweepPlan& sweep, PlanProblems& problems) {
+  std::int64_t cells = 0;
+  for (const PlanInstance& instance : sweep.instances) {
+    cells += static_cast<std::int64_t>(instance.data.job_count) * instance.data.machine_count;
+  }
+  if (cells > max_plan_instance_cells) {
+    problems.at(place_of(sweep.plan, "instance"),
+                "the instances hold " + std::to_string(cells) +
+                    " processing times; a plan may hold at most " +
+                    std::to_string(max_plan_instance_cells));
+  }
+}
+
 }  // namespace
 
 std::string generated_weights_text(int count) {
@@ -107,9 +158,19 @@ std::string generated_weights_text(int count) {
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   SweepPlan sweep;
   sweep.plan = std::move(plan);
+  if (const std::int64_t runs = run_count(sweep.plan); runs > max_plan_runs) {
+    problems.at(place_of(sweep.plan, ""), "the plan has " + std::to_string(runs) +
+                                              " runs; a plan may have at most " +
+                                              std::to_string(max_plan_runs));
+    return sweep;
+  }
   read_instances(sweep, problems);
+  check_instance_sizes(sweep, problems);
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
+  sweep.configurations = configurations_of(sweep.plan);
+  // The checks above name the usual causes; this one finds any other.
+  if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {
     sweep.plan.algorithm.job_counts.push_back(instance.data.job_count);
   }
@@ -120,8 +181,13 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   return sweep;
 }
 
-SweepPlan load_sweep_plan(PlanProblems& problems) {
+SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings) {
   Plan plan = read_plan(problems);
+  for (const std::string& setting : settings) {
+    if (const std::string problem = apply_setting(plan, setting); !problem.empty()) {
+      problems.of_plan(problem);
+    }
+  }
   return load_sweep_plan(std::move(plan), problems);
 }
 
@@ -129,6 +195,10 @@ Plan recorded_form(const SweepPlan& sweep) {
   Plan plan = sweep.plan;
   plan.algorithm.job_counts.clear();
   plan.instances.clear();
+  plan.weights_checksums.clear();
+  for (const PlanWeights& weights : sweep.weights) {
+    plan.weights_checksums.push_back(text_hash_hex(weights.text));
+  }
   for (const PlanInstance& instance : sweep.instances) {
     InstanceEntry entry;
     // The entry the instance came from: a built-in one is recorded by its own name.

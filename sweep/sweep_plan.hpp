@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "problem/flowshop_instance.hpp"
+#include "results/configurations.hpp"
 #include "results/plan.hpp"
 #include "results/plan_reader.hpp"
 
@@ -30,14 +31,19 @@ struct SweepPlan {
   Plan plan;
   std::vector<PlanInstance> instances;
   std::vector<PlanWeights> weights;
+  std::vector<Configuration> configurations;  // of the swept keys; one without them
 
   const ExperimentPreset& algorithm() const { return plan.algorithm; }
   const std::string& results() const { return plan.results; }
 };
 
-// Reads and checks the plan at `problems.path()` and the instance and weights files it names.
-// Each problem found goes to `problems`; the plan can be carried out when none was added.
-SweepPlan load_sweep_plan(PlanProblems& problems);
+// Reads and checks the plan at `problems.path()`, with the settings of the command line
+// (SECTION.KEY=VALUE, applied over the file's values), and the instance and weights files it
+// names: the plan's bounds (runs, instances, their size), the files every run reads (a weights
+// file must give every run a full neighbourhood without a problem), and that no two runs would
+// write the same file. Each problem found goes to `problems`; the plan can be carried out when
+// none was added.
+SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings = {});
 
 // The same from a plan already read.
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems);

@@ -47,7 +47,9 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
     }
     problems += write_run_file(plan, run.files.snapshots, snapshots, record.snapshots);
   }
-  if (a.time_log) {
+  // By-run time logs are assembled from the records, one line per finished run; the legacy
+  // ones are appended to as the two programs do.
+  if (a.time_log && plan.plan.fronts == FrontNaming::legacy) {
     problems += !append_time_log(run_file(plan, run.files.time_log),
                                  std::difftime(std::time(nullptr), start), Replacing::the_name);
   }
@@ -58,7 +60,7 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
 
 RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
                               const SourceStart& start) {
-  settings.preset = plan.algorithm();
+  settings.preset = algorithm_of(plan, run);
   const PlanInstance& instance = plan.instances[run.instance];
   const PlanWeights& weights = plan.weights[run.weights];
   RunInputs inputs;
@@ -86,8 +88,7 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   record.fun_type = fun_type_number(run.description.fun_type);
   record.population = run.description.population_size;
   record.replication = run.description.replication;
-  record.configuration =
-      std::string("F") + std::to_string(record.fun_type) + "_P" + std::to_string(record.population);
+  record.configuration = configuration_label(plan, run);
   record.run_seed = used.run_seed;
   record.rand15_state = used.rand15_state;
   record.evaluations = summary.evaluations;

@@ -1,5 +1,8 @@
 #include "sweep/sweep_runs.hpp"
 
+#include <set>
+#include <unordered_map>
+
 #include "core/text_hash.hpp"
 #include "engine/draw_schedule.hpp"
 #include "random/random_state.hpp"
@@ -19,9 +22,10 @@ std::uint64_t mixed(std::uint64_t x) {
 
 SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   const RunDescription& d = run.description;
-  const std::string key = plan.instances[run.instance].name + "/" +
-                          std::to_string(fun_type_number(d.fun_type)) + "/" +
-                          std::to_string(d.population_size) + "/" + std::to_string(d.replication);
+  const std::string key =
+      plan.instances[run.instance].name + "/" + std::to_string(fun_type_number(d.fun_type)) + "/" +
+      std::to_string(d.population_size) + "/" + plan.configurations[run.configuration].key_part +
+      std::to_string(d.replication);
   const std::uint64_t h = mixed(plan.plan.seed ^ mixed(text_hash(key)));
   const std::uint64_t g = mixed(h);
   SourceStart start;
@@ -32,30 +36,65 @@ SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
 
 }  // namespace
 
-std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan) {
-  std::vector<SweepRun> runs;
+void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const SweepRun&)>& take) {
   const ExperimentPreset& a = plan.algorithm();
+  SweepRun run;
   for (std::size_t i = 0; i < plan.instances.size(); ++i) {
     const PlanInstance& instance = plan.instances[i];
     const int jobs = instance.data.job_count;
     for (const ScalarizingType type : a.fun_types) {
       for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
-        for (int r = 1; r <= a.replications; ++r) {
-          SweepRun run;
-          run.number = static_cast<int>(runs.size()) + 1;
-          run.instance = static_cast<int>(i);
-          run.weights = static_cast<int>(w);
-          run.description = {jobs, type, a.population_sizes[w], r};
-          const int f = fun_type_number(type);
-          run.files = plan.plan.fronts == FrontNaming::legacy
-                          ? legacy_file_names(f, jobs, r, a.objective_count)
-                          : by_run_file_names(instance.name, f, a.population_sizes[w], r);
-          runs.push_back(std::move(run));
+        for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
+          const Configuration& configuration = plan.configurations[c];
+          for (int r = 1; r <= a.replications; ++r) {
+            ++run.number;
+            run.instance = static_cast<int>(i);
+            run.weights = static_cast<int>(w);
+            run.configuration = static_cast<int>(c);
+            run.description = {jobs, type, a.population_sizes[w], r};
+            const int f = fun_type_number(type);
+            run.files = plan.plan.fronts == FrontNaming::legacy
+                            ? legacy_file_names(f, jobs, r, a.objective_count)
+                            : by_run_file_names(instance.name, f, a.population_sizes[w], r,
+                                                configuration.file_part);
+            take(run);
+          }
         }
       }
     }
   }
+}
+
+std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan) {
+  std::vector<SweepRun> runs;
+  for_each_sweep_run(plan, [&](const SweepRun& run) { runs.push_back(run); });
   return runs;
+}
+
+const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run) {
+  return plan.configurations[run.configuration].algorithm;
+}
+
+std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {
+  return std::string("F") + std::to_string(fun_type_number(run.description.fun_type)) + "_P" +
+         std::to_string(run.description.population_size) +
+         plan.configurations[run.configuration].label;
+}
+
+void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {
+  std::unordered_map<std::string, int> first_writer;
+  std::set<std::string> reported;
+  for_each_sweep_run(plan, [&](const SweepRun& run) {
+    const auto [at, inserted] = first_writer.emplace(run.files.front, run.number);
+    if (inserted || !reported.insert(run.files.front).second) return;
+    problems.at(place_of(plan.plan, plan.plan.fronts == FrontNaming::legacy ? "experiment.fronts"
+                                                                            : "experiment"),
+                "runs " + std::to_string(at->second) + " and " + std::to_string(run.number) +
+                    " would both write " + run.files.front +
+                    (plan.plan.fronts == FrontNaming::legacy
+                         ? ": the legacy names carry only the type, job count and replication"
+                         : ""));
+  });
 }
 
 std::string run_file(const SweepPlan& plan, const std::string& name) {
@@ -80,7 +119,7 @@ std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<
     }
     const PlanWeights& weights = plan.weights[run.weights];
     state = state_after_run(
-        state, plan.algorithm(),
+        state, algorithm_of(plan, run),
         {run.description.job_count, weights.vector_count, run.description.population_size});
   }
   return starts;

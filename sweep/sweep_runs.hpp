@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,32 @@ namespace karvo {
 
 // One run of a sweep plan.
 struct SweepRun {
-  int number = 0;    // 1-based, in sweep order
-  int instance = 0;  // index into the plan's instances
-  int weights = 0;   // index into the plan's weights
+  int number = 0;         // 1-based, in sweep order
+  int instance = 0;       // index into the plan's instances
+  int weights = 0;        // index into the plan's weights
+  int configuration = 0;  // index into the plan's configurations
   RunDescription description;
   RunFileNames files;  // relative to the results folder
 };
 
 // The runs of `plan` in sweep order: instances in the order listed, then Fun_type, then
-// population size, then replication.
+// population size, then the configurations of the swept keys, then replication. Each run is
+// handed to `take` in turn, and none is kept, so that a plan of many runs can be listed in little
+// memory.
+void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const SweepRun&)>& take);
+
+// The same runs, all of them.
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
+
+// The algorithm values of the run.
+const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run);
+
+// The run's configuration as its record and the reports name it: "F3_P100 crossover=every".
+std::string configuration_label(const SweepPlan& plan, const SweepRun& run);
+
+// The problems of two or more runs that would write the same front (and so the same record and
+// snapshots), one line per such file at the place of the key that names the files.
+void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems);
 
 // A file of a run, relative to the working directory.
 std::string run_file(const SweepPlan& plan, const std::string& name);

@@ -4,59 +4,107 @@
 #include <iostream>
 #include <map>
 
+#include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "results/run_record.hpp"
+#include "results/time_log.hpp"
 #include "sweep/run_numbers.hpp"
 
 namespace karvo {
 
 namespace {
 
-// Whether the run has a record without problems whose files are as the run left them. A record
-// whose files are missing or damaged is said in one line: the run counts as missing again.
-bool is_finished(const SweepPlan& plan, const SweepRun& run,
-                 const std::map<int, RunRecord>& records) {
-  const auto found = records.find(run.number);
-  if (found == records.end() || found->second.problems > 0) return false;
-  const std::string problem = check_run_files(plan.results(), found->second);
-  if (problem.empty()) return true;
-  std::cerr << printable(problem) << "; run " << run.number << " counts as missing\n";
-  return false;
+enum class Standing { done, missing, failed };
+
+// The state of `run` in its results folder, and its record when it is done. A record that is
+// there but not whole, or whose files are not as the run left them, is said in one line: the
+// run counts as missing again.
+Standing state_of(const SweepPlan& plan, const SweepRun& run, RunRecord* done) {
+  RecordLookup found = read_run_record(plan.results(), run.files.front, run.number);
+  if (!found.problem.empty()) {
+    std::cerr << printable(found.problem) << '\n';
+    return Standing::missing;
+  }
+  if (!found.record) return Standing::missing;
+  if (found.record->problems > 0) return Standing::failed;
+  const std::string problem = check_run_files(plan.results(), *found.record);
+  if (!problem.empty()) {
+    std::cerr << printable(problem) << "; run " << run.number << " counts as missing\n";
+    return Standing::missing;
+  }
+  if (done != nullptr) *done = std::move(*found.record);
+  return Standing::done;
+}
+
+// Goes over the runs of the plan once: the state of each, and runs.csv and the time logs from
+// the records of those done.
+struct Assembly {
+  std::vector<int> done;
+  std::vector<int> missing;
+  std::vector<int> failed;
+  std::string rows;
+  std::map<std::string, std::string> time_logs;  // by file, relative to the results folder
+};
+
+Assembly assemble(const SweepPlan& plan) {
+  Assembly assembly;
+  const bool logs = plan.algorithm().time_log && plan.plan.fronts == FrontNaming::by_run;
+  for_each_sweep_run(plan, [&](const SweepRun& run) {
+    RunRecord record;
+    switch (state_of(plan, run, &record)) {
+      case Standing::done:
+        assembly.done.push_back(run.number);
+        record.run = run.number;
+        assembly.rows += run_table_row(record);
+        if (logs) assembly.time_logs[run.files.time_log] += time_log_line(record.wall_seconds);
+        return;
+      case Standing::missing:
+        assembly.missing.push_back(run.number);
+        if (logs) assembly.time_logs.try_emplace(run.files.time_log);
+        return;
+      case Standing::failed:
+        assembly.failed.push_back(run.number);
+        if (logs) assembly.time_logs.try_emplace(run.files.time_log);
+        return;
+    }
+  });
+  return assembly;
+}
+
+bool write_assembly(const SweepPlan& plan, const Assembly& assembly) {
+  bool written = write_run_table(plan.results(), assembly.rows);
+  for (const auto& [file, lines] : assembly.time_logs) {
+    written &= write_file_or_report(run_file(plan, file), lines, Replacing::the_name);
+  }
+  return written;
 }
 
 }  // namespace
 
 std::vector<int> unfinished_runs(const SweepPlan& plan, const std::vector<SweepRun>& runs) {
-  const std::map<int, RunRecord> records = read_run_records(plan.results());
   std::vector<int> numbers;
   for (const SweepRun& run : runs) {
-    if (!is_finished(plan, run, records)) numbers.push_back(run.number);
+    if (state_of(plan, run, nullptr) != Standing::done) numbers.push_back(run.number);
   }
   return numbers;
 }
 
+bool assemble_results(const SweepPlan& plan) {
+  return write_assembly(plan, assemble(plan));
+}
+
 int report_sweep_status(const SweepPlan& plan) {
-  const std::vector<SweepRun> runs = list_sweep_runs(plan);
-  const std::map<int, RunRecord> records = read_run_records(plan.results());
-  std::vector<int> done;
-  std::vector<int> missing;
-  std::vector<int> failed;
-  for (const SweepRun& run : runs) {
-    const auto found = records.find(run.number);
-    if (is_finished(plan, run, records)) {
-      done.push_back(run.number);
-    } else if (found != records.end() && found->second.problems > 0) {
-      failed.push_back(run.number);
-    } else {
-      missing.push_back(run.number);
-    }
-  }
-  std::cout << plan.results() << ": " << runs.size() << " runs, " << done.size() << " done, "
-            << missing.size() << " missing, " << failed.size() << " failed\n";
-  if (!missing.empty()) std::cout << "missing: " << run_number_ranges(missing) << '\n';
-  if (!failed.empty()) std::cout << "failed: " << run_number_ranges(failed) << '\n';
-  if (std::filesystem::is_directory(plan.results())) write_run_table(plan.results(), records);
-  return missing.empty() && failed.empty() ? 0 : 1;
+  const Assembly assembly = assemble(plan);
+  const std::size_t runs = assembly.done.size() + assembly.missing.size() + assembly.failed.size();
+  std::cout << printable(plan.results()) << ": " << runs << " runs, " << assembly.done.size()
+            << " done, " << assembly.missing.size() << " missing, " << assembly.failed.size()
+            << " failed\n";
+  if (!assembly.missing.empty())
+    std::cout << "missing: " << run_number_ranges(assembly.missing) << '\n';
+  if (!assembly.failed.empty())
+    std::cout << "failed: " << run_number_ranges(assembly.failed) << '\n';
+  if (std::filesystem::is_directory(plan.results())) write_assembly(plan, assembly);
+  return assembly.missing.empty() && assembly.failed.empty() ? 0 : 1;
 }
 
 }  // namespace karvo

@@ -154,9 +154,9 @@ bool carry_out_in_workers(const SweepPlan& plan, const std::vector<SweepRun>& ru
                                  ": the run's process ended abnormally\n";
       }
       sound &= status == 0;
-      const std::optional<RunRecord> record =
-          read_run_record(plan.results(), runs[worker.index].number);
-      progress.run_done(record ? record->evaluations : 0);
+      const RecordLookup found = read_run_record(plan.results(), runs[worker.index].files.front,
+                                                 runs[worker.index].number);
+      progress.run_done(found.record ? found.record->evaluations : 0);
       printer.finish(worker.index, std::move(output));
       active.erase(active.begin() + static_cast<std::ptrdiff_t>(w));
     }

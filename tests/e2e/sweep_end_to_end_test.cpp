@@ -81,6 +81,14 @@ std::string mixed_plan(const std::string& results, const std::string& fun_types 
          "[[instance]]\ntaillard = \"ta021\"\n";
 }
 
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 class SweepProgram : public ::testing::Test {
  protected:
   e2e::ProgramResult sweep(const std::vector<std::string>& arguments) {
@@ -278,16 +286,120 @@ TEST_F(SweepProgram, TheSweepTouchesOnlyNamesOfItsOwn) {
   EXPECT_TRUE(fs::is_empty(scratch.path() / "home"));
 }
 
+// Under independent seeding a plan that only adds runs is the same study: --resume carries out
+// just the new runs, with the bytes a fresh sweep of the larger plan gives them, and the recorded
+// plan and runs.csv grow. Under sweep seeding the same is refused.
+TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {
+  const auto plan = [](const std::string& results, const std::string& seeding, int replications,
+                       const std::string& extra_instance) {
+    return "[experiment]\nresults = \"" + results + "\"\nseeding = \"" + seeding +
+           "\"\nfun_types = [2, 3]\nreplications = " + std::to_string(replications) +
+           "\n[algorithm]\nevaluation_budget = 3000\n[[instance]]\ntaillard = \"ta001\"\n" +
+           extra_instance;
+  };
+  const std::string more = "[[instance]]\ntaillard = \"ta011\"\n";
+  scratch.write("small.toml", plan("grown", "independent", 2, ""));
+  ASSERT_EQ(sweep({"small.toml", "-j", "4"}).exit_status, 0);
+  const auto before = results_of(scratch.path() / "grown");
+  scratch.write("large.toml", plan("grown", "independent", 3, more));
+  const e2e::ProgramResult grown = sweep({"large.toml", "--resume", "-j", "4"});
+  ASSERT_EQ(grown.exit_status, 0) << grown.standard_error;
+  // 4 runs were there; 12 - 4 = 8 new ones.
+  EXPECT_EQ(count_of(grown.standard_output, "replication: "), 8u) << grown.standard_output;
+  scratch.write("fresh.toml", plan("fresh", "independent", 3, more));
+  ASSERT_EQ(sweep({"fresh.toml", "-j", "4"}).exit_status, 0);
+  auto after = results_of(scratch.path() / "grown");
+  auto fresh = results_of(scratch.path() / "fresh");
+  // A record keeps the number its run had when it was written; runs.csv numbers them anew.
+  for (auto* folder : {&after, &fresh}) {
+    std::erase_if(*folder, [](const auto& file) { return file.first.starts_with("records/"); });
+  }
+  EXPECT_EQ(after, fresh);
+  for (const auto& [name, bytes] : before) {
+    if (name.ends_with(".dat")) {
+      EXPECT_EQ(after[name], bytes) << name;
+    }
+  }
+  // The smaller plan is a part of the folder's, not its plan.
+  const e2e::ProgramResult part = sweep({"small.toml", "--status"});
+  EXPECT_EQ(part.exit_status, 2);
+  EXPECT_NE(part.standard_error.find("holds a larger plan, of which this one is a part"),
+            std::string::npos)
+      << part.standard_error;
+  EXPECT_EQ(sweep({"grown/plan.toml", "--status"}).exit_status, 0);
+
+  scratch.write("sweep_small.toml", plan("swept", "sweep", 2, ""));
+  ASSERT_EQ(sweep({"sweep_small.toml"}).exit_status, 0);
+  scratch.write("sweep_large.toml", plan("swept", "sweep", 3, ""));
+  const e2e::ProgramResult refused = sweep({"sweep_large.toml", "--resume"});
+  EXPECT_EQ(refused.exit_status, 2);
+  EXPECT_NE(refused.standard_error.find("under seeding = \"sweep\" every run starts where"),
+            std::string::npos)
+      << refused.standard_error;
+}
+
+// Any [algorithm] key given a list is swept as a grid, in the order the plan keys are declared,
+// the runs named by their values; --set gives a plan value from the command line, and is recorded
+// like one of the file.
+TEST_F(SweepProgram, AlgorithmKeysSweptAsAGridFromTheFileOrTheCommandLine) {
+  const std::string base =
+      "[experiment]\nresults = \"RESULTS\"\nreplications = 2\n[algorithm]\n"
+      "evaluation_budget = 2000\nSWEPT[[instance]]\ntaillard = \"ta001\"\n";
+  const auto plan = [&](const std::string& results, const std::string& swept) {
+    std::string text = base;
+    text.replace(text.find("RESULTS"), 7, results);
+    text.replace(text.find("SWEPT"), 5, swept);
+    return text;
+  };
+  scratch.write("grid.toml",
+                plan("grid", "crossover = [0.8, \"every\"]\nneighbourhood_size = [10, 5]\n"));
+  const e2e::ProgramResult list = sweep({"grid.toml", "--list"});
+  ASSERT_EQ(list.exit_status, 0) << list.standard_error;
+  EXPECT_EQ(count_of(list.standard_output, "\n"), 8u);
+  EXPECT_NE(
+      list.standard_output.find("8\tta001\t3\t150\t2\t"
+                                "grid/ta001_F3_P150_neighbourhood_size-5_crossover-every_R2.dat"),
+      std::string::npos)
+      << list.standard_output;
+  ASSERT_EQ(sweep({"grid.toml", "-j", "4"}).exit_status, 0);
+  EXPECT_NE(read_text_file(scratch.path() / "grid/runs.csv")
+                .find(",F3_P150 neighbourhood_size=5 crossover=every,"),
+            std::string::npos);
+  scratch.write("plain.toml", plan("set", ""));
+  const e2e::ProgramResult set =
+      sweep({"plain.toml", "--set", "algorithm.neighbourhood_size=[10, 5]", "--set",
+             "algorithm.crossover=[0.8, \"every\"]", "-j", "4"});
+  ASSERT_EQ(set.exit_status, 0) << set.standard_error;
+  EXPECT_EQ(results_of(scratch.path() / "set"), results_of(scratch.path() / "grid"));
+  EXPECT_EQ(sweep({"set/plan.toml", "--status"}).exit_status, 0);
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"plain.toml", "--set", "algorithm.colour=3"},
+        {"plain.toml", "--set", "algorithm.crossover=2"},
+        {"plain.toml", "--set", "crossover"},
+        {"plain.toml", "--set", "algorithm.crossover=[0.8, 0.8]"}}) {
+    const e2e::ProgramResult refused = sweep(bad);
+    EXPECT_EQ(refused.exit_status, 2) << bad.back();
+    EXPECT_EQ(count_of(refused.standard_error, "\n"), 1u) << refused.standard_error;
+    EXPECT_EQ(refused.standard_error.rfind("plain.toml: --set '", 0), 0u) << refused.standard_error;
+  }
+}
+
 TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
   scratch.write("plan.toml", mixed_plan("results"));
   ASSERT_EQ(sweep({"plan.toml", "--runs", "1"}).exit_status, 0);
-  scratch.write("changed.toml", mixed_plan("results", "[1, 2, 3]"));
+  scratch.write("changed.toml", mixed_plan("results", "[1, 3]"));
   const e2e::ProgramResult changed = sweep({"changed.toml", "--resume"});
   EXPECT_EQ(changed.exit_status, 2);
   EXPECT_EQ(changed.standard_error,
             "results/plan.toml: the results folder holds the results of another plan "
-            "(experiment.fun_types: [2, 3] -> [1, 2, 3]); use another results folder, or remove "
+            "(experiment.fun_types: [2, 3] -> [1, 3]); use another results folder, or remove "
             "this one\n");
+  // --status compares the plan too: a changed seed is another plan's runs.
+  scratch.write("reseeded.toml", "[experiment]\nseed = 9\n" + mixed_plan("results").substr(13));
+  const e2e::ProgramResult reseeded = sweep({"reseeded.toml", "--status"});
+  EXPECT_EQ(reseeded.exit_status, 2);
+  EXPECT_NE(reseeded.standard_error.find("experiment.seed: 1 -> 9"), std::string::npos)
+      << reseeded.standard_error;
 
   // Another sweep holds the folder: the lock refuses a second one without waiting.
   const int lock = ::open((scratch.path() / "results/.lock").c_str(), O_RDWR);

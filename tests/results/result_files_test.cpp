@@ -49,7 +49,9 @@ TEST_F(ResultFiles, FileNamesCarryTheirFieldsInOrder) {
   EXPECT_EQ(by_run.time_log, "TimeLOG/ta021_F3_P100_LOG.dat");
   EXPECT_EQ(by_run.snapshots, "snapshots/ta021_F3_P100_R7.dat");
   EXPECT_EQ(in_folder(".", "runs.csv"), "runs.csv");
-  EXPECT_EQ(record_path("results/a b", 12), "results/a b/records/12.csv");
+  EXPECT_EQ(record_path("results/a b", "ParetoFront/flowshop_KARVO_F3_20_1.dat"),
+            "results/a b/records/flowshop_KARVO_F3_20_1.csv");
+  EXPECT_EQ(numbered_record_path("results/a b", 12), "results/a b/records/12.csv");
 }
 
 TEST_F(ResultFiles, TimeLogLineUsesTheDefaultStreamFormatting) {

@@ -35,31 +35,68 @@ TEST(RunNumbers, ListsAndRangesWithinThePlan) {
   EXPECT_EQ(run_number_ranges({1, 2, 3, 7, 9, 10}), "1-3,7,9-10");
 }
 
-TEST(RecordedPlan, DescribesWhatChangedBetweenTwoPlans) {
-  const auto built_in = [](std::string name, std::string checksum) {
-    InstanceEntry entry;
-    entry.taillard = std::move(name);
-    entry.checksum = std::move(checksum);
-    return entry;
-  };
+// What only adds runs is growth; anything else is a change, and so is taking runs away.
+TEST(RecordedPlan, TellsAddedRunsFromOtherChanges) {
   Plan before;
-  before.instances = {built_in("ta021", "0123456789abcdef")};
-  Plan after = before;
-  after.algorithm.fun_types = {ScalarizingType::boundary_intersection,
-                               ScalarizingType::weighted_sum,
-                               ScalarizingType::weighted_tchebycheff};
-  after.instances.push_back(built_in("ta022", ""));
-  EXPECT_EQ(describe_plan_change(before, after),
-            "experiment.fun_types: [3] -> [1, 2, 3]; instances: ta021 -> ta021, ta022");
-  // Keys the results do not depend on may change.
-  Plan moved = before;
-  moved.results = "elsewhere";
-  moved.cluster.time = "02:00:00";
-  EXPECT_EQ(describe_plan_change(before, moved), "");
-  Plan other_data = before;
-  other_data.instances[0].checksum = "fedcba9876543210";
-  EXPECT_EQ(describe_plan_change(before, other_data),
-            "instance 'ta021': data 0123456789abcdef -> fedcba9876543210");
+  before.swept.push_back({"algorithm.neighbourhood_size", {{std::int64_t{10}, {}}}});
+  before.instances.resize(1);
+  before.instances[0].taillard = "ta021";
+  before.instances[0].checksum = "0123456789abcdef";
+  struct Case {
+    const char* label;
+    void (*change)(Plan&);
+    PlanChange expected;
+  };
+  const Case cases[] = {
+      {"the same plan", [](Plan&) {}, {"", ""}},
+      {"keys the results do not depend on",
+       [](Plan& p) {
+         p.results = "elsewhere";
+         p.cluster.time = "02:00:00";
+       },
+       {"", ""}},
+      {"more types, replications and instances",
+       [](Plan& p) {
+         p.algorithm.fun_types = {ScalarizingType::weighted_tchebycheff,
+                                  ScalarizingType::weighted_sum};
+         p.algorithm.replications = 10;
+         InstanceEntry more;
+         more.taillard = "ta022";
+         p.instances.push_back(more);
+       },
+       {"experiment.fun_types: [3] -> [3, 2]; experiment.replications: 1 -> 10; instances added: "
+        "ta022",
+        ""}},
+      {"a key of one value swept: its runs are named by the value now",
+       [](Plan& p) {
+         p.swept.push_back({"algorithm.crossover", {{0.8, {}}, {std::string("every"), {}}}});
+       },
+       {"", "algorithm.crossover: 0.8 -> [0.8, \"every\"]"}},
+      {"a changed seed and fewer replications",
+       [](Plan& p) {
+         p.seed = 2;
+         p.algorithm.replications = 0;
+       },
+       {"", "experiment.seed: 1 -> 2; experiment.replications: 1 -> 0"}},
+      {"a swept value added",
+       [](Plan& p) {
+         p.swept[0].values.push_back({std::int64_t{20}, {}});
+       },
+       {"algorithm.neighbourhood_size: [10] -> [10, 20]", ""}},
+      {"another value in place of the one there was",
+       [](Plan& p) { p.algorithm.crossover_probability.reset(); },
+       {"", "algorithm.crossover: 0.8 -> \"every\""}},
+      {"an instance's data changed",
+       [](Plan& p) { p.instances[0].checksum = "fedcba9876543210"; },
+       {"", "instance 'ta021': data 0123456789abcdef -> fedcba9876543210"}},
+  };
+  for (const Case& c : cases) {
+    Plan after = before;
+    c.change(after);
+    const PlanChange change = compare_plans(before, after);
+    EXPECT_EQ(change.growth, c.expected.growth) << c.label;
+    EXPECT_EQ(change.changes, c.expected.changes) << c.label;
+  }
 }
 
 TEST(SlurmScript, QuotesEveryPathAndArgument) {

@@ -117,9 +117,31 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
       {i + i,
        {"plan.toml:1:1: instance name 'ta001' is used twice; give one of them another "
         "'name'"}},
+      {"[experiment]\nfun_types = [3, 1, 3]\n" + i,
+       {"plan.toml:2:20: 'experiment.fun_types' must not list 3 twice: the runs of each value "
+        "write files of the same names"}},
+      {"[experiment]\nfronts = \"legacy\"\npopulation_sizes = [100, 150]\n" + i,
+       {"plan.toml:2:10: runs 1 and 2 would both write ParetoFront/flowshop_KARVO_F3_20_1.dat: "
+        "the legacy names carry only the type, job count and replication"}},
+      {"[algorithm]\nobjective_count = 3\n" + i,
+       {"plan.toml:2:19: 'algorithm.objective_count' must be 2, found 3"}},
+      {"[algorithm]\ncrossover = [0.8, 0.8]\n" + i,
+       {"plan.toml:2:19: 'algorithm.crossover' must not list 0.8 twice: the runs of each value "
+        "write files of the same names"}},
+      {"[experiment]\npopulation_sizes = [5]\n" + i,
+       {"generated 2d5: a neighbourhood of 10 others needs 11 weight vectors, it holds 5 "
+        "(algorithm.neighbourhood_size)"}},
+      {"[experiment]\npopulation_sizes = [3]\n[weights]\nsource = \"files\"\ndir = \".\"\n" + i,
+       {"./2d3.dat: line 2: weight 'half' is not a number",
+        "./2d3.dat: a neighbourhood of 10 others needs 11 weight vectors, it holds 2 "
+        "(algorithm.neighbourhood_size)"}},
+      {"[experiment]\nreplications = 100000\nfun_types = [1, 2, 3]\n[[instance]]\n"
+       "taillard = \"ta001-ta120\"\n",
+       {"plan.toml:1:1: the plan has 36000000 runs; a plan may have at most 200000"}},
   };
   const ScratchDirectory scratch;
   scratch.write("short.dat", "1 2 3\n");
+  scratch.write("2d3.dat", "0 1\nhalf 1\n1 0\n");
   for (const Case& c : cases) EXPECT_EQ(problems_of(c.plan), c.problems) << c.plan;
 }
 

@@ -24,10 +24,15 @@ namespace {
 
 const fs::path experiment = fs::path(KARVO_SOURCE_DIR) / "experiment";
 
-SweepPlan read_plan(const std::string& text) {
+// The plan of `text`; one that the plan check refuses only for its weights (too few for a full
+// neighbourhood, none at all) when `weights_refused`, as the two programs still carry such plans
+// out.
+SweepPlan read_plan(const std::string& text, bool weights_refused = false) {
   PlanProblems problems("plan.toml");
   SweepPlan plan = load_sweep_plan(parse_plan(text, problems), problems);
-  EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems.lines().front());
+  for (const std::string& line : problems.lines()) {
+    EXPECT_TRUE(weights_refused && line.find("weight") != std::string::npos) << line;
+  }
   return plan;
 }
 
@@ -91,8 +96,8 @@ TEST(SourceStarts, SweepSeedingComputesTheStateTheSweepHadAtEveryRun) {
   const std::pair<std::string, SweepPlan> plans[] = {
       {"KARVO.toml", read_plan_file(experiment / "plans/KARVO.toml")},
       {"KARVO_timed.toml", read_plan_file(experiment / "plans/KARVO_timed.toml")},
-      {"mixed", read_plan(mixed)},
-      {"neighbour", read_plan(neighbour)},
+      {"mixed", read_plan(mixed, true)},
+      {"neighbour", read_plan(neighbour, true)},
   };
   for (const auto& [name, plan] : plans) {
     fs::create_directories(plan.results());

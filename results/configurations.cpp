@@ -1,0 +1,48 @@
+#include "results/configurations.hpp"
+
+#include "results/plan_keys.hpp"
+
+namespace karvo {
+
+namespace {
+
+// A value as a label or a file name shows it: a word bare, a number as the plan writes it.
+std::string value_word(const PlanValue& value) {
+  if (const std::string* word = std::get_if<std::string>(&value.value)) return *word;
+  return plan_value_text(value);
+}
+
+}  // namespace
+
+std::vector<Configuration> configurations_of(const Plan& plan) {
+  std::vector<Configuration> configurations{{plan.algorithm, "", "", ""}};
+  for (const SweptKey& swept : plan.swept) {
+    const PlanKey<Plan>& key = *find_plan_key(swept.name);
+    std::vector<Configuration> extended;
+    for (const Configuration& configuration : configurations) {
+      for (const PlanValue& value : swept.values) {
+        Plan scratch;
+        scratch.algorithm = configuration.algorithm;
+        key.read(value, scratch);
+        const std::string word = value_word(value);
+        const std::string name(key.name);
+        extended.push_back({scratch.algorithm, configuration.label + " " + name + "=" + word,
+                            configuration.file_part + "_" + name + "-" + word,
+                            configuration.key_part + name + "=" + word + "/"});
+      }
+    }
+    configurations = std::move(extended);
+  }
+  return configurations;
+}
+
+std::int64_t configuration_count(const Plan& plan) {
+  std::int64_t count = 1;
+  for (const SweptKey& swept : plan.swept) {
+    count *= static_cast<std::int64_t>(swept.values.size());
+    if (count > max_plan_runs) return count;  // enough to refuse, and no overflow
+  }
+  return count;
+}
+
+}  // namespace karvo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/experiment_preset.hpp"
+#include "results/plan.hpp"
+
+namespace karvo {
+
+// One combination of the values of a plan's swept keys, in the order of the plan keys.
+struct Configuration {
+  ExperimentPreset algorithm;  // the plan's algorithm values with these
+  // The values as the configuration's label names them, " crossover=every
+  // neighbourhood_size=20"; as a file name names them, "_crossover-every_neighbourhood_size-20";
+  // and as the key of independent seeding names them, "crossover=every/neighbourhood_size=20/".
+  // All empty without swept keys.
+  std::string label;
+  std::string file_part;
+  std::string key_part;
+};
+
+// The configurations of the plan, the first swept key's values outermost; one, the plan's own
+// values, without swept keys.
+std::vector<Configuration> configurations_of(const Plan& plan);
+
+// How many there are, without building them.
+std::int64_t configuration_count(const Plan& plan);
+
+}  // namespace karvo
