@@ -10,6 +10,7 @@
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
+#include "engine/iterated_greedy.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/snapshots.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -78,6 +79,7 @@ void start_run(const RunDescription& run, const RunFiles& files, RunState& state
     publish(*files.instance);
   }
   settings.evaluation_count = 0;
+  settings.local_search_evaluations = 0;
   allocate_completion_times(run.job_count, settings.machine_count);
   reset_reference_point();
 }
@@ -103,12 +105,22 @@ RunSummary carry_out_run(const RunDescription& run, const RunFiles& files) {
     RunState state;
     start_snapshots(files.snapshots);
     start_run(run, files, state);
-    initialize_population(state.population, state.archive, files.weights_file, files.weights_text);
-    settings.max_generations = preset.evaluation_budget / run.population_size;
-    summary.last_generation = run_generations(state);
+    switch (preset.kind) {
+      case AlgorithmKind::decomposition:
+        initialize_population(state.population, state.archive, files.weights_file,
+                              files.weights_text);
+        settings.max_generations = preset.evaluation_budget / run.population_size;
+        summary.last_generation = run_generations(state);
+        break;
+      case AlgorithmKind::iterated_greedy:
+        summary.iterations = run_iterated_greedy(state.archive);
+        std::cout << "iterations used: " << *summary.iterations << '\n';
+        break;
+    }
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();
     summary.evaluations = settings.evaluation_count;
+    summary.local_search_evaluations = settings.local_search_evaluations;
     summarise_front(state.archive, summary);
     write_front(state.archive, files.front_file);
     if (!files.snapshots.empty()) write_snapshots(files.snapshot_file, snapshot_recorder.text);

@@ -46,7 +46,9 @@ RunFiles legacy_run_files(const RunDescription& run, int objective_count);
 // What a run spent and met.
 struct RunSummary {
   int evaluations = 0;                 // evaluations spent
+  int local_search_evaluations = 0;    // of them, spent in the insertion local search
   std::optional<int> last_generation;  // the generation in which the budget ran out, if it did
+  std::optional<int> iterations;       // the iterated greedy's iterations begun
   int problems = 0;                    // problems reported while the run lasted
   int front_points = 0;                // members of the final archive
   std::optional<std::int32_t> best_makespan;  // the smallest of the final archive
@@ -70,7 +72,9 @@ void start_run(const RunDescription& run, const RunFiles& files, RunState& state
 std::optional<int> run_generations(RunState& state);
 
 // Carries out one run of the plan bound in the settings, every stage in order: start_run, the
-// initialization, the generations, the front file, the releases and the time-log line.
+// initialization, the generations, the front file, the releases and the time-log line. An
+// iterated-greedy plan runs the iterated greedy in place of the initialization and the
+// generations, and prints "iterations used: <count>" at its end.
 RunSummary carry_out_run(const RunDescription& run, const RunFiles& files);
 
 }  // namespace karvo
