@@ -7,7 +7,6 @@
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/greedy_insertion.hpp"
-#include "engine/insertion_local_search.hpp"
 #include "engine/neighbourhoods.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/schedule_judge.hpp"
@@ -75,10 +74,6 @@ void constructed_start(Population& population, NondominatedArchive& archive, int
       x.clear();
       if (!construct(scratch, makespan ? neh_order() : due_date_order(), judge, archive, x)) {
         return;
-      }
-      if (settings.preset.local_search == LocalSearch::insertion) {
-        ScheduleJudge own = scalarized_judge(population[i], archive);
-        insertion_local_search(scratch, x, own, archive);
       }
       population[i].current = x;
       continue;

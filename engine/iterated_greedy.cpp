@@ -18,9 +18,12 @@ namespace karvo {
 double exp_of_negative(double x) {
   if (!(x >= 0.0)) return 1.0;
   if (x > 745.0) return 0.0;  // below the smallest double
+  // ln 2 in two parts (Cody and Waite): q * ln2_high is exact for every q used here.
   constexpr double ln2 = 0.6931471805599453;
+  constexpr double ln2_high = 6.93147180369123816490e-01;
+  constexpr double ln2_low = 1.90821492927058770002e-10;
   const double q = std::floor(x / ln2);
-  double r = x - q * ln2;
+  double r = (x - q * ln2_high) - q * ln2_low;
   if (r < 0.0) r = 0.0;
   double term = 1.0;
   double sum = 1.0;

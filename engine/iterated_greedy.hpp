@@ -22,7 +22,7 @@ int run_iterated_greedy(NondominatedArchive& archive);
 
 // exp(-x) for x >= 0, from additions, multiplications and divisions alone, so that every
 // compiler and library gives the same bits: exp(-x) = 2^-q exp(-r) with x = q ln 2 + r,
-// 0 <= r < ln 2, and the Taylor series of exp(-r) to 24 terms (relative error below 1e-15).
+// 0 <= r < ln 2, and the Taylor series of exp(-r) to 24 terms (relative error about 1e-16).
 double exp_of_negative(double x);
 
 }  // namespace karvo
