@@ -20,24 +20,6 @@ namespace {
 
 constexpr int pool_size = 8;
 
-// A random instance of `jobs` jobs on m machines, times 1 .. 99, published.
-void publish_random_instance(int jobs, int m) {
-  prepare_sweep_settings(jobs);
-  settings.machine_count = m;
-  static FlowshopInstance instance;
-  instance.job_count = jobs;
-  instance.machine_count = m;
-  instance.processing_times.resize(static_cast<std::size_t>(jobs) * m);
-  instance.due_dates.resize(jobs);
-  std::mt19937 generator(4711);
-  std::uniform_int_distribution<int> time(1, 99);
-  for (auto& p : instance.processing_times) p = time(generator);
-  std::uniform_int_distribution<int> due(0, 50 * (jobs + m));
-  for (auto& d : instance.due_dates) d = due(generator);
-  publish(instance);
-  allocate_completion_times(jobs, m);
-}
-
 // Random orders of the jobs: the first n are the partial sequence, the last the job inserted.
 std::vector<std::vector<std::int32_t>> random_orders(int jobs) {
   std::mt19937 generator(12345);
