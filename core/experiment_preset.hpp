@@ -145,7 +145,11 @@ struct ExperimentPreset {
   // The decomposition algorithm's memetic options, each off by default.
   Initialization initialization = Initialization::random;
   LocalSearch local_search = LocalSearch::none;
-  double local_search_probability = 0.1;  // of each child, with local_search = insertion
+  // Of each child, with local_search = insertion. On ta021-ta030 (population 100, type 3,
+  // initialization = neh, 100000 evaluations, two samples of 30 runs per instance) 0.003, 0.01,
+  // 0.03 and 0.1 gave mean best-makespan gaps of 0.71-0.82%; 0.01 brought the most runs within
+  // 0.3% of the best-known value (18%, against 13-18%).
+  double local_search_probability = 0.01;
   // Jobs removed by a destruction move (at most job count - 1 are): in the decomposition
   // algorithm a mutation with destruction_probability, 0 for none; in the iterated greedy every
   // iteration's move (default_iterated_greedy_destruction when a plan names none).
