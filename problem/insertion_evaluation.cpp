@@ -223,6 +223,7 @@ void evaluate_insertions(InsertionWorkspace& work, const std::int32_t* partial, 
   }
   const std::size_t width = 2 * static_cast<std::size_t>(lanes);
   if (work.heads.size() < rows * width) work.heads.resize(rows * width);
+  if (work.suffix.size() < rows) work.suffix.resize(rows);
   // Row 0: nothing before the first position, nothing after the last; zeros are exact for
   // non-negative times.
   std::fill_n(work.heads.begin(), width, 0);
@@ -246,27 +247,21 @@ std::int32_t insertion_max_tardiness(InsertionWorkspace& work, int position) {
     const std::int32_t own = lateness_or_zero(work.row[m - 1], due[work.job]);
     return scalar_suffix_tardiness(work, position, std::max(before, own));
   }
-  // The inserted job's row in lane order, from the head row before it, then the suffix from
-  // that row with the evaluation kernel.
+  // The inserted job and the suffix after it in one pass of the evaluation kernel, from the
+  // head row before the position (its lanes gathered from the rows of the vector pass) and the
+  // prefix's maximum tardiness.
   const int lanes = lane_count(m);
-  const std::int32_t* t =
-      problem_data.processing_times.data() + static_cast<std::ptrdiff_t>(work.job) * m;
   const std::int32_t* head = work.heads.data() + static_cast<std::ptrdiff_t>(position) * 2 * lanes;
   std::int32_t* row = work.row.data();
-  std::int32_t finish = 0;
-  for (int j = 0; j < m; ++j) {
-    const int lane = lane_position(j, m);
-    finish = std::max(finish, head[head_entry(lane)]) + t[j];
-    row[lane] = finish;
-  }
-  for (int j = m; j < lanes; ++j) row[lane_position(j, m)] = finish;
-  const std::int32_t own = lateness_or_zero(finish, due[work.job]);
-  if (position == work.count) return std::max(before, own);
+  for (int v = 0; v < lanes / 4; ++v) std::copy_n(head + 8 * v, 4, row + 4 * v);
+  std::int32_t* suffix = work.suffix.data();
+  suffix[0] = work.job;
+  std::copy(work.partial + position, work.partial + work.count, suffix + 1);
   PrefixMaxPass pass;
-  pass.sequence = work.partial + position;
-  pass.count = work.count - position;
+  pass.sequence = suffix;
+  pass.count = work.count - position + 1;
   pass.start_row = row;
-  pass.start_tardiness = std::max(before, own);
+  pass.start_tardiness = before;
   pass.due_dates = due;
   run_prefix_max_kernel(completion_times.kernel, pass, m, completion_times.prefix_sums, nullptr);
   return pass.max_tardiness;

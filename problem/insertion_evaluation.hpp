@@ -46,6 +46,7 @@ struct InsertionWorkspace {
   std::vector<std::int32_t> tails;
   std::vector<std::int32_t> prefix_tardiness;  // entry p: maximum tardiness of positions < p
   std::vector<std::int32_t> row;               // the inserted job's completion times
+  std::vector<std::int32_t> suffix;            // the inserted job and the jobs after it
   const std::int32_t* partial = nullptr;
   int count = 0;
   std::int32_t job = 0;
