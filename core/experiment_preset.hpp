@@ -142,7 +142,8 @@ struct ExperimentPreset {
   int first_generation = 0;  // number of the first generation of a run
   bool time_log = false;     // whether each run appends its duration to a log
   AlgorithmKind kind = AlgorithmKind::decomposition;
-  // The decomposition algorithm's memetic options, each off by default.
+  // The decomposition algorithm's memetic options, each off by default. The iterated greedy
+  // ignores them (it always starts from a construction and always searches).
   Initialization initialization = Initialization::random;
   LocalSearch local_search = LocalSearch::none;
   // Of each child, with local_search = insertion. On ta021-ta030 (population 100, type 3,

@@ -163,7 +163,12 @@ int main(int argc, char** argv) {
       const double seconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::cout.rdbuf(saved);
-      const int best = summary.best_makespan.value_or(0);
+      if (!summary.best_makespan) {
+        // The budget ended before any complete schedule (a construction of many jobs).
+        std::printf("%s %d none\n", std::string(entry->name).c_str(), r);
+        continue;
+      }
+      const int best = *summary.best_makespan;
       const double gap = 100.0 * (best - entry->best_known) / entry->best_known;
       gaps[std::string(entry->name)].push_back(gap);
       std::printf("%s %d %d %.3f %d %d %.2f %d %d\n", std::string(entry->name).c_str(), r, best,
@@ -176,6 +181,7 @@ int main(int argc, char** argv) {
   std::printf("\ninstance best_known best_gap_percent mean_gap_percent\n");
   for (const TaillardEntry* entry = first; entry <= last; ++entry) {
     const std::vector<double>& g = gaps[std::string(entry->name)];
+    if (g.empty()) continue;
     double best = g[0];
     double sum = 0.0;
     for (const double x : g) {
