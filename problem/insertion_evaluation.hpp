@@ -14,8 +14,9 @@ namespace karvo {
 //   Cmax(i) = max over machines k of (f_i[k] + q_i[k]),
 // q_i being the tail of the job at position i (none, the makespan f_i[m - 1], at position k):
 // every path of the new sequence crosses the inserted job's row and leaves it at one machine.
-// All k + 1 makespans cost O(k m), the price of about three evaluations, instead of the
-// O(k^2 m) of evaluating each position.
+// All k + 1 makespans cost O(k m), the work of about three evaluations (heads, tails and the
+// inserted job), instead of the O(k^2 m) of evaluating each position; the vector form takes
+// about 1.6 times one evaluation of 100 jobs on 20 machines (bench/insertion_benchmark.cpp).
 //
 // The maximum tardiness of one position needs the completion times of every later job, so it
 // is computed from the heads of the unchanged prefix (with the prefix's maximum tardiness) and
