@@ -18,7 +18,7 @@ struct InsertionScratch {
   std::vector<Objectives> objectives;   // per position evaluated
   std::vector<std::int32_t> partial;    // the sequence a move inserts into
   std::vector<std::int32_t> jobs;       // the jobs a construction inserts, in order
-  std::vector<std::int32_t> reference;  // the job order of a local search pass
+  std::vector<std::int32_t> reference;  // the job order of a local search
   std::vector<std::int32_t> kept;       // a destroyed schedule's jobs left, in order
   std::vector<std::int32_t> removed;    // and those it removed, in the order removed
   Individual candidate;                 // the schedule of one position, as offered
