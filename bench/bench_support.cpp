@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 #include <streambuf>
 #include <string>
 #include <system_error>
@@ -80,6 +81,23 @@ void prepare_shipped_instance(int n) {
   if (!instance.load(n, legacy_machine_count)) std::exit(1);
   publish(instance);
   allocate_completion_times(n, legacy_machine_count);
+}
+
+void publish_random_instance(int jobs, int m) {
+  prepare_sweep_settings(jobs);
+  settings.machine_count = m;
+  static FlowshopInstance random_instance;
+  random_instance.job_count = jobs;
+  random_instance.machine_count = m;
+  random_instance.processing_times.resize(static_cast<std::size_t>(jobs) * m);
+  random_instance.due_dates.resize(jobs);
+  std::mt19937 generator(4711);
+  std::uniform_int_distribution<int> time(1, 99);
+  for (auto& p : random_instance.processing_times) p = time(generator);
+  std::uniform_int_distribution<int> due(0, 50 * (jobs + m));
+  for (auto& d : random_instance.due_dates) d = due(generator);
+  publish(random_instance);
+  allocate_completion_times(jobs, m);
 }
 
 SilencedStdout::SilencedStdout() : saved_(std::cout.rdbuf(&null_buffer)) {}

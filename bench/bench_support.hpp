@@ -19,6 +19,11 @@ void prepare_sweep_settings(int n);
 // completion times, as the driver does at the start of a run. Needs the scratch directory.
 void prepare_shipped_instance(int n);
 
+// prepare_sweep_settings, then a random instance of `jobs` jobs on m machines (times 1 .. 99,
+// due dates up to 50 (jobs + m)) published with its completion times allocated. The same
+// instance for the same sizes.
+void publish_random_instance(int jobs, int m);
+
 // Silences std::cout while it lives (the runs print their trace there).
 class SilencedStdout {
  public:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -24,9 +25,33 @@ struct ExperimentPreset {
   ReferencePointRule reference_point_rule = ReferencePointRule::improvement;
   int first_generation = 0;  // number of the first generation of a run
   bool time_log = false;     // whether each run appends its duration to a log
+  AlgorithmKind kind = AlgorithmKind::decomposition;
+  // The decomposition algorithm's memetic options, each off by default. The iterated greedy
+  // ignores them (it always starts from a construction and always searches).
+  Initialization initialization = Initialization::random;
+  LocalSearch local_search = LocalSearch::none;
+  // Of each child, with local_search = insertion. On ta021-ta030 (population 100, type 3,
+  // initialization = neh, 100000 evaluations, two samples of 30 runs per instance) 0.003, 0.01,
+  // 0.03 and 0.1 gave mean best-makespan gaps of 0.71-0.82%; 0.01 brought the most runs within
+  // 0.3% of the best-known value (18%, against 13-18%).
+  double local_search_probability = 0.01;
+  // Jobs removed by a destruction move (at most job count - 1 are): in the decomposition
+  // algorithm a mutation with destruction_probability, 0 for none; in the iterated greedy every
+  // iteration's move (default_iterated_greedy_destruction when a plan names none).
+  int destruction = 0;
+  double destruction_probability = 0.1;  // of each mutation child, with destruction > 0
+  // The iterated greedy's objective and temperature factor Tp: T = Tp * (sum of all
+  // processing times) / (10 n m).
+  SingleObjective objective = SingleObjective::makespan;
+  double temperature = default_temperature;
 
   friend bool operator==(const ExperimentPreset&, const ExperimentPreset&) = default;
 };
+
+// Whether `p` is a probability: within 0..1, not NaN.
+constexpr bool is_probability(double p) {
+  return p >= 0.0 && p <= 1.0;
+}
 
 // Why the program cannot carry out the algorithm values of `preset` (everything but its lists),
 // or an empty text when it can.
@@ -42,6 +67,21 @@ constexpr std::string_view find_error_in_algorithm(const ExperimentPreset& prese
     return "the crossover probability is outside 0..1";
   }
   if (preset.replications < 1) return "the replication count is below 1";
+  if (!is_probability(preset.local_search_probability)) {
+    return "the local search probability is outside 0..1";
+  }
+  if (preset.destruction < 0 || preset.destruction > max_job_count - 1) {
+    return "the destruction is outside 0..999";
+  }
+  if (!is_probability(preset.destruction_probability)) {
+    return "the destruction probability is outside 0..1";
+  }
+  if (!(preset.temperature >= 0.0 && preset.temperature <= std::numeric_limits<double>::max())) {
+    return "the temperature is negative or not finite";
+  }
+  if (preset.kind == AlgorithmKind::iterated_greedy && preset.destruction < 1) {
+    return "the iterated greedy needs a destruction of at least 1";
+  }
   return {};
 }
 

@@ -10,11 +10,12 @@ struct Settings {
   ExperimentPreset preset{};  // the plan: budget, neighbourhood size, objectives, variants
   ScalarizingType Fun_type = ScalarizingType::weighted_tchebycheff;  // type of the current run
   int job_count = 0;                                                 // jobs of the current run
-  int machine_count = 0;     // machines of the current run's instance
-  int population_size = 0;   // population size of the current run
-  int subproblem_count = 0;  // live subproblems of the current run
-  int evaluation_count = 0;  // evaluations spent in the current run
-  int max_generations = 0;   // evaluation_budget / population_size
+  int machine_count = 0;             // machines of the current run's instance
+  int population_size = 0;           // population size of the current run
+  int subproblem_count = 0;          // live subproblems of the current run
+  int evaluation_count = 0;          // evaluations spent in the current run
+  int local_search_evaluations = 0;  // of them, the evaluations of the insertion local search
+  int max_generations = 0;           // evaluation_budget / population_size
 };
 
 extern Settings settings;

@@ -111,4 +111,69 @@ inline constexpr std::array<VariantInfo<InstanceFormat>, 3> instance_formats{{
      pairs_format_needs},
 }};
 
+// The algorithm a run carries out.
+enum class AlgorithmKind {
+  decomposition,
+  iterated_greedy,
+};
+
+inline constexpr std::array<std::string_view, 3> iterated_greedy_needs{"destruction", "objective",
+                                                                        "temperature"};
+
+inline constexpr std::array<VariantInfo<AlgorithmKind>, 2> algorithm_kinds{{
+    {AlgorithmKind::decomposition, "decomposition",
+     "the decomposition-based evolutionary algorithm: one scalar subproblem per weight vector"},
+    {AlgorithmKind::iterated_greedy, "iterated-greedy",
+     "iterated greedy on one objective: a constructed start, destruction and greedy "
+     "reconstruction, insertion local search and acceptance at a constant temperature; every "
+     "evaluated schedule is offered to the archive",
+     iterated_greedy_needs},
+}};
+
+// How the decomposition algorithm gives the subproblems their first schedules.
+enum class Initialization {
+  random,
+  neh,
+};
+
+inline constexpr std::array<VariantInfo<Initialization>, 2> initializations{{
+    {Initialization::random, "random", "every subproblem starts from a random schedule"},
+    {Initialization::neh, "neh",
+     "the subproblem with the largest makespan weight starts from an NEH construction, the one "
+     "with the largest tardiness weight from an earliest-due-date order improved by insertion, "
+     "the others from random schedules"},
+}};
+
+// The local search applied to the children of the decomposition algorithm.
+enum class LocalSearch {
+  none,
+  insertion,
+};
+
+inline constexpr std::array<std::string_view, 1> insertion_needs{"local_search_probability"};
+
+inline constexpr std::array<VariantInfo<LocalSearch>, 2> local_searches{{
+    {LocalSearch::none, "none", "children are not improved"},
+    {LocalSearch::insertion, "insertion",
+     "a child is improved, with the local search probability, by first-improvement insertion "
+     "local search under the scalarized objective of its subproblem",
+     insertion_needs},
+}};
+
+// The objective the iterated greedy minimises.
+enum class SingleObjective {
+  makespan,
+  tardiness,
+};
+
+inline constexpr std::array<VariantInfo<SingleObjective>, 2> single_objectives{{
+    {SingleObjective::makespan, "makespan", "the makespan"},
+    {SingleObjective::tardiness, "tardiness",
+     "the maximum tardiness, ties broken by the makespan"},
+}};
+
+// The destruction an iterated-greedy plan takes when it names none, and its temperature factor.
+inline constexpr int default_iterated_greedy_destruction = 4;
+inline constexpr double default_temperature = 0.4;
+
 }  // namespace karvo

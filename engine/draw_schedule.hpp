@@ -13,11 +13,18 @@ struct RunShape {
   int population_size = 0;   // sets the generation limit
 };
 
+// Whether a run's draws can be replayed without evaluating: they cannot when the evaluations a
+// child spends depend on the values it meets, as with the insertion local search (unless its
+// probability is 0) and the iterated greedy, whose local search and acceptance do. The
+// constructions of initialization = neh and the destruction move spend a fixed number.
+bool run_draws_replayable(const ExperimentPreset& preset);
+
 // Moves both random sources on exactly as a run of `shape` under `preset` moves them, from its
 // seed step to its last draw, without evaluating anything: the seed step, the job-count draws of
 // every initial schedule, then per generation the draws of the crossover and mutation passes
-// while the budget lasts.
-void skip_run_draws(const ExperimentPreset& preset, const RunShape& shape);
+// while the budget lasts. False, with the sources moved on only in part, when the preset's
+// draws cannot be replayed (run_draws_replayable).
+bool skip_run_draws(const ExperimentPreset& preset, const RunShape& shape);
 
 // The random state after a run of `shape` under `preset` that started from `start` (a fresh
 // process's state, for the first run of a sweep), found by skip_run_draws without evaluating

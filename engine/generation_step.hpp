@@ -12,11 +12,16 @@ namespace karvo {
 
 // Gives subproblems, in index order while the budget lasts, a child crossed from the schedules
 // of two drawn members of their neighbourhood. With a crossover probability set, a subproblem
-// whose probability draw is not below it gets no child.
+// whose probability draw is not below it gets no child. With local_search = insertion, each
+// child, once evaluated and offered, draws whether the local search improves it under the
+// subproblem's scalarized objective before the neighbour update.
 void crossover_pass(Population& population, NondominatedArchive& archive);
 
 // Gives every subproblem, in index order while the budget lasts, a child made by one swap in
-// the schedule of the preset's mutation parent (its own, or the drawn neighbour's).
+// the schedule of the preset's mutation parent (its own, or the drawn neighbour's). With a
+// destruction, one draw after the neighbour's decides whether the child is made by the
+// destruction move instead (the parent's schedule less the drawn jobs, reinserted greedily under
+// the subproblem's scalarized objective); the local search follows as in crossover_pass.
 void mutation_pass(Population& population, NondominatedArchive& archive);
 
 }  // namespace karvo

@@ -8,6 +8,7 @@
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
+#include "engine/iterated_greedy.hpp"
 #include "engine/reference_point.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
@@ -74,6 +75,7 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
     publish(*inputs.instance);
   }
   settings.evaluation_count = 0;
+  settings.local_search_evaluations = 0;
   allocate_completion_times(run.job_count, settings.machine_count);
   reset_reference_point();
 }
@@ -98,13 +100,22 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
     RunState state;
     start_snapshots(inputs.snapshots);
     start_run(run, inputs, state);
-    initialize_population(state.population, state.archive, inputs.weights_file,
-                          inputs.weights_text);
-    settings.max_generations = preset.evaluation_budget / run.population_size;
-    summary.last_generation = run_generations(state);
+    switch (preset.kind) {
+      case AlgorithmKind::decomposition:
+        initialize_population(state.population, state.archive, inputs.weights_file,
+                              inputs.weights_text);
+        settings.max_generations = preset.evaluation_budget / run.population_size;
+        summary.last_generation = run_generations(state);
+        break;
+      case AlgorithmKind::iterated_greedy:
+        summary.iterations = run_iterated_greedy(state.archive);
+        std::cout << "iterations used: " << *summary.iterations << '\n';
+        break;
+    }
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();
     summary.evaluations = settings.evaluation_count;
+    summary.local_search_evaluations = settings.local_search_evaluations;
     summarise_front(state.archive, summary);
     summary.snapshots = std::move(snapshot_recorder.entries);
     start_snapshots({});

@@ -51,7 +51,9 @@ struct FrontMember {
 // What a run spent and met.
 struct RunSummary {
   int evaluations = 0;                 // evaluations spent
+  int local_search_evaluations = 0;    // of them, spent in the insertion local search
   std::optional<int> last_generation;  // the generation in which the budget ran out, if it did
+  std::optional<int> iterations;       // the iterated greedy's iterations begun
   int problems = 0;                    // problems reported while the run lasted
   int front_points = 0;                // members of the final archive
   std::optional<std::int32_t> best_makespan;  // the smallest of the final archive
@@ -77,8 +79,10 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
 std::optional<int> run_generations(RunState& state);
 
 // Carries out one run of the plan bound in the settings, every stage in order: start_run, the
-// initialization, the generations and the releases. The final archive and the snapshots come
-// back in the summary; the caller writes them where it keeps results, and takes the run's time.
+// initialization, the generations and the releases. An iterated-greedy plan runs the iterated
+// greedy in place of the initialization and the generations, and prints "iterations used:
+// <count>" at its end. The final archive and the snapshots come back in the summary; the caller
+// writes them where it keeps results, and takes the run's time.
 RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs);
 
 }  // namespace karvo

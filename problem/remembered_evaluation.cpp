@@ -166,6 +166,10 @@ void remember_last_evaluation(int slot) {
   std::copy_n(last + head + reused, stride - head - reused, to + head + reused);
 }
 
+void forget_last_evaluation() {
+  completion_times.memory.last_kept = false;
+}
+
 void prefetch_remembered(int slot) {
   const EvaluationMemory& memory = completion_times.memory;
   const std::size_t begin = (static_cast<std::size_t>(slot) + 1) * memory.stride;

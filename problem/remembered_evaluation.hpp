@@ -50,6 +50,11 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m);
 // schedule made from it.
 void remember_last_evaluation(int slot);
 
+// Lets the remember_last_evaluation calls that follow keep nothing, until the next
+// evaluate_remembered: for a schedule changed after its evaluation, whose record would not be
+// the one of the schedule a slot then holds.
+void forget_last_evaluation();
+
 // Asks the processor to fetch the start of the evaluation remembered in slot `slot`, which a
 // child about to be made from that slot's schedule is compared with first.
 void prefetch_remembered(int slot);

@@ -27,6 +27,7 @@ void release_completion_times() {
   std::vector<std::int32_t>().swap(completion_times.entries);
   completion_times.prefix_sums = PrefixSumTables{};
   completion_times.memory = EvaluationMemory{};
+  completion_times.insertion_tables = InsertionTables{};
 }
 
 // Whether `kernel` can compute this evaluation: a prefix-maximum kernel the processor supports,

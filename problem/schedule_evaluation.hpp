@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "problem/insertion_evaluation.hpp"
 #include "problem/makespan_kernels.hpp"
 #include "problem/remembered_evaluation.hpp"
 #include "records/individual.hpp"
@@ -23,6 +24,8 @@ struct CompletionTimes {
   // Counts the builds of prefix_sums, so that remembered evaluations of older data are not used.
   std::int32_t prefix_sums_generation = 0;
   EvaluationMemory memory;
+  // The sums of the accelerated insertion, built on its first use in a run.
+  InsertionTables insertion_tables;
 };
 
 extern CompletionTimes completion_times;

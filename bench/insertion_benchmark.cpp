@@ -1,0 +1,105 @@
+// The accelerated insertion: the makespans of all n + 1 positions of one job in a sequence of n
+// jobs (to compare with one evaluate of n jobs, BM_EvaluateMachines), and the maximum tardiness
+// of one position from its prefix and a recomputed suffix.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "bench/bench_support.hpp"
+#include "core/settings.hpp"
+#include "problem/flowshop_instance.hpp"
+#include "problem/insertion_evaluation.hpp"
+#include "problem/schedule_evaluation.hpp"
+
+namespace karvo {
+
+namespace {
+
+constexpr int pool_size = 8;
+
+// Random orders of the jobs: the first n are the partial sequence, the last the job inserted.
+std::vector<std::vector<std::int32_t>> random_orders(int jobs) {
+  std::mt19937 generator(12345);
+  std::vector<std::vector<std::int32_t>> orders(pool_size, std::vector<std::int32_t>(jobs));
+  for (auto& order : orders) {
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), generator);
+  }
+  return orders;
+}
+
+// The kernel the benchmark runs with: the vector form, or the job-by-job one.
+bool choose_form(benchmark::State& state, bool vector_form) {
+  if (vector_form &&
+      (!insertion_vectors_supported() || default_makespan_kernel() == MakespanKernel::reference)) {
+    state.SkipWithError("the processor lacks the vector form's instructions");
+    return false;
+  }
+  completion_times.kernel = vector_form ? default_makespan_kernel() : MakespanKernel::reference;
+  return true;
+}
+
+void BM_InsertionMakespans(benchmark::State& state, bool vector_form) {
+  const int n = static_cast<int>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  publish_random_instance(n + 1, m);
+  if (!choose_form(state, vector_form)) return;
+  const auto orders = random_orders(n + 1);
+  InsertionWorkspace work;
+  std::vector<std::int32_t> makespans(n + 1);
+  int s = 0;
+  for (auto _ : state) {
+    const std::vector<std::int32_t>& order = orders[s];
+    evaluate_insertions(work, order.data(), n, order[n], m, makespans.data());
+    benchmark::DoNotOptimize(makespans.data());
+    benchmark::ClobberMemory();
+    s = (s + 1) % pool_size;
+  }
+  release_completion_times();
+}
+
+// The makespans of all positions, then the tardiness of every one: the work of evaluating all
+// n + 1 positions of a job with both objectives, per position.
+void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
+  const int n = static_cast<int>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  publish_random_instance(n + 1, m);
+  if (!choose_form(state, vector_form)) return;
+  const auto orders = random_orders(n + 1);
+  InsertionWorkspace work;
+  std::vector<std::int32_t> makespans(n + 1);
+  int s = 0;
+  for (auto _ : state) {
+    const std::vector<std::int32_t>& order = orders[s];
+    evaluate_insertions(work, order.data(), n, order[n], m, makespans.data());
+    for (int position = 0; position <= n; ++position) {
+      benchmark::DoNotOptimize(insertion_max_tardiness(work, position));
+    }
+    benchmark::ClobberMemory();
+    s = (s + 1) % pool_size;
+  }
+  state.counters["ns_per_position"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  release_completion_times();
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"jobs", "machines"});
+  for (const int m : {5, 10, 20, 60, 100}) benchmark->Args({100, m});
+  benchmark->Args({20, 20});
+  benchmark->Args({500, 20});
+  with_minimum(benchmark);
+}
+
+BENCHMARK_CAPTURE(BM_InsertionMakespans, vector, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionMakespans, job_by_job, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionBothObjectives, vector, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionBothObjectives, job_by_job, false)->Apply(sizes);
+
+}  // namespace
+
+}  // namespace karvo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "archive/nondominated_archive.hpp"
+#include "core/settings.hpp"
+#include "records/individual.hpp"
+
+namespace karvo {
+
+// What an evaluation outside the generation step's own children is spent on, for the count of
+// the local search's evaluations.
+enum class EvaluationPurpose {
+  construction,  // NEH and the other greedy constructions, and the reconstruction of a schedule
+  local_search,  // the insertion local search
+};
+
+// Whether the run's evaluation budget is spent.
+inline bool budget_spent() {
+  return settings.evaluation_count >= settings.preset.evaluation_budget;
+}
+
+// The road of an evaluated schedule that is not a child of the generation step: the reference
+// point, then the archive, then one evaluation counted and the snapshots told.
+void offer_evaluated(const Individual& schedule, NondominatedArchive& archive,
+                     EvaluationPurpose purpose);
+
+// An evaluated sequence of only some of the jobs (a step of a construction before its last):
+// counted like any evaluation and told to the snapshots, but not a schedule of the instance, so
+// offered to neither the reference point nor the archive.
+void count_partial_evaluation(const NondominatedArchive& archive, EvaluationPurpose purpose);
+
+}  // namespace karvo
