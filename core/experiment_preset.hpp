@@ -37,7 +37,7 @@ struct ExperimentPreset {
   double local_search_probability = 0.01;
   // Jobs removed by a destruction move (at most job count - 1 are): in the decomposition
   // algorithm a mutation with destruction_probability, 0 for none; in the iterated greedy every
-  // iteration's move (default_iterated_greedy_destruction when a plan names none).
+  // iteration's move (iterated_greedy_destruction: 0 takes the published choice).
   int destruction = 0;
   double destruction_probability = 0.1;  // of each mutation child, with destruction > 0
   // The iterated greedy's objective and temperature factor Tp: T = Tp * (sum of all
@@ -47,6 +47,12 @@ struct ExperimentPreset {
 
   friend bool operator==(const ExperimentPreset&, const ExperimentPreset&) = default;
 };
+
+// The jobs each move of the iterated greedy destroys: the plan's destruction, or the published
+// choice when it names none (0).
+constexpr int iterated_greedy_destruction(const ExperimentPreset& preset) {
+  return preset.destruction > 0 ? preset.destruction : default_iterated_greedy_destruction;
+}
 
 // Whether `p` is a probability: within 0..1, not NaN.
 constexpr bool is_probability(double p) {
@@ -78,9 +84,6 @@ constexpr std::string_view find_error_in_algorithm(const ExperimentPreset& prese
   }
   if (!(preset.temperature >= 0.0 && preset.temperature <= std::numeric_limits<double>::max())) {
     return "the temperature is negative or not finite";
-  }
-  if (preset.kind == AlgorithmKind::iterated_greedy && preset.destruction < 1) {
-    return "the iterated greedy needs a destruction of at least 1";
   }
   return {};
 }

@@ -84,7 +84,7 @@ int run_iterated_greedy(NondominatedArchive& archive) {
   int iterations = 0;
   while (!budget_spent()) {
     ++iterations;
-    destroy(current, preset.destruction, partial, removed);
+    destroy(current, iterated_greedy_destruction(preset), partial, removed);
     if (!reconstruct(scratch, partial, removed, judge, archive, candidate,
                      EvaluationPurpose::construction)) {
       break;

@@ -117,6 +117,40 @@ PlanKey<Target> optional_integer_key(std::string_view section, std::string_view 
   return key;
 }
 
+// A real number within low..high, kept in a double member.
+template <typename Target>
+PlanKey<Target> real_key(std::string_view section, std::string_view name, std::string meaning,
+                         double low, double high, Field<Target, double> field) {
+  const bool bounded = high < std::numeric_limits<double>::max();
+  const std::string range = bounded
+                                ? plan_value_text({low, {}}) + " to " + plan_value_text({high, {}})
+                                : plan_value_text({low, {}}) + " or more";
+  auto key = key_row<Target>(section, name, meaning, "a number " + range);
+  key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
+    double number = 0.0;
+    if (const double* real = as<double>(value)) {
+      number = *real;
+    } else if (const std::int64_t* integer = as<std::int64_t>(value)) {
+      number = static_cast<double>(*integer);
+    } else {
+      return KeyProblem{value.place, "must be a number"};
+    }
+    if (!(number >= low && number <= high)) {
+      return KeyProblem{value.place,
+                        "must be a number " + range + ", found " + plan_value_text(value)};
+    }
+    field(target) = number;
+    return std::nullopt;
+  };
+  key.write = [=](const Target& target) -> std::optional<PlanValue> {
+    return PlanValue{member_of(field, target), {}};
+  };
+  const double fallback = default_of(field);
+  key.examples = {{fallback != low ? low : (bounded ? high : low + 1.5), {}}};
+  key.refused = {low - 1.0, {}};
+  return key;
+}
+
 struct ListRule {
   std::int64_t low = 0;
   std::int64_t high = 0;
@@ -425,6 +459,39 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(integer_key<Plan, int>(
       "algorithm", "first_generation", "number of the first generation of a run", INT_MIN, INT_MAX,
       [](Plan& p) -> int& { return p.algorithm.first_generation; }));
+  keys.push_back(choice_key<Plan>("algorithm", "kind", "the algorithm the runs carry out",
+                                  algorithm_kinds,
+                                  [](Plan& p) -> AlgorithmKind& { return p.algorithm.kind; }));
+  keys.push_back(choice_key<Plan>(
+      "algorithm", "initialization", "how the subproblems get their first schedules",
+      initializations, [](Plan& p) -> Initialization& { return p.algorithm.initialization; }));
+  keys.push_back(choice_key<Plan>(
+      "algorithm", "local_search", "what improves a child before the neighbour update",
+      local_searches, [](Plan& p) -> LocalSearch& { return p.algorithm.local_search; }));
+  keys.push_back(real_key<Plan>(
+      "algorithm", "local_search_probability",
+      "chance that a child gets the insertion local search, with local_search = \"insertion\"", 0.0,
+      1.0, [](Plan& p) -> double& { return p.algorithm.local_search_probability; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "destruction",
+      "jobs a destruction move removes and reinserts greedily: in the decomposition algorithm a "
+      "mutation taken with destruction_probability (0: none); in the iterated greedy every move "
+      "(0: " +
+          std::to_string(default_iterated_greedy_destruction) + ")",
+      0, max_job_count - 1, [](Plan& p) -> int& { return p.algorithm.destruction; }));
+  keys.push_back(real_key<Plan>(
+      "algorithm", "destruction_probability",
+      "chance that a mutation child is a destruction move, with destruction above 0", 0.0, 1.0,
+      [](Plan& p) -> double& { return p.algorithm.destruction_probability; }));
+  keys.push_back(choice_key<Plan>(
+      "algorithm", "objective", "what the iterated greedy minimises", single_objectives,
+      [](Plan& p) -> SingleObjective& { return p.algorithm.objective; }));
+  keys.push_back(real_key<Plan>(
+      "algorithm", "temperature",
+      "Tp of the iterated greedy's acceptance: a worse schedule is taken with probability "
+      "exp(-difference / T), T = Tp * (sum of all processing times) / (10 n m)",
+      0.0, std::numeric_limits<double>::max(),
+      [](Plan& p) -> double& { return p.algorithm.temperature; }));
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));

@@ -185,19 +185,23 @@ PlanChange compare_plans(const Plan& recorded, const Plan& given) {
   const auto old_instances = instance_facts(recorded);
   const auto new_instances = instance_facts(given);
   std::string added;
-  for (const auto& [name, checksum] : new_instances) {
-    const auto found = std::find_if(old_instances.begin(), old_instances.end(),
-                                    [&](const auto& fact) { return fact.first == name; });
+  const auto named = [](const auto& facts, const std::string& name) {
+    return std::find_if(facts.begin(), facts.end(),
+                        [&](const auto& fact) { return fact.first == name; });
+  };
+  for (const auto& fact : new_instances) {
+    const auto found = named(old_instances, fact.first);
     if (found == old_instances.end()) {
-      added += (added.empty() ? "" : ", ") + name;
-    } else if (found->second != checksum) {
-      add(change.changes, "instance '" + name + "': data " + found->second + " -> " + checksum);
+      added += (added.empty() ? "" : ", ") + fact.first;
+    } else if (found->second != fact.second) {
+      add(change.changes,
+          "instance '" + fact.first + "': data " + found->second + " -> " + fact.second);
     }
   }
-  for (const auto& [name, checksum] : old_instances) {
-    const bool kept = std::any_of(new_instances.begin(), new_instances.end(),
-                                  [&](const auto& fact) { return fact.first == name; });
-    if (!kept) add(change.changes, "instance '" + name + "' left out");
+  for (const auto& fact : old_instances) {
+    if (named(new_instances, fact.first) == new_instances.end()) {
+      add(change.changes, "instance '" + fact.first + "' left out");
+    }
   }
   if (!added.empty()) add(change.growth, "instances added: " + added);
   return change;

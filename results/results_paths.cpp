@@ -79,10 +79,17 @@ std::string reports_folder(const std::string& results) {
   return in_folder(results, "reports");
 }
 
-RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
+std::string decomposition_name(int fun_type, int population) {
+  std::string name = "F";
+  name += std::to_string(fun_type);
+  name += "_P";
+  name += std::to_string(population);
+  return name;
+}
+
+RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
                                int replication, const std::string& swept) {
-  const std::string configuration =
-      instance + "_F" + std::to_string(fun_type) + "_P" + std::to_string(population) + swept;
+  const std::string configuration = instance + "_" + algorithm + swept;
   const std::string run = configuration + "_R" + std::to_string(replication);
   return {run + ".dat", run + ".schedules",
           std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",

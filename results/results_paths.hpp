@@ -48,12 +48,16 @@ struct RunFileNames {
   std::string snapshots;
 };
 
-// "<instance>_F<type>_P<population><swept>_R<replication>.dat", its schedules beside it
-// (".schedules"), its time log "TimeLOG/<instance>_F<type>_P<population><swept>_LOG.dat", and its
-// snapshots; <swept> names the values of the plan's swept keys ("_crossover-every"), and is empty
-// without them.
-RunFileNames by_run_file_names(const std::string& instance, int fun_type, int population,
+// "<instance>_<algorithm><swept>_R<replication>.dat", its schedules beside it (".schedules"),
+// its time log "TimeLOG/<instance>_<algorithm><swept>_LOG.dat", and its snapshots. <algorithm> is
+// "F<type>_P<population>" for the decomposition algorithm (see decomposition_name) or
+// "IG-<objective>" for the iterated greedy; <swept> names the values of the plan's swept keys
+// ("_crossover-every"), and is empty without them.
+RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
                                int replication, const std::string& swept = "");
+
+// "F<type>_P<population>": the decomposition algorithm in file names and labels.
+std::string decomposition_name(int fun_type, int population);
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run

@@ -78,7 +78,7 @@ struct Column {
 };
 
 // clang-format off
-constexpr std::array<Column, 26> columns{{
+constexpr std::array<Column, 28> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.run); }},
     {"instance", 1, [](const RunRecord& r) { return r.instance; },
@@ -101,8 +101,13 @@ constexpr std::array<Column, 26> columns{{
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.rand15_state); }},
     {"evaluations", 1, [](const RunRecord& r) { return std::to_string(r.evaluations); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.evaluations); }},
+    {"local_search_evaluations", 2,
+     [](const RunRecord& r) { return std::to_string(r.local_search_evaluations); },
+     [](std::string_view t, RunRecord& r) { return parse_number(t, r.local_search_evaluations); }},
     {"last_generation", 1, [](const RunRecord& r) { return optional_text(r.last_generation); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.last_generation); }},
+    {"iterations", 2, [](const RunRecord& r) { return optional_text(r.iterations); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.iterations); }},
     {"wall_seconds", 1, [](const RunRecord& r) { return seconds_text(r.wall_seconds); },
      [](std::string_view t, RunRecord& r) { return parse_number(t, r.wall_seconds); }},
     {"front_file", 1, [](const RunRecord& r) { return r.front.name; },

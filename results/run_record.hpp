@@ -42,7 +42,9 @@ struct RunRecord {
   std::int32_t run_seed = 0;
   std::uint32_t rand15_state = 0;  // the 15-bit source's state at the start of the run
   int evaluations = 0;
+  int local_search_evaluations = 0;  // of them, spent in the insertion local search
   std::optional<int> last_generation;
+  std::optional<int> iterations;  // of the iterated greedy
   double wall_seconds = 0.0;
   int points = 0;
   std::optional<std::int32_t> best_makespan;

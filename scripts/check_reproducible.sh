@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds both programs with three compilers and flag sets, runs each build in fresh copies of
-# the shipped working directories and fails unless every front file (and the standard output)
-# is byte-identical across the builds. Usage: scripts/check_reproducible.sh [build root]
+# Builds both programs and karvo_sweep with three compilers and flag sets, runs each build in
+# fresh copies of the shipped working directories, and a sweep of the memetic options and the
+# iterated greedy on instances of 5, 10, 20 and 50 machines, and fails unless every front file,
+# schedules file and standard output is byte-identical across the builds.
+# Usage: scripts/check_reproducible.sh [build root]
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 build_root="${1:-$source_dir/build/reproducible}"
@@ -29,7 +31,7 @@ for build in "${builds[@]}"; do
   cmake -S "$source_dir" -B "$build_root/$name" -G Ninja \
     -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="$flags" \
     -DKARVO_BUILD_TESTS=OFF -DKARVO_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build_root/$name" -j "$jobs" --target KARVO KARVO_timed >/dev/null
+  cmake --build "$build_root/$name" -j "$jobs" --target KARVO KARVO_timed karvo_sweep >/dev/null
   for program in KARVO KARVO_timed; do
     work="$runs/$name/$program"
     prepare "$work"
@@ -39,6 +41,32 @@ for build in "${builds[@]}"; do
       echo "$name: $program wrote to standard error"; cat "$work/stderr.txt"; exit 1
     fi
   done
+  work="$runs/$name/memetic"
+  mkdir -p "$work"
+  cat >"$work/plan.toml" <<'PLAN'
+[experiment]
+results = "results"
+fun_types = [1, 3]
+population_sizes = [30]
+replications = 2
+[algorithm]
+evaluation_budget = 8000
+kind = ["decomposition", "iterated-greedy"]
+initialization = "neh"
+local_search = "insertion"
+local_search_probability = 0.1
+destruction = 2
+[[instance]]
+taillard = "ta001"
+[[instance]]
+taillard = "ta011"
+[[instance]]
+taillard = "ta021"
+[[instance]]
+taillard = "ta051"
+PLAN
+  (cd "$work" && "$build_root/$name/programs/karvo_sweep" plan.toml -j "$jobs" >stdout.txt 2>stderr.txt) || {
+    echo "$name: karvo_sweep failed"; cat "$work/stderr.txt"; exit 1; }
 done
 
 reference="${builds[0]%%|*}"
@@ -60,7 +88,18 @@ for build in "${builds[@]:1}"; do
     fi
   done
 done
-fronts=$(ls "$runs"/*/*/ParetoFront/*.dat | wc -l)
+for build in "${builds[@]:1}"; do
+  name="${build%%|*}"
+  expected="$runs/$reference/memetic"
+  actual="$runs/$name/memetic"
+  for file in stdout.txt $(cd "$expected/results" && ls *.dat *.schedules | sed 's|^|results/|'); do
+    if ! cmp -s "$expected/$file" "$actual/$file"; then
+      echo "DIFFERENT: memetic sweep $file: $reference and $name"
+      status=1
+    fi
+  done
+done
+fronts=$(ls "$runs"/*/*/ParetoFront/*.dat "$runs"/*/memetic/results/*.dat | wc -l)
 if [[ $status -eq 0 ]]; then
   echo "reproducible: $fronts front files byte-identical across ${#builds[@]} builds"
 fi

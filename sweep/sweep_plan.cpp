@@ -5,6 +5,7 @@
 
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
+#include "engine/draw_schedule.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/instance_loading.hpp"
 #include "sweep/sweep_runs.hpp"
@@ -114,6 +115,21 @@ void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
+// Under sweep seeding a run's start is computed from the draws of the runs before it, which must
+// then not depend on the values they meet.
+void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
+  if (sweep.plan.seeding != Seeding::sweep) return;
+  for (const Configuration& configuration : sweep.configurations) {
+    if (!run_draws_replayable(configuration.algorithm)) {
+      problems.at(place_of(sweep.plan, "experiment.seeding"),
+                  "seeding = \"sweep\" computes each run's start from the draws of the runs "
+                  "before it, and the iterated greedy and the insertion local search draw as "
+                  "many times as the values they meet ask; use seeding = \"independent\"");
+      return;
+    }
+  }
+}
+
 // How many runs the plan has, counted from its values alone.
 std::int64_t run_count(const Plan& plan) {
   std::int64_t instances = 0;
@@ -169,6 +185,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
   sweep.configurations = configurations_of(sweep.plan);
+  check_replayable(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {

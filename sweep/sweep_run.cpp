@@ -92,7 +92,9 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
   record.run_seed = used.run_seed;
   record.rand15_state = used.rand15_state;
   record.evaluations = summary.evaluations;
+  record.local_search_evaluations = summary.local_search_evaluations;
   record.last_generation = summary.last_generation;
+  record.iterations = summary.iterations;
   record.wall_seconds = seconds;
   record.points = summary.front_points;
   record.best_makespan = summary.best_makespan;

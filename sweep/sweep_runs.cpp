@@ -42,21 +42,25 @@ void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const Sw
   for (std::size_t i = 0; i < plan.instances.size(); ++i) {
     const PlanInstance& instance = plan.instances[i];
     const int jobs = instance.data.job_count;
-    for (const ScalarizingType type : a.fun_types) {
+    for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
       for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
         for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
           const Configuration& configuration = plan.configurations[c];
+          // The iterated greedy has neither a type nor a population: its runs come once, with
+          // the first of each.
+          const bool greedy = configuration.algorithm.kind == AlgorithmKind::iterated_greedy;
+          if (greedy && (t > 0 || w > 0)) continue;
           for (int r = 1; r <= a.replications; ++r) {
             ++run.number;
             run.instance = static_cast<int>(i);
             run.weights = static_cast<int>(w);
             run.configuration = static_cast<int>(c);
-            run.description = {jobs, type, a.population_sizes[w], r};
-            const int f = fun_type_number(type);
-            run.files = plan.plan.fronts == FrontNaming::legacy
-                            ? legacy_file_names(f, jobs, r, a.objective_count)
-                            : by_run_file_names(instance.name, f, a.population_sizes[w], r,
-                                                configuration.file_part);
+            run.description = {jobs, a.fun_types[t], a.population_sizes[w], r};
+            run.files =
+                plan.plan.fronts == FrontNaming::legacy
+                    ? legacy_file_names(fun_type_number(a.fun_types[t]), jobs, r, a.objective_count)
+                    : by_run_file_names(instance.name, algorithm_name(plan, run), r,
+                                        configuration.file_part);
             take(run);
           }
         }
@@ -75,10 +79,20 @@ const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run)
   return plan.configurations[run.configuration].algorithm;
 }
 
+std::string algorithm_name(const SweepPlan& plan, const SweepRun& run) {
+  const ExperimentPreset& a = algorithm_of(plan, run);
+  switch (a.kind) {
+    case AlgorithmKind::decomposition:
+      return decomposition_name(fun_type_number(run.description.fun_type),
+                                run.description.population_size);
+    case AlgorithmKind::iterated_greedy:
+      return "IG-" + std::string(variant_info(single_objectives, a.objective).word);
+  }
+  return {};
+}
+
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {
-  return std::string("F") + std::to_string(fun_type_number(run.description.fun_type)) + "_P" +
-         std::to_string(run.description.population_size) +
-         plan.configurations[run.configuration].label;
+  return algorithm_name(plan, run) + plan.configurations[run.configuration].label;
 }
 
 void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {

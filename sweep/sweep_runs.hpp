@@ -33,6 +33,9 @@ std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
 // The algorithm values of the run.
 const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run);
 
+// The run's algorithm in file names and labels: "F3_P100", or "IG-makespan".
+std::string algorithm_name(const SweepPlan& plan, const SweepRun& run);
+
 // The run's configuration as its record and the reports name it: "F3_P100 crossover=every".
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run);
 

@@ -384,6 +384,41 @@ TEST_F(SweepProgram, AlgorithmKeysSweptAsAGridFromTheFileOrTheCommandLine) {
   }
 }
 
+// The memetic options and the iterated greedy give the same bytes with one worker or several and
+// run by run, and spend exactly their budget; an iterated greedy's runs come once per instance and
+// replication, whatever the types and population sizes.
+TEST_F(SweepProgram, TheMemeticOptionsAndTheIteratedGreedyGiveTheSameBytesHoweverRun) {
+  const auto plan = [](const std::string& results) {
+    return "[experiment]\nresults = \"" + results +
+           "\"\nfun_types = [2, 3]\nreplications = 2\n[algorithm]\nevaluation_budget = 5000\n"
+           "kind = [\"decomposition\", \"iterated-greedy\"]\ninitialization = \"neh\"\n"
+           "local_search = \"insertion\"\nlocal_search_probability = 0.05\ndestruction = 3\n"
+           "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta021\"\n";
+  };
+  std::map<std::string, std::map<std::string, std::string>> results;
+  for (const std::string name : {"serial", "parallel", "run_by_run"}) {
+    scratch.write(name + ".toml", plan(name));
+    if (name == "run_by_run") {
+      for (int run = 1; run <= 12; ++run) {
+        ASSERT_EQ(sweep({name + ".toml", "--runs", std::to_string(run)}).exit_status, 0);
+      }
+      ASSERT_EQ(sweep({name + ".toml", "--status"}).exit_status, 0);
+    } else {
+      const e2e::ProgramResult result = sweep({name + ".toml", "-j", name == "serial" ? "1" : "6"});
+      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    }
+    results[name] = results_of(scratch.path() / name);
+  }
+  EXPECT_EQ(results["parallel"], results["serial"]);
+  EXPECT_EQ(results["run_by_run"], results["serial"]);
+  // 2 instances x (2 types x 2 replications of the decomposition + 2 of the iterated greedy).
+  const std::string runs = results["serial"]["runs.csv"];
+  EXPECT_EQ(count_of(runs, "\n"), 1u + 12u) << runs;
+  EXPECT_EQ(count_of(runs, ",IG-makespan kind=iterated-greedy,"), 4u) << runs;
+  EXPECT_EQ(count_of(runs, ",5000,"), 12u) << runs;  // every run spent its budget exactly
+  EXPECT_TRUE(results["serial"].contains("ta021_IG-makespan_kind-iterated-greedy_R2.dat"));
+}
+
 TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
   scratch.write("plan.toml", mixed_plan("results"));
   ASSERT_EQ(sweep({"plan.toml", "--runs", "1"}).exit_status, 0);

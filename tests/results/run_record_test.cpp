@@ -86,7 +86,7 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
   const Case cases[] = {
       {"", {1, "no header line"}},
       {"run,instance\n1,ta021\n", {1, "no column 'jobs'"}},
-      {header + "1,2\n", {2, "expected 26 fields, found 2"}},
+      {header + "1,2\n", {2, "expected 28 fields, found 2"}},
       {header + bad_number, {2, "'2x' is not a value of column 'jobs'"}},
       {header + good.substr(0, good.size() - 1), {2, "truncated (no line end), row left out"}},
   };
