@@ -56,6 +56,13 @@ void check(std::string_view text, InstanceFormat format, const InstanceShape& sh
               .empty());
   require(again.processing_times == instance.processing_times);
   require(again.due_dates == instance.due_dates);
+  // Taillard's layout with its due dates, as the export writes it, reads back the same.
+  FlowshopInstance exported;
+  require(read_instance_text(format_taillard_instance(instance, 0, 0, 0, true),
+                             InstanceFormat::taillard, {}, std::nullopt, exported)
+              .empty());
+  require(exported.processing_times == instance.processing_times);
+  require(exported.due_dates == instance.due_dates);
 }
 
 }  // namespace

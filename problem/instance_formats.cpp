@@ -249,11 +249,6 @@ std::string read_taillard_instance(std::string_view text, std::optional<std::int
     return line_prefix(number) + problem;
   }
   const int header_line = number;
-  if (!due_date_seed) {
-    if (std::string problem = check_seed(header[2], "seed"); !problem.empty()) {
-      return line_prefix(header_line) + problem;
-    }
-  }
   if (!lines.next(line, number)) return "expected 'processing times :' (end of file)";
   if (!normalised(line).starts_with("processing times")) {
     return line_prefix(number) + "expected 'processing times :'";
@@ -273,13 +268,36 @@ std::string read_taillard_instance(std::string_view text, std::optional<std::int
       instance.processing_times[static_cast<std::size_t>(j) * shape.machines + k] = row[j];
     }
   }
+  // An instance of its own due dates, as karvo_sweep --export-instances writes one, names them in
+  // a last section.
   if (lines.next(line, number)) {
-    return line_prefix(number) + "unexpected text after the " + std::to_string(shape.machines) +
-           " lines of processing times (one instance per file)";
+    if (!normalised(line).starts_with("due dates")) {
+      return line_prefix(number) + "unexpected text after the " + std::to_string(shape.machines) +
+             " lines of processing times (one instance per file)";
+    }
+    if (due_date_seed) {
+      return line_prefix(number) + "a due-date seed does not apply: the file carries its due dates";
+    }
+    if (!lines.next(line, number)) return "expected a line of due dates (end of file)";
+    if (std::string problem =
+            parse_line(line, number, row, std::to_string(shape.jobs) + " due dates");
+        !problem.empty()) {
+      return problem;
+    }
+    if (lines.next(line, number)) {
+      return line_prefix(number) + "unexpected text after the due dates (one instance per file)";
+    }
+    instance.due_dates.assign(row.begin(), row.end());
+    if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
+    out = std::move(instance);
+    return {};
   }
   if (due_date_seed) {
     draw_due_dates(*due_date_seed, instance);
   } else {
+    if (std::string problem = check_seed(header[2], "seed"); !problem.empty()) {
+      return line_prefix(header_line) + problem;
+    }
     TaillardStream stream(header[2]);
     for (std::size_t draw = 0; draw < instance.processing_times.size(); ++draw) {
       stream.next_fraction();
@@ -289,6 +307,36 @@ std::string read_taillard_instance(std::string_view text, std::optional<std::int
   if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
   out = std::move(instance);
   return {};
+}
+
+std::string format_taillard_instance(const FlowshopInstance& instance, std::int32_t seed,
+                                     std::int64_t upper_bound, std::int64_t lower_bound,
+                                     bool with_due_dates) {
+  std::string text = std::string(taillard_header) + "\n";
+  const auto field = [&](std::int64_t value, int width) {
+    std::string number = std::to_string(value);
+    text += std::string(
+        static_cast<std::size_t>(std::max<int>(1, width - static_cast<int>(number.size()))), ' ');
+    text += number;
+  };
+  field(instance.job_count, 12);
+  field(instance.machine_count, 12);
+  field(seed, 12);
+  field(upper_bound, 12);
+  field(lower_bound, 12);
+  text += "\nprocessing times :\n";
+  for (std::int32_t k = 0; k < instance.machine_count; ++k) {
+    for (std::int32_t j = 0; j < instance.job_count; ++j) {
+      field(instance.processing_times[static_cast<std::size_t>(j) * instance.machine_count + k], 3);
+    }
+    text += '\n';
+  }
+  if (with_due_dates) {
+    text += "due dates :\n";
+    for (std::int32_t j = 0; j < instance.job_count; ++j) field(instance.due_dates[j], 0);
+    text += '\n';
+  }
+  return text;
 }
 
 std::string read_pairs_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,

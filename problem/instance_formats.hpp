@@ -28,9 +28,17 @@ std::string format_karvo_instance(const FlowshopInstance& instance);
 std::string read_karvo_instance(std::string_view text, const InstanceShape& shape,
                                 FlowshopInstance& out);
 
-// Reads Taillard's layout. The due dates continue his generator after the jobs * machines time
-// draws from the header's seed, or come from a fresh stream at `due_date_seed` when given. The
-// file's times are used as they stand.
+// The instance in Taillard's layout: his header with `seed` and the two bounds, one line per
+// machine of the jobs' times, and, `with_due_dates`, a last section "due dates :" with one line
+// of the n due dates (without it, a reader derives them from the seed).
+std::string format_taillard_instance(const FlowshopInstance& instance, std::int32_t seed,
+                                     std::int64_t upper_bound, std::int64_t lower_bound,
+                                     bool with_due_dates);
+
+// Reads Taillard's layout. The due dates come from a last section "due dates :" when the file
+// has one; otherwise they continue his generator after the jobs * machines time draws from the
+// header's seed, or come from a fresh stream at `due_date_seed` when given. The file's times are
+// used as they stand.
 std::string read_taillard_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
                                    FlowshopInstance& out);
 

@@ -13,6 +13,7 @@
 #include "core/diagnostics.hpp"
 #include "core/process_output.hpp"
 #include "results/plan_help.hpp"
+#include "sweep/instance_export.hpp"
 #include "sweep/results_folder.hpp"
 #include "sweep/run_numbers.hpp"
 #include "sweep/slurm_script.hpp"
@@ -34,7 +35,7 @@ constexpr const char* description =
     "for bad usage or a bad plan (nothing is run).";
 
 // What the command line asks for: one of these, or the sweep itself.
-enum class Mode { sweep, list, status, slurm };
+enum class Mode { sweep, list, status, slurm, export_instances };
 
 struct SweepCommand {
   std::string plan_path;
@@ -44,6 +45,7 @@ struct SweepCommand {
   std::vector<std::string> settings;  // --set SECTION.KEY=VALUE, in the order given
   int runs_per_task = 0;              // --runs-per-task; 0: the plan's cluster.runs_per_task
   bool missing = false;               // --slurm --missing
+  std::string export_folder;          // --export-instances
 };
 
 // The processors this process may run on (a cluster or taskset may allow fewer than the
@@ -77,6 +79,17 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
       "--slurm", [&] { command.mode = Mode::slurm; },
       "write a Slurm array script into the results folder and print the sbatch command that "
       "submits it");
+  CLI::Option* export_option =
+      app.add_option_function<std::string>(
+             "--export-instances",
+             [&](const std::string& folder) {
+               command.mode = Mode::export_instances;
+               command.export_folder = folder;
+             },
+             "write every instance of the plan, built-in ones included, with its due dates, into "
+             "DIR: <name>.dat in the project's layout, <name>.txt in Taillard's, and "
+             "instances.toml to read them back; run nothing")
+          ->type_name("DIR");
   CLI::Option* runs_option =
       app.add_option("--runs", runs,
                      "carry out (or, with --slurm, submit) only these runs, e.g. 7 "
@@ -101,14 +114,15 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
   CLI::Option* task = app.add_flag("--cluster-task", command.options.cluster_task,
                                    "run as one task of a cluster array, sharing the results "
                                    "folder with the other tasks");
-  for (CLI::Option* mode : {list, status, slurm}) {
-    for (CLI::Option* other : {list, status, slurm}) {
+  for (CLI::Option* mode : {list, status, slurm, export_option}) {
+    for (CLI::Option* other : {list, status, slurm, export_option}) {
       if (other != mode) mode->excludes(other);
     }
     for (CLI::Option* sweep_only : {workers, resume, task}) mode->excludes(sweep_only);
   }
   list->excludes(runs_option);
   status->excludes(runs_option);
+  export_option->excludes(runs_option);
   per_task->needs(slurm);
   missing->needs(slurm);
   try {
@@ -167,6 +181,8 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
       return write_slurm_script(
           plan, command.runs_per_task > 0 ? command.runs_per_task : plan.plan.cluster.runs_per_task,
           options.runs, command.missing, std::cout);
+    case Mode::export_instances:
+      return export_instances(plan, command.export_folder);
     case Mode::sweep:
       return carry_out_sweep(plan, options);
   }

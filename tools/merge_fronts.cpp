@@ -1,0 +1,143 @@
+// Writes the non-dominated union of the fronts of results folders, with a schedule behind every
+// point, one pair of files per instance: the reference fronts of Taillard's instances.
+//   build/release/tools/merge_fronts OUT RESULTS [RESULTS ...]
+// OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after comment
+// lines; OUT/<instance>.schedules the schedule of each point in the same order. Every schedule
+// is checked against its instance (a built-in Taillard instance) before it is kept.
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/atomic_file.hpp"
+#include "core/input_file.hpp"
+#include "core/process_output.hpp"
+#include "problem/sequence_objectives.hpp"
+#include "problem/taillard_generator.hpp"
+#include "problem/taillard_table.hpp"
+#include "results/front_file.hpp"
+#include "results/results_paths.hpp"
+#include "results/run_record.hpp"
+#include "results/schedule_file.hpp"
+
+using namespace karvo;
+
+namespace {
+
+struct Point {
+  FrontPoint objectives;
+  std::vector<std::int32_t> jobs;  // numbered from 1
+};
+
+// Adds the points of one folder's runs to `points`, by instance; false after saying why not.
+bool read_folder(const std::string& folder, std::map<std::string, std::vector<Point>>& points) {
+  const std::optional<std::string> table = read_file_or_report(runs_table_path(folder));
+  if (!table) return false;
+  std::vector<RunTableProblem> problems;
+  const std::vector<RunRecord> rows = parse_run_table(*table, problems);
+  for (const RunTableProblem& problem : problems) {
+    std::cerr << runs_table_path(folder) << ": line " << problem.line << ": " << problem.what
+              << std::endl;
+  }
+  bool sound = problems.empty();
+  for (const RunRecord& row : rows) {
+    if (row.schedules.name.empty()) continue;
+    const std::optional<std::string> front = read_file_or_report(in_folder(folder, row.front.name));
+    const std::optional<std::string> schedules =
+        read_file_or_report(in_folder(folder, row.schedules.name));
+    std::vector<FrontPoint> front_points;
+    std::vector<Schedule> schedule_lines;
+    if (!front || !schedules || !parse_front(*front, front_points).empty() ||
+        !parse_schedules(*schedules, schedule_lines).empty() ||
+        front_points.size() != schedule_lines.size()) {
+      std::cerr << in_folder(folder, row.schedules.name)
+                << ": not the schedules of its front; the run is left out" << std::endl;
+      sound = false;
+      continue;
+    }
+    for (const Schedule& schedule : schedule_lines) {
+      points[row.instance].push_back({{schedule.makespan, schedule.tardiness}, schedule.jobs});
+    }
+  }
+  return sound;
+}
+
+// The points no other weakly dominates, each once (the first schedule met), by rising makespan.
+std::vector<Point> nondominated(std::vector<Point> points) {
+  std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
+    return a.objectives.makespan != b.objectives.makespan
+               ? a.objectives.makespan < b.objectives.makespan
+               : a.objectives.tardiness < b.objectives.tardiness;
+  });
+  std::vector<Point> kept;
+  for (Point& point : points) {
+    if (kept.empty() || point.objectives.tardiness < kept.back().objectives.tardiness) {
+      kept.push_back(std::move(point));
+    }
+  }
+  return kept;
+}
+
+// Whether every schedule gives its point on the instance.
+bool checked(const std::string& instance, const std::vector<Point>& points) {
+  const TaillardEntry* entry = find_taillard(instance);
+  if (entry == nullptr) {
+    std::cerr << instance << ": not a built-in Taillard instance" << std::endl;
+    return false;
+  }
+  const FlowshopInstance data = generate_taillard_instance(*entry);
+  for (const Point& point : points) {
+    std::vector<std::int32_t> jobs;
+    for (const std::int32_t job : point.jobs) jobs.push_back(job - 1);
+    const SequenceObjectives objectives = sequence_objectives(data, jobs);
+    if (!is_schedule_of(data, point.jobs) || objectives.makespan != point.objectives.makespan ||
+        objectives.tardiness != point.objectives.tardiness) {
+      std::cerr << instance << ": a schedule does not give its point " << point.objectives.makespan
+                << " " << point.objectives.tardiness << std::endl;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  prepare_process_output();
+  if (argc < 3) {
+    std::cerr << "usage: merge_fronts OUT RESULTS [RESULTS ...]" << std::endl;
+    return 2;
+  }
+  const std::string out = argv[1];
+  std::map<std::string, std::vector<Point>> points;
+  bool sound = true;
+  for (int i = 2; i < argc; ++i) sound &= read_folder(argv[i], points);
+  std::filesystem::create_directories(out);
+  for (auto& [instance, all] : points) {
+    const std::vector<Point> front = nondominated(std::move(all));
+    if (!checked(instance, front)) {
+      sound = false;
+      continue;
+    }
+    std::string dat = "# " + instance +
+                      ": reference front of the makespan and the maximum "
+                      "tardiness, the non-dominated union of the runs of the plan\n"
+                      "# plans/reference_fronts.toml (see docs/reference-fronts.md); " +
+                      std::to_string(front.size()) + " points, makespan tardiness\n";
+    std::string schedules;
+    for (const Point& point : front) {
+      dat += std::to_string(point.objectives.makespan) + " " +
+             std::to_string(point.objectives.tardiness) + "\n";
+      std::vector<std::int32_t> jobs;
+      for (const std::int32_t job : point.jobs) jobs.push_back(job - 1);
+      append_schedule_line(schedules, static_cast<std::int32_t>(point.objectives.makespan),
+                           static_cast<std::int32_t>(point.objectives.tardiness), jobs);
+    }
+    sound &= write_file_or_report(out + "/" + instance + ".dat", dat, Replacing::the_name);
+    sound &=
+        write_file_or_report(out + "/" + instance + ".schedules", schedules, Replacing::the_name);
+  }
+  return sound ? 0 : 1;
+}
