@@ -126,6 +126,10 @@ RunningProgram::RunningProgram(const fs::path& program, const fs::path& working_
       const rlimit limit{*options.file_size_limit, *options.file_size_limit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
+    if (options.address_space_limit) {
+      const rlimit limit{*options.address_space_limit, *options.address_space_limit};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+    }
     ::execve(program_name.c_str(), argv.data(), envp.data());
     _exit(127);
   }

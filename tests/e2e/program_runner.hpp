@@ -31,9 +31,10 @@ struct RunOptions {
   std::vector<std::string> arguments;    // after the program's name
   std::vector<std::string> environment;  // "NAME=value", added to the test's own
   Output output = Output::captured;
-  int output_descriptor = -1;                    // with Output::descriptor
-  int input_descriptor = -1;                     // standard input; /dev/null when -1
-  std::optional<unsigned long> file_size_limit;  // bytes, as `ulimit -f` sets it
+  int output_descriptor = -1;                        // with Output::descriptor
+  int input_descriptor = -1;                         // standard input; /dev/null when -1
+  std::optional<unsigned long> file_size_limit;      // bytes, as `ulimit -f` sets it
+  std::optional<unsigned long> address_space_limit;  // bytes, as `ulimit -v` sets it
 };
 
 // A program started in a working directory, with standard error (and, when captured, standard

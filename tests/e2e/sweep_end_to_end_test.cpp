@@ -11,8 +11,11 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -417,6 +420,102 @@ TEST_F(SweepProgram, TheMemeticOptionsAndTheIteratedGreedyGiveTheSameBytesHoweve
   EXPECT_EQ(count_of(runs, ",IG-makespan kind=iterated-greedy,"), 4u) << runs;
   EXPECT_EQ(count_of(runs, ",5000,"), 12u) << runs;  // every run spent its budget exactly
   EXPECT_TRUE(results["serial"].contains("ta021_IG-makespan_kind-iterated-greedy_R2.dat"));
+}
+
+// Out of memory is the documented line and exit status 1, never a signal, wherever the memory
+// runs out. (Memory as the sanitizers' runtime reserves it cannot be limited so.)
+TEST_F(SweepProgram, OutOfMemoryIsOneLineAndExitStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime needs more address space than the limit leaves";
+#endif
+  scratch.write("plan.toml",
+                "[experiment]\nresults = \"r\"\npopulation_sizes = [1000]\nreplications = 2\n"
+                "[algorithm]\nevaluation_budget = 20000\n[[instance]]\ntaillard = \"ta111\"\n");
+  int out_of_memory = 0;
+  for (const unsigned long megabytes : {10ul, 12ul, 14ul, 16ul}) {
+    fs::remove_all(scratch.path() / "r");
+    e2e::RunOptions options;
+    options.arguments = {"plan.toml", "-j", "1"};
+    options.address_space_limit = megabytes << 20;
+    const e2e::ProgramResult result = e2e::run_program_with(sweep_program, scratch.path(), options);
+    EXPECT_LT(result.exit_status, 2) << megabytes << " MB: " << result.standard_error;
+    if (result.exit_status == 1) {
+      EXPECT_EQ(result.standard_error, "out of memory: the experiment stopped\n") << megabytes;
+      ++out_of_memory;
+    }
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit made the sweep run out of memory";
+}
+
+// Waits until the process `pid` has stopped (state T in /proc).
+void wait_until_stopped(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T') return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ADD_FAILURE() << "process " << pid << " did not stop";
+}
+
+// A sweep held still at a rename of its own, by a preloaded library, while another program runs:
+// the races of two sweeps on a new folder and of --status at the end of a sweep, made certain.
+class HeldSweep {
+ public:
+  HeldSweep(const fs::path& directory, const std::string& plan, const std::string& rename_of) {
+    e2e::RunOptions options;
+    options.arguments = {plan, "-j", "1"};
+    options.environment = {"LD_PRELOAD=" + std::string(KARVO_STOP_AT_RENAME_LIBRARY),
+                           "KARVO_STOP_AT_RENAME=" + rename_of, "KARVO_STOP_WITH=SIGSTOP"};
+    program_.emplace(sweep_program, directory, options);
+    wait_until_stopped(program_->pid());
+  }
+  e2e::ProgramResult let_go() {
+    ::kill(program_->pid(), SIGCONT);
+    return program_->finish();
+  }
+
+ private:
+  std::optional<e2e::RunningProgram> program_;
+};
+
+// The lock comes before any file: a second plan started on a new folder while the first writes
+// its plan.toml is refused, and the folder records the first plan, whose results it holds.
+TEST_F(SweepProgram, TwoPlansStartedTogetherOnANewFolderLeaveOneAndItsOwnPlan) {
+  scratch.write("a.toml", mixed_plan("shared", "[2]", 2000));
+  scratch.write("b.toml", mixed_plan("shared", "[3]", 2000));
+  HeldSweep first(scratch.path(), "a.toml", "shared/plan.toml");
+  const e2e::ProgramResult second = sweep({"b.toml"});
+  EXPECT_EQ(second.exit_status, 2);
+  EXPECT_EQ(second.standard_error,
+            "shared/.lock: another karvo_sweep is working on this results folder\n");
+  EXPECT_EQ(first.let_go().exit_status, 0);
+  EXPECT_NE(read_text_file(scratch.path() / "shared/plan.toml").find("fun_types = [2]\n"),
+            std::string::npos);
+  EXPECT_EQ(sweep({"b.toml", "--status"}).exit_status, 2);
+  EXPECT_EQ(sweep({"a.toml", "--status"}).exit_status, 0);
+}
+
+// --status shares the lock: at the very end of a sweep, when runs.csv is being replaced, it waits
+// for the sweep, says so, and then reports every run done, runs.csv whole.
+TEST_F(SweepProgram, StatusAtTheEndOfASweepWaitsForIt) {
+  scratch.write("plan.toml", mixed_plan("results", "[2]", 2000));
+  HeldSweep ending(scratch.path(), "plan.toml", "results/runs.csv");
+  e2e::RunOptions options;
+  options.arguments = {"plan.toml", "--status"};
+  e2e::RunningProgram status(sweep_program, scratch.path(), options);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(ending.let_go().exit_status, 0);
+  const e2e::ProgramResult said = status.finish();
+  EXPECT_EQ(said.exit_status, 0) << said.standard_error;
+  EXPECT_EQ(said.standard_output, "results: 6 runs, 6 done, 0 missing, 0 failed\n");
+  EXPECT_NE(said.standard_error.find("another karvo_sweep is working on this results folder; "
+                                     "waiting at most 30 s"),
+            std::string::npos)
+      << said.standard_error;
+  EXPECT_EQ(count_of(read_text_file(scratch.path() / "results/runs.csv"), "\n"), 7u);
 }
 
 TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {
