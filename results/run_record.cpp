@@ -321,9 +321,4 @@ bool write_run_record(const std::string& results, const RunRecord& record) {
                               Replacing::the_name);
 }
 
-bool write_run_table(const std::string& results, const std::string& rows) {
-  return write_file_or_report(runs_table_path(results), run_table_header() + rows,
-                              Replacing::the_name);
-}
-
 }  // namespace karvo

@@ -102,9 +102,8 @@ struct RecordLookup {
 };
 RecordLookup read_run_record(const std::string& results, const std::string& front, int number);
 
-// Writes the record file of a finished run, or runs.csv from rows of run_table_row; a failure
-// is reported and counted. Returns whether the file was written.
+// Writes the record file of a finished run; a failure is reported and counted. Returns whether
+// the file was written.
 bool write_run_record(const std::string& results, const RunRecord& record);
-bool write_run_table(const std::string& results, const std::string& rows);
 
 }  // namespace karvo

@@ -138,12 +138,12 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
 }
 
 int print_list(const SweepPlan& plan) {
-  for (const SweepRun& run : list_sweep_runs(plan)) {
+  for_each_sweep_run(plan, [&](const SweepRun& run) {
     const RunDescription& d = run.description;
     std::cout << run.number << '\t' << printable(plan.instances[run.instance].name) << '\t'
               << fun_type_number(d.fun_type) << '\t' << d.population_size << '\t' << d.replication
               << '\t' << printable(run_file(plan, run.files.front)) << '\n';
-  }
+  });
   return 0;
 }
 
@@ -165,8 +165,7 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
   SweepOptions options = command.options;
   if (command.runs) {
     std::string problem;
-    options.runs =
-        parse_run_numbers(*command.runs, static_cast<int>(list_sweep_runs(plan).size()), problem);
+    options.runs = parse_run_numbers(*command.runs, run_count(plan), problem);
     if (!problem.empty()) {
       std::cerr << "karvo_sweep: " << problem << '\n';
       return 2;

@@ -131,7 +131,7 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
 }
 
 // How many runs the plan has, counted from its values alone.
-std::int64_t run_count(const Plan& plan) {
+std::int64_t planned_run_count(const Plan& plan) {
   std::int64_t instances = 0;
   for (const InstanceEntry& entry : plan.instances) {
     instances += entry.taillard.empty()
@@ -174,7 +174,7 @@ std::string generated_weights_text(int count) {
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   SweepPlan sweep;
   sweep.plan = std::move(plan);
-  if (const std::int64_t runs = run_count(sweep.plan); runs > max_plan_runs) {
+  if (const std::int64_t runs = planned_run_count(sweep.plan); runs > max_plan_runs) {
     problems.at(place_of(sweep.plan, ""), "the plan has " + std::to_string(runs) +
                                               " runs; a plan may have at most " +
                                               std::to_string(max_plan_runs));

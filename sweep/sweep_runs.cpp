@@ -69,6 +69,12 @@ void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const Sw
   }
 }
 
+int run_count(const SweepPlan& plan) {
+  int count = 0;
+  for_each_sweep_run(plan, [&](const SweepRun&) { ++count; });
+  return count;
+}
+
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan) {
   std::vector<SweepRun> runs;
   for_each_sweep_run(plan, [&](const SweepRun& run) { runs.push_back(run); });

@@ -27,6 +27,9 @@ struct SweepRun {
 // memory.
 void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const SweepRun&)>& take);
 
+// How many runs the plan has.
+int run_count(const SweepPlan& plan);
+
 // The same runs, all of them.
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
 

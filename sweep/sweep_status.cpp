@@ -1,5 +1,8 @@
 #include "sweep/sweep_status.hpp"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -36,26 +39,33 @@ Standing state_of(const SweepPlan& plan, const SweepRun& run, RunRecord* done) {
   return Standing::done;
 }
 
-// Goes over the runs of the plan once: the state of each, and runs.csv and the time logs from
-// the records of those done.
+// Goes over the runs of the plan once: the state of each, and, when `rows` is open, runs.csv
+// written into it row by row, so that a plan of many runs takes little memory; the time logs
+// from the records of those done.
 struct Assembly {
   std::vector<int> done;
   std::vector<int> missing;
   std::vector<int> failed;
-  std::string rows;
   std::map<std::string, std::string> time_logs;  // by file, relative to the results folder
+  bool rows_written = true;
 };
 
-Assembly assemble(const SweepPlan& plan) {
+Assembly assemble(const SweepPlan& plan, std::FILE* rows) {
   Assembly assembly;
   const bool logs = plan.algorithm().time_log && plan.plan.fronts == FrontNaming::by_run;
+  const auto write = [&](const std::string& text) {
+    if (rows != nullptr && std::fwrite(text.data(), 1, text.size(), rows) != text.size()) {
+      assembly.rows_written = false;
+    }
+  };
+  write(run_table_header());
   for_each_sweep_run(plan, [&](const SweepRun& run) {
     RunRecord record;
     switch (state_of(plan, run, &record)) {
       case Standing::done:
         assembly.done.push_back(run.number);
         record.run = run.number;
-        assembly.rows += run_table_row(record);
+        write(run_table_row(record));
         if (logs) assembly.time_logs[run.files.time_log] += time_log_line(record.wall_seconds);
         return;
       case Standing::missing:
@@ -71,12 +81,29 @@ Assembly assemble(const SweepPlan& plan) {
   return assembly;
 }
 
-bool write_assembly(const SweepPlan& plan, const Assembly& assembly) {
-  bool written = write_run_table(plan.results(), assembly.rows);
-  for (const auto& [file, lines] : assembly.time_logs) {
-    written &= write_file_or_report(run_file(plan, file), lines, Replacing::the_name);
+// Assembles runs.csv through a temporary file and a rename, and writes the time logs.
+Assembly assemble_and_write(const SweepPlan& plan) {
+  const std::string table = runs_table_path(plan.results());
+  std::string temporary;
+  std::string problem = create_temporary_beside(table, temporary, Replacing::the_name);
+  std::FILE* rows = problem.empty() ? std::fopen(temporary.c_str(), "w") : nullptr;
+  Assembly assembly = assemble(plan, rows);
+  if (rows != nullptr) {
+    const bool closed = std::fclose(rows) == 0;
+    problem = assembly.rows_written && closed
+                  ? commit_temporary(temporary, table, Replacing::the_name)
+                  : "cannot write: " + std::string(std::strerror(errno));
+  } else if (problem.empty()) {
+    problem = "cannot write: " + std::string(std::strerror(errno));
   }
-  return written;
+  if (!problem.empty()) {
+    if (!temporary.empty()) std::remove(temporary.c_str());
+    report_problem(table, problem);
+  }
+  for (const auto& [file, lines] : assembly.time_logs) {
+    write_file_or_report(run_file(plan, file), lines, Replacing::the_name);
+  }
+  return assembly;
 }
 
 }  // namespace
@@ -89,12 +116,13 @@ std::vector<int> unfinished_runs(const SweepPlan& plan, const std::vector<SweepR
   return numbers;
 }
 
-bool assemble_results(const SweepPlan& plan) {
-  return write_assembly(plan, assemble(plan));
+void assemble_results(const SweepPlan& plan) {
+  assemble_and_write(plan);
 }
 
 int report_sweep_status(const SweepPlan& plan) {
-  const Assembly assembly = assemble(plan);
+  const Assembly assembly = std::filesystem::is_directory(plan.results()) ? assemble_and_write(plan)
+                                                                          : assemble(plan, nullptr);
   const std::size_t runs = assembly.done.size() + assembly.missing.size() + assembly.failed.size();
   std::cout << printable(plan.results()) << ": " << runs << " runs, " << assembly.done.size()
             << " done, " << assembly.missing.size() << " missing, " << assembly.failed.size()
@@ -103,7 +131,6 @@ int report_sweep_status(const SweepPlan& plan) {
     std::cout << "missing: " << run_number_ranges(assembly.missing) << '\n';
   if (!assembly.failed.empty())
     std::cout << "failed: " << run_number_ranges(assembly.failed) << '\n';
-  if (std::filesystem::is_directory(plan.results())) write_assembly(plan, assembly);
   return assembly.missing.empty() && assembly.failed.empty() ? 0 : 1;
 }
 

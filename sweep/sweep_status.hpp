@@ -13,9 +13,9 @@ std::vector<int> unfinished_runs(const SweepPlan& plan, const std::vector<SweepR
 
 // Writes runs.csv from the records of the finished runs, in run order and numbered as the plan
 // numbers them now; with by-run names also each time log, one line per finished run from its
-// record, so that a log never holds a run twice nor misses one. Returns whether every file was
-// written.
-bool assemble_results(const SweepPlan& plan);
+// record, so that a log never holds a run twice nor misses one. A file that cannot be written is
+// reported.
+void assemble_results(const SweepPlan& plan);
 
 // What --status prints: how many runs are done, missing and failed, and which; then it
 // assembles the results. Returns 0 when every run is done, 1 otherwise.
