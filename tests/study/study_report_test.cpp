@@ -20,11 +20,17 @@ namespace fs = std::filesystem;
 
 const fs::path fixture = fs::path(KARVO_SOURCE_DIR) / "tests/study/fixtures/study";
 
-// A copy of the fixture results folder in a temporary directory.
+// A copy of the fixture results folder in a temporary directory, with the instance file its
+// plan names where the sweep read it (relative to the working directory).
 struct FixtureCopy {
   TemporaryDirectory dir;
   fs::path results = dir.path() / "study";
-  FixtureCopy() { fs::copy(fixture, results, fs::copy_options::recursive); }
+  FixtureCopy() {
+    fs::copy(fixture, results, fs::copy_options::recursive);
+    fs::create_directory(dir.path() / "instances");
+    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "experiment/instances/20job20machine_instance.dat",
+                  dir.path() / "instances/20job20machine_instance.dat");
+  }
 };
 
 struct Outcome {
@@ -74,11 +80,12 @@ TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
   EXPECT_NE(outcome.out.find("ta051 (?)"), std::string::npos);  // uncertain best-known value
   EXPECT_NE(outcome.out.find("hypervolume reference point (1.1, 1.1)"), std::string::npos);
   const fs::path reports = copy.results / "reports";
-  // 24 runs: eight indicators for Taillard's two instances, six for the file instance.
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 6);
-  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 6));
-  // One pair per instance and indicator with a direction (seven, five for shipped20).
-  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 5);
+  // 24 runs: eight indicators for Taillard's two instances, seven for the file instance (no
+  // best-known makespan, but the lower bound of its data).
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 7);
+  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 7));
+  // One pair per instance and indicator with a direction (seven, six for shipped20).
+  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 6);
   const std::string latex = read_text_file(reports / "table_hypervolume.tex");
   EXPECT_NE(latex.find("\\toprule"), std::string::npos);
   EXPECT_EQ(count_of(latex, "\\textbf{"), instances.size());
@@ -127,7 +134,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   const fs::path reports = results / "reports";
   EXPECT_TRUE(fs::exists(reports / "index.html"));
   EXPECT_TRUE(fs::exists(reports / "eaf_ta021.png"));
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 6);
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 7);
 }
 
 TEST(StudyReport, OneReplicationGivesNoTestSaidOnce) {
@@ -229,7 +236,7 @@ TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
                   copy.dir.path()),
       0);
   EXPECT_EQ(read_text_file(copy.dir.path() / "read.txt"),
-            "(176, 10) float64 bool bool 3 (44, 12)\n");
+            "(184, 10) float64 bool bool 3 (46, 12)\n");
 }
 
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
