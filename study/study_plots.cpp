@@ -211,6 +211,14 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
   if (curves.empty()) return;
   std::string bands;
   std::string lines;
+  std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
+  std::int64_t most = 0;
+  for (const AnytimeCurve& curve : curves) {
+    for (const AnytimePoint& point : curve.points) {
+      fewest = std::min(fewest, point.evaluations);
+      most = std::max(most, point.evaluations);
+    }
+  }
   for (const AnytimeCurve& curve : curves) {
     const std::string block = "$anytime_" + std::to_string(curve.configuration + 1);
     out << block << " << EOD\n";
@@ -232,6 +240,10 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
                          study.instances[instance])
        << "\nset xlabel 'evaluations'\nset ylabel 'hypervolume'\nset logscale x\nset grid\n"
        << "set yrange [0:*]\nset offsets graph 0.04, graph 0.04, graph 0.05, 0\n"
+       // One evaluation count alone gives gnuplot no range of its own.
+       << (fewest == most ? "set xrange [" + number(std::max<std::int64_t>(1, fewest) / 2.0) + ":" +
+                                number(std::max<std::int64_t>(1, fewest) * 2.0) + "]\n"
+                          : std::string())
        << "set key bottom right box opaque\n"
        << bands << lines << "\n";
   const std::string name = "anytime_" + study.instances[instance];
