@@ -9,6 +9,8 @@ cd "$source_dir"
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "${KARVO_BUILD_JOBS:-4}" >/dev/null
+cmake --build build/fuzz -j "${KARVO_BUILD_JOBS:-4}" \
+  --target fuzz_point_sets fuzz_front_listing fuzz_bounds_file >/dev/null
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/karvo_fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -16,7 +18,7 @@ trap 'rm -rf "$work"' EXIT
 # All targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
 # 4096 bytes leave room for weights files of more than 1000 vectors.
 pids=()
-targets=(instance weights instance_formats)
+targets=(instance weights instance_formats point_sets front_listing bounds_file)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   build/fuzz/fuzz/fuzz_$target -runs="$executions" -max_len=4096 \
