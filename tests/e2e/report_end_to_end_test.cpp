@@ -537,6 +537,19 @@ std::vector<StudyCase> study_cases() {
          }
        },
        true},
+      {"InstanceDataNotThoseRecorded",
+       [](const fs::path& work) {
+         std::string plan = read_text_file(work / "results/small/plan.toml");
+         const std::size_t checksum = plan.find("checksum = \"") + 12;
+         plan.replace(checksum, 16, "0123456789abcdef");
+         write_text_file(work / "results/small/plan.toml", plan);
+       },
+       {small},
+       1,
+       {"ta001: its data are not those the results folder's plan.toml records; instance ta001 "
+        "has no lower bound and its schedules are not checked",
+        no_pictures},
+       "1 results folder, 2 runs"},
       {"ReferenceForAnInstanceWithControlBytes",
        nothing(),
        {small, "--reference", "ta\x1b[2J=ref.dat"},
