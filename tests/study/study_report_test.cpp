@@ -169,6 +169,18 @@ TEST(StudyReport, OptionsReferenceFileAndUsageErrors) {
   EXPECT_NE(given.out.find("ta021_reference.dat"), std::string::npos);
   EXPECT_NE(given.out.find("2200, 0"), std::string::npos);  // ideal point of the given set
   EXPECT_NE(given.out.find("(1.5, 1.5)"), std::string::npos);
+  EXPECT_EQ(given.out.find("is dominated by the study's fronts"), std::string::npos);
+  // A reference set the study's fronts beat is said to be so, once per instance.
+  const fs::path weak =
+      copy.dir.write("weak.dat", "# far from the fronts\n4600, 3000\n4700 2900\n");
+  const Outcome dominated = run_report(
+      copy.dir, copy.results.string() + " --no-plots --reference ta051=" + weak.string() +
+                    " --reference ta021=" + reference.string());
+  EXPECT_EQ(dominated.status, 0) << dominated.err;
+  EXPECT_EQ(count_of(dominated.out, "is dominated by the study's fronts"), 1u);
+  EXPECT_NE(dominated.out.find("ta051: the given reference set " + weak.string() +
+                               " is dominated by the study's fronts"),
+            std::string::npos);
   struct Case {
     std::string arguments;
     int status;
