@@ -1,6 +1,7 @@
 #include "study/study_tables.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <iomanip>
@@ -205,7 +206,7 @@ void write_bounds(std::ostream& out, const Study& study, const StudyAnalysis& an
 
 // The notes every form of the report carries: dominated reference sets, tests that cannot
 // reach significance, no Friedman test.
-std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& analysis) {
+std::vector<std::string> study_notes(const StudyAnalysis& analysis) {
   std::vector<std::string> notes;
   for (const InstanceReference& reference : analysis.references) {
     if (reference.dominated_by_study) {
@@ -225,7 +226,6 @@ std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& an
                     format_number(p, 3) + ", so no difference between such samples is marked.");
   }
   if (!analysis.no_ranking_reason.empty()) notes.push_back(analysis.no_ranking_reason);
-  (void)study;
   return notes;
 }
 
@@ -290,7 +290,7 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
     out << '\n';
   }
   out << std::right;
-  for (const std::string& note : study_notes(study, analysis)) out << '\n' << note << '\n';
+  for (const std::string& note : study_notes(analysis)) out << '\n' << note << '\n';
   for (const RankingTest& ranking : analysis.rankings) {
     out << "\nFriedman test on the per-instance medians of "
         << indicator_list[ranking.indicator].name << " (" << ranking.instances.size()
@@ -700,7 +700,7 @@ std::string index_html(const Study& study, const StudyAnalysis& analysis,
   std::ostringstream bounds;
   write_bounds(bounds, study, analysis, options);
   out << html_escape(bounds.str()) << "</pre>\n";
-  const std::vector<std::string> notes = study_notes(study, analysis);
+  const std::vector<std::string> notes = study_notes(analysis);
   for (const std::string& note : notes)
     out << "<p class=\"note\">" << html_escape(note) << "</p>\n";
   out << "<h2 id=\"summary\">Summary tables</h2>\n";
