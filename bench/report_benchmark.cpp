@@ -1,6 +1,7 @@
 // Speed of the study report: the indicators of one front against its reference set, the
 // attainment surfaces of one instance and configuration, and the whole report of a study of
-// 50 instances x 3 configurations x 10 replications (1500 runs), with and without its pictures.
+// 50 instances x 3 configurations x 10 replications (1500 runs), with and without its pictures,
+// and with and without 3 configurations of another program's fronts imported beside them.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -66,7 +67,9 @@ BENCHMARK(BM_AttainmentSurfaces)
     ->Complexity(benchmark::oNLogN);
 
 // A results folder as karvo_sweep writes it: 50 instances, Fun_type 1, 2, 3, population 100,
-// 10 replications, fronts of 20 to 60 points.
+// 10 replications, fronts of 20 to 60 points; and beside it three directories of another
+// program's fronts of the same instances and replications, one file per run ("x, y" lines
+// with decimals).
 class SyntheticStudy {
  public:
   SyntheticStudy() {
@@ -107,17 +110,39 @@ class SyntheticStudy {
     }
     std::ofstream(folder_ / "runs.csv") << manifest.str();
     std::ofstream(folder_ / "plan.toml")
-        << "taillard = [\"ta001-ta050\"]\n[experiment]\nfun_types = [1, 2, 3]\n"
-           "population_sizes = [100]\nreplications = 10\n";
+        << "[experiment]\nfun_types = [1, 2, 3]\npopulation_sizes = [100]\nreplications = 10\n"
+           "[[instance]]\ntaillard = \"ta001-ta050\"\n";
+    for (int tool = 1; tool <= 3; ++tool) {
+      const fs::path directory =
+          folder_.parent_path() / (folder_.filename().string() + "_tool" + std::to_string(tool));
+      fs::create_directory(directory);
+      imported_.push_back(directory);
+      for (int i = 1; i <= 50; ++i) {
+        char instance[8];
+        std::snprintf(instance, sizeof instance, "ta%03d", i);
+        for (int replication = 1; replication <= 10; ++replication) {
+          std::ofstream out(directory /
+                            (std::string(instance) + "_R" + std::to_string(replication) + ".txt"));
+          out << "# makespan, tardiness\n";
+          for (const Point2D& p :
+               curve_front(random, static_cast<std::size_t>(size(random)), 0.015 * tool)) {
+            out << 1000 + 1000 * p.x << ", " << 1000 * p.y << '\n';
+          }
+        }
+      }
+    }
   }
   ~SyntheticStudy() {
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
+    for (const fs::path& directory : imported_) fs::remove_all(directory, ignored);
   }
   const fs::path& folder() const { return folder_; }
+  const std::vector<fs::path>& imported() const { return imported_; }
 
  private:
   fs::path folder_;
+  std::vector<fs::path> imported_;
 };
 
 void BM_WholeStudyReport(benchmark::State& state) {
@@ -126,6 +151,11 @@ void BM_WholeStudyReport(benchmark::State& state) {
   command.options.folders = {study.folder()};
   command.options.eaf_diff = std::array<std::string, 2>{"F1_P100", "F3_P100"};
   command.plots = state.range(0) != 0;
+  if (state.range(1) != 0) {
+    for (std::size_t t = 0; t < study.imported().size(); ++t) {
+      command.options.imports.push_back({"tool" + std::to_string(t + 1), study.imported()[t]});
+    }
+  }
   for (auto _ : state) {
     std::ostringstream out;
     make_study_report(command, out);
@@ -133,9 +163,8 @@ void BM_WholeStudyReport(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WholeStudyReport)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("pictures")
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"pictures", "imports"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

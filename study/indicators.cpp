@@ -23,21 +23,20 @@ std::optional<double> point_count(const IndicatorInputs& run) {
 
 std::optional<double> best_makespan_value(const IndicatorInputs& run) {
   if (!run.best) return std::nullopt;
-  return static_cast<double>(run.best->makespan);
+  return run.best->x;
 }
 
 std::optional<double> best_tardiness_value(const IndicatorInputs& run) {
   if (!run.best) return std::nullopt;
-  return static_cast<double>(run.best->tardiness);
+  return run.best->y;
 }
 
 namespace {
 
 // The best makespan above `bound`, in percent of it.
-std::optional<double> gap_to(const IndicatorInputs& run, int bound) {
-  if (!run.best || run.taillard == nullptr) return std::nullopt;
-  const double makespan = static_cast<double>(run.best->makespan);
-  return 100.0 * (makespan - bound) / bound;
+std::optional<double> gap_to(const IndicatorInputs& run, double bound) {
+  if (!run.best || bound <= 0.0) return std::nullopt;
+  return 100.0 * (run.best->x - bound) / bound;
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ std::optional<double> gap_to_best_known(const IndicatorInputs& run) {
 }
 
 std::optional<double> gap_to_lower_bound(const IndicatorInputs& run) {
-  return run.taillard != nullptr ? gap_to(run, run.taillard->lower_bound) : std::nullopt;
+  return run.lower_bound ? gap_to(run, *run.lower_bound) : std::nullopt;
 }
 
 std::optional<std::size_t> indicator_index(std::string_view name) {

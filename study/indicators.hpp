@@ -22,13 +22,13 @@ enum class Better { lower, higher, neither };
 enum class IndicatorUse {
   quality,  // of the front against the reference set: summary tables, best marks, Friedman's test
   front,    // a fact of the front itself: summaries and boxplots
-  gap,      // a gap to a published bound (Taillard's instances only): the gap table
+  gap,      // a gap to a bound of the makespan: the gap table
 };
 
 // What a run's indicators are computed from.
 struct IndicatorInputs {
-  std::span<const FrontPoint> front;  // as read
-  std::optional<FrontPoint> best;     // the front's ideal point; none for an empty front
+  std::span<const Point2D> front;  // as read: (makespan, tardiness)
+  std::optional<Point2D> best;     // the front's ideal point; none for an empty front
   // The front and the reference set normalised by the instance's bounds; `normalised` is false
   // when the instance has no bounds (no point at all).
   bool normalised = false;
@@ -36,6 +36,9 @@ struct IndicatorInputs {
   std::span<const Point2D> normalised_reference;
   double hv_reference = 1.1;                // the hypervolume's reference point, both objectives
   const TaillardEntry* taillard = nullptr;  // the published bounds, for ta001 .. ta120
+  // The instance's lower bound on the makespan: Taillard's bound computed from its data, or the
+  // published one where that is higher; none when the instance's data could not be read.
+  std::optional<double> lower_bound;
 };
 
 std::optional<double> hypervolume_value(const IndicatorInputs& run);
@@ -47,22 +50,29 @@ std::optional<double> best_tardiness_value(const IndicatorInputs& run);
 std::optional<double> gap_to_best_known(const IndicatorInputs& run);
 std::optional<double> gap_to_lower_bound(const IndicatorInputs& run);
 
+// Whether an indicator's axis may go below 0.
+enum class Sign { any, never_negative };
+
 struct IndicatorInfo {
   std::string_view name;  // the column and file name
   Better better;
   IndicatorUse use;
-  std::optional<double> (*value)(const IndicatorInputs&);  // none where it has no value
+  Sign sign;  // never_negative: the pictures' axes start at 0
+  // None where it has no value; a value that is not finite is taken as none.
+  std::optional<double> (*value)(const IndicatorInputs&);
 };
 
 inline constexpr std::array<IndicatorInfo, 8> indicator_list{{
-    {"hypervolume", Better::higher, IndicatorUse::quality, hypervolume_value},
-    {"igd_plus", Better::lower, IndicatorUse::quality, igd_plus_value},
-    {"epsilon_additive", Better::lower, IndicatorUse::quality, additive_epsilon_value},
-    {"points", Better::neither, IndicatorUse::front, point_count},
-    {"best_makespan", Better::lower, IndicatorUse::front, best_makespan_value},
-    {"best_tardiness", Better::lower, IndicatorUse::front, best_tardiness_value},
-    {"gap_best_known_percent", Better::lower, IndicatorUse::gap, gap_to_best_known},
-    {"gap_lower_bound_percent", Better::lower, IndicatorUse::gap, gap_to_lower_bound},
+    {"hypervolume", Better::higher, IndicatorUse::quality, Sign::never_negative, hypervolume_value},
+    {"igd_plus", Better::lower, IndicatorUse::quality, Sign::never_negative, igd_plus_value},
+    {"epsilon_additive", Better::lower, IndicatorUse::quality, Sign::any, additive_epsilon_value},
+    {"points", Better::neither, IndicatorUse::front, Sign::never_negative, point_count},
+    {"best_makespan", Better::lower, IndicatorUse::front, Sign::any, best_makespan_value},
+    {"best_tardiness", Better::lower, IndicatorUse::front, Sign::never_negative,
+     best_tardiness_value},
+    {"gap_best_known_percent", Better::lower, IndicatorUse::gap, Sign::any, gap_to_best_known},
+    {"gap_lower_bound_percent", Better::lower, IndicatorUse::gap, Sign::never_negative,
+     gap_to_lower_bound},
 }};
 inline constexpr std::size_t indicator_count = indicator_list.size();
 

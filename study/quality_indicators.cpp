@@ -8,35 +8,53 @@ namespace karvo {
 
 namespace {
 
-double scale(std::int64_t value, std::int64_t ideal, std::int64_t nadir) {
-  const double range = nadir > ideal ? static_cast<double>(nadir - ideal) : 1.0;
-  return static_cast<double>(value - ideal) / range;
+double scale(double value, double ideal, double nadir) {
+  const double range = nadir > ideal ? nadir - ideal : 1.0;
+  return (value - ideal) / range;
 }
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set) {
+std::vector<Point2D> as_points(std::span<const FrontPoint> points) {
+  std::vector<Point2D> converted;
+  converted.reserve(points.size());
+  for (const FrontPoint& point : points) {
+    converted.push_back(
+        {static_cast<double>(point.makespan), static_cast<double>(point.tardiness)});
+  }
+  return converted;
+}
+
+NormalisationBounds bounds_of(std::span<const Point2D> reference_set) {
   NormalisationBounds bounds{reference_set.front(), reference_set.front()};
-  for (const FrontPoint& point : reference_set) {
-    bounds.ideal.makespan = std::min(bounds.ideal.makespan, point.makespan);
-    bounds.ideal.tardiness = std::min(bounds.ideal.tardiness, point.tardiness);
-    bounds.nadir.makespan = std::max(bounds.nadir.makespan, point.makespan);
-    bounds.nadir.tardiness = std::max(bounds.nadir.tardiness, point.tardiness);
+  for (const Point2D& point : reference_set) {
+    bounds.ideal.x = std::min(bounds.ideal.x, point.x);
+    bounds.ideal.y = std::min(bounds.ideal.y, point.y);
+    bounds.nadir.x = std::max(bounds.nadir.x, point.x);
+    bounds.nadir.y = std::max(bounds.nadir.y, point.y);
   }
   return bounds;
 }
 
-std::vector<Point2D> normalise(std::span<const FrontPoint> points,
-                               const NormalisationBounds& bounds) {
+NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set) {
+  return bounds_of(as_points(reference_set));
+}
+
+std::vector<Point2D> normalise(std::span<const Point2D> points, const NormalisationBounds& bounds) {
   std::vector<Point2D> normalised;
   normalised.reserve(points.size());
-  for (const FrontPoint& point : points) {
-    normalised.push_back({scale(point.makespan, bounds.ideal.makespan, bounds.nadir.makespan),
-                          scale(point.tardiness, bounds.ideal.tardiness, bounds.nadir.tardiness)});
+  for (const Point2D& point : points) {
+    normalised.push_back({scale(point.x, bounds.ideal.x, bounds.nadir.x),
+                          scale(point.y, bounds.ideal.y, bounds.nadir.y)});
   }
   return normalised;
+}
+
+std::vector<Point2D> normalise(std::span<const FrontPoint> points,
+                               const NormalisationBounds& bounds) {
+  return normalise(as_points(points), bounds);
 }
 
 std::vector<Point2D> nondominated(std::span<const Point2D> points) {

@@ -18,16 +18,22 @@ struct Point2D {
 
 // The box a reference set spans: each objective is mapped to (value - ideal) / (nadir - ideal).
 // An objective in which ideal and nadir coincide is only shifted (divided by 1).
+// Points are (makespan, tardiness).
 struct NormalisationBounds {
-  FrontPoint ideal;
-  FrontPoint nadir;
+  Point2D ideal;
+  Point2D nadir;
 };
 
 // The ideal and nadir points of `reference_set`, which must not be empty.
+NormalisationBounds bounds_of(std::span<const Point2D> reference_set);
 NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set);
 
+std::vector<Point2D> normalise(std::span<const Point2D> points, const NormalisationBounds& bounds);
 std::vector<Point2D> normalise(std::span<const FrontPoint> points,
                                const NormalisationBounds& bounds);
+
+// A front file's points as the study report computes with them: (makespan, tardiness).
+std::vector<Point2D> as_points(std::span<const FrontPoint> points);
 
 // The points that no other point weakly dominates, each distinct point once, by rising x.
 std::vector<Point2D> nondominated(std::span<const Point2D> points);

@@ -7,6 +7,16 @@
 
 namespace karvo {
 
+namespace {
+
+// A strict weak order on all doubles: NaN after every number, so that no sort meets an order it
+// cannot handle whatever a sample holds.
+bool before(double a, double b) {
+  return std::isnan(b) ? !std::isnan(a) : a < b;
+}
+
+}  // namespace
+
 double quantile_of_sorted(std::span<const double> sorted, double q) {
   const double position = q * static_cast<double>(sorted.size() - 1);
   const auto below = static_cast<std::size_t>(std::floor(position));
@@ -17,7 +27,7 @@ double quantile_of_sorted(std::span<const double> sorted, double q) {
 
 SampleSummary summarise(std::span<const double> sample) {
   std::vector<double> sorted(sample.begin(), sample.end());
-  std::sort(sorted.begin(), sorted.end());
+  std::sort(sorted.begin(), sorted.end(), before);
   SampleSummary summary;
   summary.count = sorted.size();
   summary.median = quantile_of_sorted(sorted, 0.5);
@@ -39,7 +49,7 @@ std::vector<double> average_ranks(std::span<const double> values) {
   std::vector<std::size_t> order(values.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return values[a] < values[b]; });
+            [&](std::size_t a, std::size_t b) { return before(values[a], values[b]); });
   std::vector<double> ranks(values.size());
   for (std::size_t i = 0; i < order.size();) {
     std::size_t j = i;
@@ -97,11 +107,11 @@ RankSumTest rank_sum_test(std::span<const double> x, std::span<const double> y) 
   test.statistic = rank_sum - nx * (nx + 1.0) / 2.0;
 
   std::vector<double> sorted = both;
-  std::sort(sorted.begin(), sorted.end());
+  std::sort(sorted.begin(), sorted.end(), before);
   double tie_term = 0.0;
   bool ties = false;
   for (std::size_t i = 0; i < sorted.size();) {
-    std::size_t j = i;
+    std::size_t j = i + 1;  // a value not equal to itself (NaN) still moves the loop on
     while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
     const double t = static_cast<double>(j - i);
     if (t > 1) ties = true;
@@ -140,7 +150,7 @@ std::vector<double> holm_adjust(std::span<const double> p_values) {
   std::vector<std::size_t> order(m);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return p_values[a] < p_values[b]; });
+                   [&](std::size_t a, std::size_t b) { return before(p_values[a], p_values[b]); });
   std::vector<double> adjusted(m);
   double running = 0.0;
   for (std::size_t i = 0; i < m; ++i) {
@@ -176,9 +186,9 @@ FriedmanTest friedman_test(std::span<const std::vector<double>> blocks) {
     const std::vector<double> ranks = average_ranks(block);
     for (std::size_t t = 0; t < k; ++t) rank_sums[t] += ranks[t];
     std::vector<double> sorted = block;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end(), before);
     for (std::size_t i = 0; i < sorted.size();) {
-      std::size_t j = i;
+      std::size_t j = i + 1;  // a value not equal to itself (NaN) still moves the loop on
       while (j < sorted.size() && sorted[j] == sorted[i]) ++j;
       const double t = static_cast<double>(j - i);
       tie_term += t * t * t - t;

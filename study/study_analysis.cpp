@@ -1,14 +1,15 @@
 #include "study/study_analysis.hpp"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
+#include <set>
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
-#include "results/front_file.hpp"
+#include "study/bounds_file.hpp"
+#include "study/configuration_colours.hpp"
+#include "study/point_sets.hpp"
 
 namespace karvo {
 
@@ -19,11 +20,16 @@ constexpr double significance_level = 0.05;
 // runs_of[instance][configuration]: indices into Study::runs.
 using RunGroups = std::vector<std::vector<std::vector<std::size_t>>>;
 
+std::map<std::string, std::size_t> instance_positions(const Study& study) {
+  std::map<std::string, std::size_t> positions;
+  for (std::size_t i = 0; i < study.instances.size(); ++i) positions[study.instances[i]] = i;
+  return positions;
+}
+
 RunGroups group_runs(const Study& study) {
   RunGroups groups(study.instances.size(),
                    std::vector<std::vector<std::size_t>>(study.configurations.size()));
-  std::map<std::string, std::size_t> instance_index;
-  for (std::size_t i = 0; i < study.instances.size(); ++i) instance_index[study.instances[i]] = i;
+  const std::map<std::string, std::size_t> instance_index = instance_positions(study);
   for (std::size_t r = 0; r < study.runs.size(); ++r) {
     const StudyRun& run = study.runs[r];
     groups[instance_index.at(run.instance)][run.configuration].push_back(r);
@@ -31,16 +37,19 @@ RunGroups group_runs(const Study& study) {
   return groups;
 }
 
-std::optional<std::vector<FrontPoint>> read_reference_file(const std::filesystem::path& path) {
+std::optional<std::vector<Point2D>> read_reference_file(const std::filesystem::path& path) {
   const std::optional<std::string> text = read_file_or_report(path.string());
   if (!text) return std::nullopt;
-  std::vector<FrontPoint> points;
-  if (const std::string problem = parse_front(*text, points); !problem.empty()) {
+  std::vector<PointSet> sets;
+  if (const std::string problem = parse_point_sets(*text, sets); !problem.empty()) {
     report_problem(path.string(), problem);
     return std::nullopt;
   }
+  std::vector<Point2D> points;
+  for (const PointSet& set : sets)
+    points.insert(points.end(), set.points.begin(), set.points.end());
   if (points.empty()) {
-    report_problem(path.string(), "holds no point; the union of the fronts is used");
+    report_problem(path.string(), "--reference: holds no point");
     return std::nullopt;
   }
   return points;
@@ -50,9 +59,15 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
                             const InstanceReference& reference, double hv_reference) {
   IndicatorInputs inputs;
   inputs.front = run.points;
-  if (!run.points.empty()) inputs.best = ideal_point(run.points);
+  if (!run.points.empty()) {
+    Point2D best = run.points.front();
+    for (const Point2D& point : run.points)
+      best = {std::min(best.x, point.x), std::min(best.y, point.y)};
+    inputs.best = best;
+  }
   inputs.hv_reference = hv_reference;
   inputs.taillard = reference.taillard;
+  if (reference.lower_bound) inputs.lower_bound = static_cast<double>(*reference.lower_bound);
   std::vector<Point2D> front;
   std::vector<Point2D> reference_set;
   if (reference.bounds) {
@@ -65,7 +80,8 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
   RunIndicators result;
   result.run = index;
   for (std::size_t i = 0; i < indicator_count; ++i) {
-    result.values[i] = indicator_list[i].value(inputs);
+    const std::optional<double> value = indicator_list[i].value(inputs);
+    if (value && std::isfinite(*value)) result.values[i] = value;
   }
   return result;
 }
@@ -74,14 +90,32 @@ bool better_than(double a, double b, Better better) {
   return better == Better::higher ? a > b : a < b;
 }
 
-void compare_pairs(const Study& study, StudyAnalysis& analysis, std::size_t instance,
+// The smallest two-sided p-value a rank-sum test of samples of m and n values can give:
+// 2 / C(m + n, m), the two most extreme orders.
+double smallest_rank_sum_p(std::size_t m, std::size_t n) {
+  double orders = 1.0;
+  for (std::size_t i = 1; i <= std::min(m, n); ++i) {
+    orders = orders * static_cast<double>(m + n - std::min(m, n) + i) / static_cast<double>(i);
+  }
+  return std::min(1.0, 2.0 / orders);
+}
+
+void compare_pairs(const Study& study, StudyAnalysis& analysis,
+                   const std::vector<std::vector<std::size_t>>& groups, std::size_t instance,
                    std::size_t indicator) {
   const std::size_t first_new = analysis.comparisons.size();
   const std::size_t configurations = study.configurations.size();
+  std::vector<std::vector<double>> samples(configurations);
+  for (std::size_t c = 0; c < configurations; ++c) {
+    for (const std::size_t r : groups[c]) {
+      if (analysis.runs[r].values[indicator])
+        samples[c].push_back(*analysis.runs[r].values[indicator]);
+    }
+  }
   for (std::size_t a = 0; a < configurations; ++a) {
-    const std::vector<double> x = indicator_sample(study, analysis, instance, a, indicator);
+    const std::vector<double>& x = samples[a];
     for (std::size_t b = a + 1; b < configurations; ++b) {
-      const std::vector<double> y = indicator_sample(study, analysis, instance, b, indicator);
+      const std::vector<double>& y = samples[b];
       if (x.empty() || y.empty()) continue;
       if (x.size() < 2 || y.size() < 2) {
         analysis.too_few_replications = true;
@@ -109,36 +143,28 @@ void compare_pairs(const Study& study, StudyAnalysis& analysis, std::size_t inst
   }
 }
 
-const PairComparison* find_comparison(const StudyAnalysis& analysis, std::size_t instance,
-                                      std::size_t indicator, std::size_t a, std::size_t b) {
-  if (a > b) std::swap(a, b);
-  for (const PairComparison& comparison : analysis.comparisons) {
-    if (comparison.instance == instance && comparison.indicator == indicator &&
-        comparison.first == a && comparison.second == b) {
-      return &comparison;
-    }
-  }
-  return nullptr;
-}
-
 BestMarks mark_best(const Study& study, const StudyAnalysis& analysis, std::size_t instance,
                     std::size_t indicator) {
   BestMarks marks;
-  marks.tied_with_best.assign(study.configurations.size(), false);
+  const std::size_t k = study.configurations.size();
+  marks.is_best.assign(k, false);
+  marks.tied_with_best.assign(k, false);
   const Better better = indicator_list[indicator].better;
-  for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+  std::optional<double> best_median;
+  for (std::size_t c = 0; c < k; ++c) {
     const CellSummary* cell = find_summary(analysis, instance, c, indicator);
     if (cell == nullptr) continue;
-    if (!marks.best ||
-        better_than(cell->summary.median,
-                    find_summary(analysis, instance, *marks.best, indicator)->summary.median,
-                    better)) {
+    if (!best_median || better_than(cell->summary.median, *best_median, better)) {
+      best_median = cell->summary.median;
       marks.best = c;
     }
   }
   if (!marks.best) return marks;
-  for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-    if (c == *marks.best) {
+  for (std::size_t c = 0; c < k; ++c) {
+    const CellSummary* cell = find_summary(analysis, instance, c, indicator);
+    if (cell == nullptr) continue;
+    if (cell->summary.median == *best_median) {
+      marks.is_best[c] = true;
       marks.tied_with_best[c] = true;
       continue;
     }
@@ -149,30 +175,59 @@ BestMarks mark_best(const Study& study, const StudyAnalysis& analysis, std::size
   return marks;
 }
 
-std::optional<RankingTest> rank_configurations(const Study& study, const StudyAnalysis& analysis,
-                                               std::size_t indicator) {
-  const std::size_t k = study.configurations.size();
-  if (k < 2) return std::nullopt;
-  RankingTest ranking;
-  ranking.indicator = indicator;
+// Per instance with a median for every configuration: the medians, signed so that lower is
+// better.
+struct MedianBlocks {
   std::vector<std::vector<double>> blocks;
+  std::vector<std::size_t> instances;
+};
+
+MedianBlocks median_blocks(const Study& study, const StudyAnalysis& analysis,
+                           std::size_t indicator) {
+  MedianBlocks result;
+  const std::size_t k = study.configurations.size();
   const double sign = indicator_list[indicator].better == Better::higher ? -1.0 : 1.0;
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     std::vector<double> block;
     for (std::size_t c = 0; c < k; ++c) {
       const CellSummary* cell = find_summary(analysis, i, c, indicator);
-      if (cell != nullptr) block.push_back(sign * cell->summary.median);
+      if (cell != nullptr && std::isfinite(cell->summary.median)) {
+        block.push_back(sign * cell->summary.median);
+      }
     }
     if (block.size() != k) continue;
-    blocks.push_back(block);
-    ranking.instances.push_back(i);
+    result.blocks.push_back(std::move(block));
+    result.instances.push_back(i);
   }
-  if (blocks.empty()) return std::nullopt;
-  ranking.test = friedman_test(blocks);
+  return result;
+}
+
+std::vector<double> mean_ranks(const MedianBlocks& medians, std::size_t k) {
+  std::vector<double> ranks(k, 0.0);
+  for (const std::vector<double>& block : medians.blocks) {
+    const std::vector<double> block_ranks = average_ranks(block);
+    for (std::size_t c = 0; c < k; ++c) ranks[c] += block_ranks[c];
+  }
+  for (double& rank : ranks)
+    rank /= static_cast<double>(std::max<std::size_t>(1, medians.blocks.size()));
+  return ranks;
+}
+
+std::optional<RankingTest> rank_configurations(const Study& study, const StudyAnalysis& analysis,
+                                               std::size_t indicator) {
+  const std::size_t k = study.configurations.size();
+  if (k < 2) return std::nullopt;
+  const MedianBlocks medians = median_blocks(study, analysis, indicator);
+  if (medians.blocks.size() < 2) return std::nullopt;
+  RankingTest ranking;
+  ranking.indicator = indicator;
+  ranking.instances = medians.instances;
+  ranking.test = friedman_test(medians.blocks);
   const std::vector<double>& ranks = ranking.test.mean_ranks;
   ranking.best =
       static_cast<std::size_t>(std::min_element(ranks.begin(), ranks.end()) - ranks.begin());
-  ranking.p_vs_best = rank_comparisons_with_control(ranks, ranking.best, blocks.size());
+  for (std::size_t c = 0; c < k; ++c) ranking.is_best.push_back(ranks[c] == ranks[ranking.best]);
+  ranking.p_vs_best = rank_comparisons_with_control(ranks, ranking.best, medians.blocks.size());
   std::vector<double> others;
   for (std::size_t c = 0; c < k; ++c) {
     if (c != ranking.best) others.push_back(ranking.p_vs_best[c]);
@@ -185,6 +240,38 @@ std::optional<RankingTest> rank_configurations(const Study& study, const StudyAn
   return ranking;
 }
 
+WinTieLoss count_wins(const Study& study, const StudyAnalysis& analysis, std::size_t indicator,
+                      std::optional<std::size_t> control) {
+  WinTieLoss result;
+  const std::size_t k = study.configurations.size();
+  result.indicator = indicator;
+  result.chosen = control.has_value();
+  if (control) {
+    result.control = *control;
+  } else {
+    const std::vector<double> ranks = mean_ranks(median_blocks(study, analysis, indicator), k);
+    result.control =
+        static_cast<std::size_t>(std::min_element(ranks.begin(), ranks.end()) - ranks.begin());
+  }
+  result.counts.assign(k, {0, 0, 0});
+  const bool higher = indicator_list[indicator].better == Better::higher;
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    for (std::size_t c = 0; c < k; ++c) {
+      if (c == result.control) continue;
+      const PairComparison* comparison = find_comparison(analysis, i, indicator, c, result.control);
+      if (comparison == nullptr) continue;
+      // P(c's value > the control's)
+      const double above = comparison->first == c ? comparison->a12 : 1.0 - comparison->a12;
+      int outcome = 1;
+      if (comparison->holm_p < significance_level && above != 0.5) {
+        outcome = (above > 0.5) == higher ? 0 : 2;
+      }
+      ++result.counts[c][static_cast<std::size_t>(outcome)];
+    }
+  }
+  return result;
+}
+
 std::vector<AnytimeCurve> anytime_curves(const Study& study, const InstanceReference& reference,
                                          const std::vector<std::vector<std::size_t>>& groups,
                                          double hv_reference) {
@@ -195,30 +282,20 @@ std::vector<AnytimeCurve> anytime_curves(const Study& study, const InstanceRefer
     for (const std::size_t r : groups[c]) {
       for (const Snapshot& snapshot : study.runs[r].snapshots) {
         const std::vector<Point2D> points = normalise(snapshot.points, *reference.bounds);
-        values[snapshot.evaluations].push_back(hypervolume(points, {hv_reference, hv_reference}));
+        const double value = hypervolume(points, {hv_reference, hv_reference});
+        if (std::isfinite(value)) values[snapshot.evaluations].push_back(value);
       }
     }
     if (values.empty()) continue;
     AnytimeCurve curve{c, {}};
     for (const auto& [evaluations, sample] : values) {
-      curve.points.emplace_back(evaluations, summarise(sample).median);
+      const SampleSummary summary = summarise(sample);
+      curve.points.push_back({evaluations, summary.count, summary.median, summary.first_quartile,
+                              summary.third_quartile});
     }
     curves.push_back(std::move(curve));
   }
   return curves;
-}
-
-std::vector<std::vector<Point2D>> raw_fronts(const Study& study,
-                                             const std::vector<std::size_t>& runs) {
-  std::vector<std::vector<Point2D>> fronts;
-  for (const std::size_t r : runs) {
-    std::vector<Point2D> front;
-    for (const FrontPoint& point : study.runs[r].points) {
-      front.push_back({static_cast<double>(point.makespan), static_cast<double>(point.tardiness)});
-    }
-    fronts.push_back(std::move(front));
-  }
-  return fronts;
 }
 
 InstanceAttainment attainment_of(const Study& study,
@@ -228,7 +305,8 @@ InstanceAttainment attainment_of(const Study& study,
   InstanceAttainment attainment;
   std::vector<std::vector<std::vector<Point2D>>> fronts;
   for (const std::vector<std::size_t>& runs : groups) {
-    fronts.push_back(raw_fronts(study, runs));
+    fronts.emplace_back();
+    for (const std::size_t r : runs) fronts.back().push_back(study.runs[r].points);
     const int count = static_cast<int>(runs.size());
     attainment.run_counts.push_back(count);
     attainment.surfaces.push_back(
@@ -252,37 +330,138 @@ InstanceAttainment attainment_of(const Study& study,
   return attainment;
 }
 
+// Whether some point of `points` is better in both objectives than some point of the
+// non-dominated `reference_set` (by rising x, so by falling y).
+bool strictly_dominates_some(std::span<const Point2D> points,
+                             std::span<const Point2D> reference_set) {
+  for (const Point2D& point : points) {
+    // The reference points of larger x; the first of them has the largest y.
+    const auto after =
+        std::upper_bound(reference_set.begin(), reference_set.end(), point.x,
+                         [](double x, const Point2D& reference) { return x < reference.x; });
+    if (after != reference_set.end() && after->y > point.y) return true;
+  }
+  return false;
+}
+
+// The study's scheduled point nearest (in normalised units) to each end of the reference set:
+// the schedule of the best makespan and of the best tardiness.
+std::vector<GanttChoice> gantt_choices(const Study& study, const InstanceReference& reference,
+                                       const std::vector<std::vector<std::size_t>>& groups) {
+  std::vector<GanttChoice> choices;
+  if (!reference.bounds || reference.reference_set.empty()) return choices;
+  const std::vector<Point2D> ends = normalise(
+      std::vector<Point2D>{reference.reference_set.front(), reference.reference_set.back()},
+      *reference.bounds);
+  for (std::size_t e = 0; e < 2; ++e) {
+    std::optional<GanttChoice> nearest;
+    double distance = std::numeric_limits<double>::infinity();
+    for (const std::vector<std::size_t>& runs : groups) {
+      for (const std::size_t r : runs) {
+        const StudyRun& run = study.runs[r];
+        if (run.schedules.empty()) continue;
+        const std::vector<Point2D> points = normalise(run.points, *reference.bounds);
+        for (std::size_t p = 0; p < points.size(); ++p) {
+          const double d = std::hypot(points[p].x - ends[e].x, points[p].y - ends[e].y);
+          if (d < distance) {
+            distance = d;
+            nearest = GanttChoice{r, p, e == 0};
+          }
+        }
+      }
+    }
+    if (!nearest) break;
+    if (e == 1 && !choices.empty() && choices.front().run == nearest->run &&
+        choices.front().schedule == nearest->schedule) {
+      break;  // one point is both ends
+    }
+    choices.push_back(*nearest);
+  }
+  return choices;
+}
+
 }  // namespace
 
-std::vector<InstanceReference> build_references(const Study& study, const StudyOptions& options) {
-  std::vector<InstanceReference> references;
-  for (const std::string& instance : study.instances) {
-    InstanceReference reference;
-    reference.instance = instance;
-    reference.taillard = find_taillard(instance);
-    std::vector<FrontPoint> points;
-    if (const auto file = options.reference_files.find(instance);
-        file != options.reference_files.end()) {
-      if (auto read = read_reference_file(file->second)) {
-        points = std::move(*read);
-        reference.reference_file = file->second;
-      }
-    }
-    if (reference.reference_file.empty()) {
-      for (const StudyRun& run : study.runs) {
-        if (run.instance == instance)
-          points.insert(points.end(), run.points.begin(), run.points.end());
-      }
-    }
-    reference.reference_set = nondominated_points(points);
-    if (!reference.reference_set.empty()) reference.bounds = bounds_of(reference.reference_set);
-    references.push_back(std::move(reference));
-  }
+bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs) {
+  bool sound = true;
   for (const auto& [instance, file] : options.reference_files) {
     if (std::find(study.instances.begin(), study.instances.end(), instance) ==
         study.instances.end()) {
       report_problem(file.string(), "--reference: the study has no instance '" + instance + "'");
+      sound = false;
+      continue;
     }
+    if (std::optional<std::vector<Point2D>> points = read_reference_file(file)) {
+      inputs.reference_sets[instance] = nondominated(*points);
+    } else {
+      sound = false;
+    }
+  }
+  if (!options.bounds_file.empty()) {
+    inputs.fixed_bounds = true;
+    const std::optional<std::string> text = read_file_or_report(options.bounds_file.string());
+    if (!text) {
+      sound = false;
+    } else if (const std::string problem = parse_bounds_file(*text, inputs.bounds);
+               !problem.empty()) {
+      report_problem(options.bounds_file.string(), problem);
+      sound = false;
+    }
+  }
+  if (options.control) {
+    const auto found =
+        std::find(study.configurations.begin(), study.configurations.end(), *options.control);
+    if (found == study.configurations.end()) {
+      report_problem("--control", "the study has no configuration '" + *options.control + "'");
+      sound = false;
+    } else {
+      inputs.control = static_cast<std::size_t>(found - study.configurations.begin());
+    }
+  }
+  return sound;
+}
+
+std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs,
+                                                const StudyOptions& options) {
+  std::vector<InstanceReference> references;
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    const std::string& instance = study.instances[i];
+    InstanceReference reference;
+    reference.instance = instance;
+    reference.taillard = find_taillard(instance);
+    reference.lower_bound = study.instance_data[i].lower_bound;
+    if (const auto given = inputs.reference_sets.find(instance);
+        given != inputs.reference_sets.end()) {
+      reference.reference_set = given->second;
+      reference.reference_file = options.reference_files.at(instance);
+    } else {
+      std::vector<Point2D> points;
+      for (const StudyRun& run : study.runs) {
+        if (run.instance == instance)
+          points.insert(points.end(), run.points.begin(), run.points.end());
+      }
+      reference.reference_set = nondominated(points);
+    }
+    if (!reference.reference_set.empty()) reference.bounds = bounds_of(reference.reference_set);
+    if (inputs.fixed_bounds) {
+      if (const auto fixed = inputs.bounds.find(instance); fixed != inputs.bounds.end()) {
+        reference.bounds = fixed->second;
+        reference.bounds_from_file = true;
+      } else {
+        report_problem(options.bounds_file.string(),
+                       "no bounds for instance '" + instance + "'; its reference set's are used");
+      }
+    }
+    if (!reference.reference_file.empty()) {
+      for (const StudyRun& run : study.runs) {
+        if (run.instance == instance &&
+            strictly_dominates_some(run.points, reference.reference_set)) {
+          reference.dominated_by_study = true;
+          break;
+        }
+      }
+    }
+    references.push_back(std::move(reference));
   }
   return references;
 }
@@ -311,9 +490,23 @@ const CellSummary* find_summary(const StudyAnalysis& analysis, std::size_t insta
   return nullptr;
 }
 
-StudyAnalysis analyse_study(const Study& study, const StudyOptions& options) {
+const PairComparison* find_comparison(const StudyAnalysis& analysis, std::size_t instance,
+                                      std::size_t indicator, std::size_t a, std::size_t b) {
+  if (a > b) std::swap(a, b);
+  for (const PairComparison& comparison : analysis.comparisons) {
+    if (comparison.instance == instance && comparison.indicator == indicator &&
+        comparison.first == a && comparison.second == b) {
+      return &comparison;
+    }
+  }
+  return nullptr;
+}
+
+StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
+                            const StudyOptions& options) {
   StudyAnalysis analysis;
-  analysis.references = build_references(study, options);
+  analysis.references = build_references(study, inputs, options);
+  analysis.colours = configuration_colours(study.configurations);
   analysis.eaf_diff_percent = options.eaf_diff_percent;
   if (options.eaf_diff) {
     std::array<std::size_t, 2> pair{};
@@ -332,8 +525,7 @@ StudyAnalysis analyse_study(const Study& study, const StudyOptions& options) {
     if (known) analysis.eaf_diff = pair;
   }
   const RunGroups groups = group_runs(study);
-  std::map<std::string, std::size_t> instance_index;
-  for (std::size_t i = 0; i < study.instances.size(); ++i) instance_index[study.instances[i]] = i;
+  const std::map<std::string, std::size_t> instance_index = instance_positions(study);
   for (std::size_t r = 0; r < study.runs.size(); ++r) {
     const InstanceReference& reference =
         analysis.references[instance_index.at(study.runs[r].instance)];
@@ -355,7 +547,7 @@ StudyAnalysis analyse_study(const Study& study, const StudyOptions& options) {
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     for (std::size_t indicator = 0; indicator < indicator_count; ++indicator) {
       if (indicator_list[indicator].better != Better::neither) {
-        compare_pairs(study, analysis, i, indicator);
+        compare_pairs(study, analysis, groups[i], i, indicator);
       }
     }
     for (const std::size_t indicator : quality_indicators) {
@@ -365,10 +557,32 @@ StudyAnalysis analyse_study(const Study& study, const StudyOptions& options) {
         anytime_curves(study, analysis.references[i], groups[i], options.hv_reference));
     analysis.attainment.push_back(
         attainment_of(study, groups[i], analysis.eaf_diff, options.eaf_diff_percent));
+    analysis.gantt.push_back(gantt_choices(study, analysis.references[i], groups[i]));
   }
-  for (const std::size_t indicator : quality_indicators) {
-    if (auto ranking = rank_configurations(study, analysis, indicator)) {
-      analysis.rankings.push_back(std::move(*ranking));
+  std::set<std::pair<std::size_t, std::size_t>> sizes;
+  for (const PairComparison& comparison : analysis.comparisons) {
+    sizes.insert(std::minmax(comparison.first_count, comparison.second_count));
+  }
+  for (const auto& size : sizes) {
+    const double p = smallest_rank_sum_p(size.first, size.second);
+    if (p > significance_level) analysis.unreachable_significance.push_back({size, p});
+  }
+  if (study.configurations.size() >= 2) {
+    if (study.instances.size() == 1) {
+      analysis.no_ranking_reason =
+          "No Friedman test: it ranks the configurations across instances, and the study has one.";
+    }
+    for (const std::size_t indicator : quality_indicators) {
+      if (auto ranking = rank_configurations(study, analysis, indicator)) {
+        analysis.rankings.push_back(std::move(*ranking));
+      }
+    }
+    if (analysis.rankings.empty() && analysis.no_ranking_reason.empty()) {
+      analysis.no_ranking_reason =
+          "No Friedman test: fewer than two instances have a value of every configuration.";
+    }
+    for (const std::size_t indicator : quality_indicators) {
+      analysis.win_tie_loss.push_back(count_wins(study, analysis, indicator, inputs.control));
     }
   }
   return analysis;

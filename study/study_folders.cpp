@@ -8,10 +8,12 @@
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "problem/taillard_table.hpp"
 #include "results/plan_keys.hpp"
 #include "results/recorded_plan.hpp"
 #include "results/results_paths.hpp"
 #include "results/run_record.hpp"
+#include "study/imported_fronts.hpp"
 
 namespace karvo {
 
@@ -25,6 +27,8 @@ struct PlanFacts {
   std::set<int> populations;
   int replications = 0;
   std::map<std::string, std::string> settings;  // "algorithm.crossover" -> "0.8"
+  // Where each instance's data comes from, by its name, and the checksum to check it against.
+  std::map<std::string, std::pair<InstanceSource, std::string>> sources;
 };
 
 // A setting as a configuration's label shows it: numbers as the plan writes them, words bare.
@@ -51,11 +55,21 @@ PlanFacts read_plan_facts(const std::string& path) {
   }
   facts.read = true;
   for (const InstanceEntry& entry : plan.instances) {
+    // The checksums of the earlier format's instances were never made from their data.
+    const std::string checksum = earlier_format ? "" : entry.checksum;
     if (entry.taillard.empty()) {
-      facts.instances.insert(entry.name);
+      const std::string name =
+          entry.name.empty() ? std::filesystem::path(entry.file).stem().string() : entry.name;
+      facts.instances.insert(name);
+      facts.sources.try_emplace(name, static_cast<const InstanceSource&>(entry), checksum);
     } else {
-      for (const std::string& name : taillard_names_in(entry.taillard))
+      const std::vector<std::string> names = taillard_names_in(entry.taillard);
+      for (const std::string& name : names) {
         facts.instances.insert(name);
+        InstanceSource source;
+        source.taillard = name;
+        facts.sources.try_emplace(name, source, names.size() == 1 ? checksum : "");
+      }
     }
   }
   for (const ScalarizingType type : plan.algorithm.fun_types) {
@@ -96,11 +110,11 @@ std::string optional_text(const std::optional<std::int32_t>& value) {
 }
 
 // The front must be the one the manifest row describes.
-std::string agrees_with_row(const RunRecord& row, const StudyRun& run) {
+std::string agrees_with_row(const RunRecord& row, std::span<const FrontPoint> points) {
   std::string expected = std::to_string(row.points) + " points";
-  std::string found = std::to_string(run.points.size()) + " points";
-  if (!run.points.empty()) {
-    const FrontPoint best = ideal_point(run.points);
+  std::string found = std::to_string(points.size()) + " points";
+  if (!points.empty()) {
+    const FrontPoint best = ideal_point(points);
     found += ", best " + std::to_string(best.makespan) + "/" + std::to_string(best.tardiness);
   }
   if (row.best_makespan || row.best_tardiness) {
@@ -108,16 +122,24 @@ std::string agrees_with_row(const RunRecord& row, const StudyRun& run) {
         ", best " + optional_text(row.best_makespan) + "/" + optional_text(row.best_tardiness);
   }
   if (expected == found) return {};
-  return "not the front of run " + std::to_string(run.run) + ": it holds " + found +
+  return "not the front of run " + std::to_string(row.run) + ": it holds " + found +
          ", runs.csv says " + expected;
 }
 
-void read_snapshots(const std::filesystem::path& folder, StudyRun& run) {
-  const std::filesystem::path path =
-      folder / snapshots_folder / std::filesystem::path(run.front_file).filename();
+// A file of a run that may be missing (snapshots of a run of an older sweep): its text, or none
+// when it is not there or cannot be read (which is reported).
+std::optional<std::string> read_if_present(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return;
-  const std::optional<std::string> text = read_file_or_report(path.string());
+  if (!std::filesystem::exists(path, error)) return std::nullopt;
+  return read_file_or_report(path.string());
+}
+
+void read_snapshots(const std::filesystem::path& folder, const RunRecord& row, StudyRun& run) {
+  const std::filesystem::path path =
+      row.snapshots.name.empty()
+          ? folder / snapshots_folder / std::filesystem::path(run.front_file).filename()
+          : folder / row.snapshots.name;
+  const std::optional<std::string> text = read_if_present(path);
   if (!text) return;
   if (const std::string problem = parse_snapshots(*text, run.snapshots); !problem.empty()) {
     report_problem(path.string(), problem);
@@ -125,9 +147,28 @@ void read_snapshots(const std::filesystem::path& folder, StudyRun& run) {
   }
 }
 
-// The run of a manifest row whose front can be read and agrees with it.
+void read_schedules(const std::filesystem::path& folder, const RunRecord& row, StudyRun& run) {
+  if (row.schedules.name.empty()) return;
+  const std::filesystem::path path = folder / row.schedules.name;
+  const std::optional<std::string> text = read_file_or_report(path.string());
+  if (!text) return;
+  run.schedules_file = row.schedules.name;
+  if (const std::string problem = parse_schedules(*text, run.schedules); !problem.empty()) {
+    report_problem(path.string(), problem);
+    run.schedules.clear();
+  }
+}
+
+// The run of a manifest row whose files are those its record describes and whose front agrees
+// with it.
 std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t index,
                                const RunRecord& row) {
+  if (row.format >= 2) {
+    if (const std::string problem = check_run_files(folder.string(), row); !problem.empty()) {
+      report_problem_line(problem + "; the run is left out");
+      return std::nullopt;
+    }
+  }
   StudyRun run;
   run.folder = index;
   run.run = row.run;
@@ -136,29 +177,42 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
   run.fun_type = row.fun_type;
   run.population = row.population;
   run.replication = row.replication;
+  run.run_seed = row.run_seed;
+  run.rand15_state = row.rand15_state;
   run.front_file = row.front.name;
   const std::filesystem::path front = folder / run.front_file;
   const std::optional<std::string> front_text = read_file_or_report(front.string());
   if (!front_text) return std::nullopt;
-  if (std::string problem = parse_front(*front_text, run.points); !problem.empty()) {
+  std::vector<FrontPoint> points;
+  if (std::string problem = parse_front(*front_text, points); !problem.empty()) {
     report_problem(front.string(), problem);
     return std::nullopt;
   }
-  if (std::string problem = agrees_with_row(row, run); !problem.empty()) {
+  if (std::string problem = agrees_with_row(row, points); !problem.empty()) {
     report_problem(front.string(), problem);
     return std::nullopt;
   }
-  read_snapshots(folder, run);
+  run.points = as_points(points);
+  read_snapshots(folder, row, run);
+  read_schedules(folder, row, run);
   return run;
 }
 
-// Appends the runs of one folder that could be read; returns the settings of its plan.
-std::map<std::string, std::string> load_folder(const std::filesystem::path& folder,
-                                               std::size_t index, std::vector<StudyRun>& runs) {
+// What one results folder gives: its plan's settings and instances, and the configuration
+// label of each of its runs as its records name it (empty for records without one).
+struct FolderFacts {
+  PlanFacts plan;
+  std::vector<std::string> record_labels;  // per run appended, in order
+};
+
+// Appends the runs of one folder that could be read.
+FolderFacts load_folder(const std::filesystem::path& folder, std::size_t index,
+                        std::vector<StudyRun>& runs) {
+  FolderFacts facts;
   const std::string manifest = runs_table_path(folder.string());
   const std::optional<std::string> text = read_file_or_report(manifest);
-  if (!text) return {};
-  const PlanFacts plan = read_plan_facts(recorded_plan_path(folder.string()));
+  if (!text) return facts;
+  facts.plan = read_plan_facts(recorded_plan_path(folder.string()));
   std::vector<RunTableProblem> problems;
   const std::vector<RunRecord> rows = parse_run_table(*text, problems);
   // Each problem in the order of its line, among those of the rows.
@@ -169,31 +223,40 @@ std::map<std::string, std::string> load_folder(const std::filesystem::path& fold
       report_problem(manifest, "line " + std::to_string(problem.line) + ": " + problem.what);
     }
   };
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const RunRecord& row = rows[r];
+  std::map<int, int> line_of_run;
+  for (const RunRecord& row : rows) {
     report_problems_before(row.line);
-    if (std::string problem = belongs_to_plan(plan, row); !problem.empty()) {
-      report_problem(manifest, "line " + std::to_string(row.line) + ": " + problem);
+    const std::string at = "line " + std::to_string(row.line) + ": ";
+    if (const auto [earlier, added] = line_of_run.try_emplace(row.run, row.line); !added) {
+      report_problem(manifest, at + "run " + std::to_string(row.run) + " again (line " +
+                                   std::to_string(earlier->second) + "); it is read once");
       continue;
     }
-    if (std::optional<StudyRun> run = run_of(folder, index, row)) runs.push_back(std::move(*run));
+    if (std::string problem = belongs_to_plan(facts.plan, row); !problem.empty()) {
+      report_problem(manifest, at + problem);
+      continue;
+    }
+    if (std::optional<StudyRun> run = run_of(folder, index, row)) {
+      runs.push_back(std::move(*run));
+      facts.record_labels.push_back(row.configuration);
+    }
   }
   report_problems_before(std::numeric_limits<int>::max());
-  return plan.settings;
+  return facts;
 }
 
 // The keys whose values are not the same in every folder (a missing key counts as a value).
-std::vector<std::string> varying_keys(const std::vector<std::map<std::string, std::string>>& all) {
+std::vector<std::string> varying_keys(const std::vector<FolderFacts>& all) {
   std::set<std::string> keys;
-  for (const auto& settings : all) {
-    for (const auto& [key, value] : settings) keys.insert(key);
+  for (const FolderFacts& folder : all) {
+    for (const auto& [key, value] : folder.plan.settings) keys.insert(key);
   }
   std::vector<std::string> varying;
   for (const std::string& key : keys) {
     std::set<std::string> values;
-    for (const auto& settings : all) {
-      const auto found = settings.find(key);
-      values.insert(found == settings.end() ? "(none)" : found->second);
+    for (const FolderFacts& folder : all) {
+      const auto found = folder.plan.settings.find(key);
+      values.insert(found == folder.plan.settings.end() ? "(none)" : found->second);
     }
     if (values.size() > 1) varying.push_back(key);
   }
@@ -207,32 +270,161 @@ std::size_t index_of(std::vector<std::string>& names, const std::string& name) {
   return names.size() - 1;
 }
 
+std::size_t add_instance(Study& study, const std::string& name) {
+  const std::size_t index = index_of(study.instances, name);
+  if (study.instance_data.size() < study.instances.size()) study.instance_data.emplace_back();
+  return index;
+}
+
+// The folder's path as the file system resolves it, to tell a folder given twice.
+std::filesystem::path resolved(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(folder, error);
+  if (error) real = std::filesystem::absolute(folder, error).lexically_normal();
+  return real;
+}
+
+// The label of a run: its record's, else built as the sweep builds it; then the settings that
+// differ between the folders.
+std::string label_of(const StudyRun& run, const std::string& record_label,
+                     const std::vector<std::string>& varying, const PlanFacts& plan) {
+  std::string label = record_label;
+  if (label.empty()) {
+    label = "F" + std::to_string(run.fun_type) + "_P" + std::to_string(run.population);
+  }
+  for (const std::string& key : varying) {
+    const std::string name = key.substr(key.find('.') + 1);
+    if (label.find(" " + name + "=") != std::string::npos) continue;  // swept: already there
+    const auto found = plan.settings.find(key);
+    label += ' ';
+    label += name;
+    label += '=';
+    label += found == plan.settings.end() ? "(none)" : found->second;
+  }
+  return label;
+}
+
+// Leaves out every run of the same instance, configuration, replication and starting state as
+// an earlier one: the same run, read again from a copy.
+void drop_repeated_runs(Study& study) {
+  using Key = std::tuple<std::string, std::size_t, int, std::int32_t, std::uint32_t>;
+  std::map<Key, std::size_t> first;
+  std::vector<StudyRun> kept;
+  for (StudyRun& run : study.runs) {
+    const Key key{run.instance, run.configuration, run.replication, run.run_seed, run.rand15_state};
+    const auto [earlier, added] = first.try_emplace(key, kept.size());
+    if (!added) {
+      const StudyRun& original = kept[earlier->second];
+      report_problem(
+          (study.folders[run.folder] / run.front_file).string(),
+          "the same run as " +
+              printable((study.folders[original.folder] / original.front_file).string()) +
+              " (instance, configuration, replication and starting state); it is "
+              "counted once");
+      continue;
+    }
+    kept.push_back(std::move(run));
+  }
+  study.runs = std::move(kept);
+}
+
 }  // namespace
 
 Study load_study(std::span<const std::filesystem::path> folders) {
   Study study;
-  study.folders.assign(folders.begin(), folders.end());
-  std::vector<std::map<std::string, std::string>> settings;
-  for (std::size_t f = 0; f < folders.size(); ++f) {
-    settings.push_back(load_folder(folders[f], f, study.runs));
-  }
-  study.varying_settings = varying_keys(settings);
-  for (StudyRun& run : study.runs) {
-    std::string label = "F";
-    label += std::to_string(run.fun_type);
-    label += "_P";
-    label += std::to_string(run.population);
-    for (const std::string& key : study.varying_settings) {
-      const auto found = settings[run.folder].find(key);
-      label += ' ';
-      label.append(key, key.find('.') + 1);
-      label += '=';
-      label += found == settings[run.folder].end() ? "(none)" : found->second;
+  std::vector<FolderFacts> facts;
+  std::vector<std::filesystem::path> real_paths;
+  for (const std::filesystem::path& folder : folders) {
+    const std::filesystem::path real = resolved(folder);
+    const auto same = std::find(real_paths.begin(), real_paths.end(), real);
+    if (same != real_paths.end()) {
+      report_problem(
+          folder.string(),
+          "the same folder as " +
+              printable(
+                  study.folders[static_cast<std::size_t>(same - real_paths.begin())].string()) +
+              "; it is read once");
+      continue;
     }
+    real_paths.push_back(real);
+    study.folders.push_back(folder);
+    facts.push_back(load_folder(folder, study.folders.size() - 1, study.runs));
+  }
+  study.results_folder_count = study.folders.size();
+  study.varying_settings = varying_keys(facts);
+  std::vector<std::size_t> next_label(facts.size(), 0);
+  for (StudyRun& run : study.runs) {
+    const FolderFacts& folder = facts[run.folder];
+    const std::string label = label_of(run, folder.record_labels[next_label[run.folder]++],
+                                       study.varying_settings, folder.plan);
     run.configuration = index_of(study.configurations, label);
-    index_of(study.instances, run.instance);
+    if (study.imported.size() < study.configurations.size()) study.imported.push_back(false);
+  }
+  drop_repeated_runs(study);
+  for (const StudyRun& run : study.runs) add_instance(study, run.instance);
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    StudyInstance& instance = study.instance_data[i];
+    for (const FolderFacts& folder : facts) {
+      const auto found = folder.plan.sources.find(study.instances[i]);
+      if (found == folder.plan.sources.end()) continue;
+      instance.source = found->second.first;
+      instance.checksum = found->second.second;
+      break;
+    }
   }
   return study;
+}
+
+bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
+  const std::string option = "--fronts " + fronts.label + "=" + fronts.directory.string();
+  if (std::find(study.configurations.begin(), study.configurations.end(), fronts.label) !=
+      study.configurations.end()) {
+    report_problem(option, "the study has a configuration '" + fronts.label +
+                               "' already; name the imported one otherwise");
+    return false;
+  }
+  std::vector<ImportedRun> imported;
+  if (!read_imported_fronts(fronts.directory, imported)) return false;
+  study.folders.push_back(fronts.directory);
+  const std::size_t configuration = index_of(study.configurations, fronts.label);
+  study.imported.push_back(true);
+  for (ImportedRun& imported_run : imported) {
+    StudyRun run;
+    run.folder = study.folders.size() - 1;
+    run.instance = std::move(imported_run.instance);
+    run.replication = imported_run.replication;
+    run.front_file = std::move(imported_run.file);
+    run.points = std::move(imported_run.points);
+    run.configuration = configuration;
+    const std::size_t instance = add_instance(study, run.instance);
+    StudyInstance& data = study.instance_data[instance];
+    if (!data.source && find_taillard(run.instance) != nullptr) {
+      data.source = InstanceSource{};
+      data.source->taillard = run.instance;
+    }
+    study.runs.push_back(std::move(run));
+  }
+  return true;
+}
+
+bool rename_configurations(Study& study,
+                           std::span<const std::pair<std::string, std::string>> renames) {
+  bool sound = true;
+  for (const auto& [from, to] : renames) {
+    const auto found = std::find(study.configurations.begin(), study.configurations.end(), from);
+    if (found == study.configurations.end()) {
+      report_problem("--label " + from + "=" + to, "the study has no configuration '" + from + "'");
+      sound = false;
+    } else if (from != to && std::find(study.configurations.begin(), study.configurations.end(),
+                                       to) != study.configurations.end()) {
+      report_problem("--label " + from + "=" + to,
+                     "the study has a configuration '" + to + "' already");
+      sound = false;
+    } else {
+      *found = to;
+    }
+  }
+  return sound;
 }
 
 }  // namespace karvo

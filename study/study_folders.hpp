@@ -2,46 +2,91 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "results/front_file.hpp"
+#include "core/instance_source.hpp"
+#include "problem/flowshop_instance.hpp"
+#include "results/schedule_file.hpp"
 #include "results/snapshot_file.hpp"
+#include "study/quality_indicators.hpp"
 
 namespace karvo {
 
-// One run of a results folder whose front was read and agrees with its manifest row.
+// One run of the study: of a results folder, whose files its record vouches for and whose front
+// agrees with its manifest row, or one imported from another program's fronts.
 struct StudyRun {
   std::size_t folder = 0;  // index into Study::folders
-  int run = 0;
+  int run = 0;             // its number in its plan; 0 for an imported run
   std::string instance;
   int jobs = 0;
-  int fun_type = 0;
+  int fun_type = 0;  // 0 for an imported run
   int population = 0;
   int replication = 0;
-  std::string front_file;  // relative to the results folder
-  std::vector<FrontPoint> points;
+  std::int32_t run_seed = 0;        // the starting state, with rand15_state
+  std::uint32_t rand15_state = 0;   // (both 0 for an imported run)
+  std::string front_file;           // relative to its folder
+  std::vector<Point2D> points;      // (makespan, tardiness), in file order
   std::vector<Snapshot> snapshots;  // by rising evaluations; empty without snapshots
+  std::string schedules_file;       // relative to its folder; empty when the run wrote none
+  std::vector<Schedule> schedules;  // in the front's order; empty when none or found wrong
   std::size_t configuration = 0;    // index into Study::configurations
 };
 
+// What the study knows of an instance's data.
+struct StudyInstance {
+  std::optional<InstanceSource> source;  // from a recorded plan, or a built-in name
+  std::string checksum;                  // the recorded plan's (format 2); empty: none to check
+  bool loaded = false;
+  FlowshopInstance data;
+  std::optional<std::int64_t> lower_bound;  // Taillard's, or the published one where higher
+};
+
 struct Study {
+  // The results folders as given (each once), then the directories of imported fronts.
   std::vector<std::filesystem::path> folders;
+  std::size_t results_folder_count = 0;
   std::vector<std::string> configurations;    // labels, in order of first appearance
+  std::vector<bool> imported;                 // per configuration: from --fronts
   std::vector<std::string> instances;         // in order of first appearance
-  std::vector<StudyRun> runs;                 // in manifest order, folder by folder
+  std::vector<StudyInstance> instance_data;   // per instance
+  std::vector<StudyRun> runs;                 // in manifest order, folder by folder, then imported
   std::vector<std::string> varying_settings;  // plan keys that differ between the folders
 };
 
 // Reads the results folders written by karvo_sweep: each runs.csv, plan.toml (with the sweep's
-// own plan reader), the front file of every manifest row and its snapshots file when there is
-// one. A configuration is the Fun_type and population size, plus every [algorithm], [weights]
-// and seeding value of plan.toml that differs between the folders. Each problem is one line on
-// standard error naming the file, and is counted in diagnostics; the run concerned is left out: a
-// missing or malformed runs.csv row or front file, a row that does not belong to the folder's plan,
-// a front that disagrees with its row (points, best makespan, best tardiness). A malformed
-// snapshots file only loses the snapshots of its run.
+// own plan reader), and of every manifest row the files its record names, checked against their
+// sizes and checksums, the front, its schedules and snapshots. A configuration is the record's
+// label ("F3_P100", or for records without one F<type>_P<population>), plus every [algorithm],
+// [weights] and seeding value of plan.toml that differs between the folders.
+//
+// Each problem is one line on standard error naming the file, and is counted in diagnostics; the
+// run concerned is left out: a missing or malformed runs.csv row or front file, a file that is not
+// the one the run's record describes, a row that does not belong to the folder's plan, a front that
+// disagrees with its row (points, best makespan, best tardiness). A malformed snapshots or
+// schedules file only loses those of its run. Nothing is counted twice: a folder given twice (or
+// through a link) is read once, a manifest row repeating a run number is passed over, and a run of
+// the same instance, configuration, replication and starting state as an earlier one is the same
+// run; each is one line.
 Study load_study(std::span<const std::filesystem::path> folders);
+
+// Another program's fronts as configuration `label` (--fronts LABEL=DIR).
+struct ImportedFronts {
+  std::string label;
+  std::filesystem::path directory;
+};
+
+// Adds the imported fronts to the study as their own configuration. Returns false, after one line
+// per problem, when they cannot be taken as they are (a file or listing that cannot be read, a
+// label already in the study, a run given twice).
+bool add_imported_fronts(Study& study, const ImportedFronts& fronts);
+
+// Renames configurations (--label OLD=NEW), in order. Returns false, after one line each, when
+// OLD is not a configuration of the study or NEW already is.
+bool rename_configurations(Study& study,
+                           std::span<const std::pair<std::string, std::string>> renames);
 
 }  // namespace karvo

@@ -11,49 +11,57 @@
 #include "core/atomic_file.hpp"
 #include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
+#include "problem/sequence_schedule.hpp"
+#include "study/text_escaping.hpp"
 
 namespace karvo {
 
 namespace {
 
-// A single-quoted gnuplot string.
-std::string gp_string(std::string_view text) {
-  std::string result = "'";
-  for (const char c : text) {
-    if (c == '\'') result += '\'';
-    result += c;
-  }
-  return result + "'";
-}
-
 std::string number(double value) {
   return format_number(value, 12);
 }
 
-// Draws `body` once into name.svg and once into name.png (their temporary names).
-void both_terminals(std::ostream& out, const std::string& name, const std::string& body,
-                    const std::string& size) {
+constexpr const char* picture_extensions[] = {".svg", ".png", ".pdf"};
+
+// Draws `body` into name.svg, name.png and name.pdf (their temporary names); `width` and
+// `height` in pixels of the PNG.
+void all_terminals(std::ostream& out, const std::string& name, const std::string& body, int width,
+                   int height) {
+  const std::string size = std::to_string(width) + "," + std::to_string(height);
   out << "set terminal svg size " << size
       << " dynamic noenhanced font 'Sans,12' background 'white'\n"
-      << "set output " << gp_string(part_file_name(name + ".svg")) << "\n"
+      << "set output " << gnuplot_string(part_file_name(name + ".svg")) << "\n"
       << body << "unset output\n"
       << "set terminal pngcairo size " << size << " noenhanced font 'Sans,10' background 'white'\n"
-      << "set output " << gp_string(part_file_name(name + ".png")) << "\n"
+      << "set output " << gnuplot_string(part_file_name(name + ".png")) << "\n"
+      << body << "unset output\n"
+      << "set terminal pdfcairo size " << number(width / 96.0) << "in," << number(height / 96.0)
+      << "in noenhanced font 'Sans,9'\n"
+      << "set output " << gnuplot_string(part_file_name(name + ".pdf")) << "\n"
       << body << "unset output\nreset\n";
 }
 
-std::string configuration_tics(const Study& study) {
-  std::string tics = "set xtics (";
+std::string colour_of(const StudyAnalysis& analysis, std::size_t configuration) {
+  return "rgb " + gnuplot_string(analysis.colours[configuration]);
+}
+
+// The configurations' names under the x axis at 1, 2, ...: as labels, which gnuplot shows as
+// they are (tic labels it would read as formats).
+std::string configuration_labels(const Study& study) {
+  std::string labels = "set xtics 1, 1, " + std::to_string(study.configurations.size()) +
+                       " format \"\"\nset bmargin 7\n";
   for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-    if (c > 0) tics += ", ";
-    tics += gp_string(study.configurations[c]) + " " + std::to_string(c + 1);
+    labels += "set label " + std::to_string(c + 1) + " " + gnuplot_string(study.configurations[c]) +
+              " at first " + std::to_string(c + 1) +
+              ", graph 0 offset 0, -0.8 rotate by -25 left front\n";
   }
-  return tics + ") rotate by -25\n";
+  return labels;
 }
 
 void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                     std::size_t instance, InstanceFigures& figures) {
-  // Every indicator but the gaps, which exist for Taillard's instances only.
+  // Every indicator but the gaps, which the gap table gives.
   std::vector<std::size_t> shown;
   for (std::size_t i = 0; i < indicator_count; ++i) {
     if (indicator_list[i].use != IndicatorUse::gap) shown.push_back(i);
@@ -61,35 +69,41 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
   std::ostringstream body;
   const std::size_t rows = (shown.size() + 2) / 3;
   body << "set multiplot layout " << rows << ",3 title "
-       << gp_string("Indicators, " + study.instances[instance]) << "\n"
+       << gnuplot_string("Indicators, " + study.instances[instance]) << "\n"
        << "set style data boxplot\nset style fill solid 0.35 border -1\nset grid ytics\n"
-       << "set offsets 0, 0, graph 0.06, graph 0.06\n"
        << "set xrange [0.5:" << study.configurations.size() + 0.5 << "]\n"
-       << configuration_tics(study);
+       << configuration_labels(study);
   for (const std::size_t indicator : shown) {
     std::string plot;
+    bool negative = false;
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
       const std::vector<double> sample = indicator_sample(study, analysis, instance, c, indicator);
-      if (std::none_of(sample.begin(), sample.end(), [](double v) { return std::isfinite(v); }))
-        continue;
+      if (sample.empty()) continue;
       std::string block = "$";
       block += indicator_list[indicator].name;
       block += '_';
       block += std::to_string(c + 1);
       out << block << " << EOD\n";
       for (const double value : sample) {
-        if (std::isfinite(value)) out << number(value) << '\n';
+        out << number(value) << '\n';
+        negative |= value < 0.0;
       }
       out << "EOD\n";
       plot += (plot.empty() ? "plot " : ", ") + block + " using (" + std::to_string(c + 1) +
-              "):1 linecolor " + std::to_string(c % 8 + 1) + " notitle";
+              "):1 linecolor " + colour_of(analysis, c) + " notitle";
     }
-    body << "set title " << gp_string(std::string(indicator_list[indicator].name)) << "\n";
+    // An indicator that cannot be negative starts at 0, without room below it.
+    if (indicator_list[indicator].sign == Sign::never_negative && !negative) {
+      body << "set yrange [0:*]\nset offsets 0, 0, graph 0.06, 0\n";
+    } else {
+      body << "set yrange [*:*]\nset offsets 0, 0, graph 0.06, graph 0.06\n";
+    }
+    body << "set title " << gnuplot_string(std::string(indicator_list[indicator].name)) << "\n";
     body << (plot.empty() ? "plot NaN notitle" : plot) << "\n";
   }
   body << "unset multiplot\n";
   const std::string name = "boxplots_" + study.instances[instance];
-  both_terminals(out, name, body.str(), "1200," + std::to_string(380 * rows));
+  all_terminals(out, name, body.str(), 1200, 420 * static_cast<int>(rows));
   figures.names.push_back(name);
 }
 
@@ -128,20 +142,20 @@ void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis
       const std::string block = "$eaf_" + std::to_string(c + 1) + "_" + level_names[l];
       write_staircase(out, block, surface, limit);
       plot += (plot.empty() ? "plot " : ", \\\n  ") + block + " using 1:2 with steps linecolor " +
-              std::to_string(c % 8 + 1) + " dashtype " + (l == 1 ? "1" : (l == 0 ? "2" : "3")) +
+              colour_of(analysis, c) + " dashtype " + (l == 1 ? "1" : (l == 0 ? "2" : "3")) +
               " linewidth " + (l == 1 ? "2.5" : "1.3") + " title " +
-              gp_string(study.configurations[c] + " " + level_names[l]);
+              gnuplot_string(study.configurations[c] + " " + level_names[l]);
     }
   }
   if (plot.empty()) return;
   std::ostringstream body;
   body << "set title "
-       << gp_string("Attainment surfaces (best, median, worst), " + study.instances[instance])
+       << gnuplot_string("Attainment surfaces (best, median, worst), " + study.instances[instance])
        << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\nset grid\n"
        << "set key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eaf_" + study.instances[instance];
-  both_terminals(out, name, body.str(), "960,640");
+  all_terminals(out, name, body.str(), 960, 640);
   figures.names.push_back(name);
 }
 
@@ -171,14 +185,14 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
     write_staircase(out, block, median, limit);
     plot += ", " + block + " using 1:2 with steps linecolor rgb " +
             (c == a ? "'#08306b'" : "'#67000d'") + " linewidth 2 title " +
-            gp_string(study.configurations[c] + " median");
+            gnuplot_string(study.configurations[c] + " median");
   }
   std::ostringstream body;
   body << "set title "
-       << gp_string("Attainment differences of at least " +
-                    std::to_string(analysis.eaf_diff_percent) + " points: blue " +
-                    study.configurations[a] + ", red " + study.configurations[b] + ", " +
-                    study.instances[instance])
+       << gnuplot_string("Attainment differences of at least " +
+                         std::to_string(analysis.eaf_diff_percent) + " points: blue " +
+                         study.configurations[a] + ", red " + study.configurations[b] + ", " +
+                         study.instances[instance])
        << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\n"
        << "set xrange [*:" << number(limit.x) << "]\nset yrange [*:" << number(limit.y) << "]\n"
        << "set palette defined (-1 '#b2182b', -0.2 '#fddbc7', 0 'white', 0.2 '#d1e5f0', 1 "
@@ -187,7 +201,7 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
        << "set key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eafdiff_" + study.instances[instance];
-  both_terminals(out, name, body.str(), "960,640");
+  all_terminals(out, name, body.str(), 960, 640);
   figures.names.push_back(name);
 }
 
@@ -195,25 +209,101 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
                    std::size_t instance, InstanceFigures& figures) {
   const std::vector<AnytimeCurve>& curves = analysis.anytime[instance];
   if (curves.empty()) return;
-  std::string plot;
+  std::string bands;
+  std::string lines;
+  std::int64_t fewest = std::numeric_limits<std::int64_t>::max();
+  std::int64_t most = 0;
+  for (const AnytimeCurve& curve : curves) {
+    for (const AnytimePoint& point : curve.points) {
+      fewest = std::min(fewest, point.evaluations);
+      most = std::max(most, point.evaluations);
+    }
+  }
   for (const AnytimeCurve& curve : curves) {
     const std::string block = "$anytime_" + std::to_string(curve.configuration + 1);
     out << block << " << EOD\n";
-    for (const auto& [evaluations, value] : curve.points)
-      out << evaluations << ' ' << number(value) << '\n';
+    for (const AnytimePoint& point : curve.points) {
+      out << point.evaluations << ' ' << number(point.median) << ' ' << number(point.first_quartile)
+          << ' ' << number(point.third_quartile) << '\n';
+    }
     out << "EOD\n";
-    plot += (plot.empty() ? "plot " : ", ") + block + " using 1:2 with linespoints linecolor " +
-            std::to_string(curve.configuration % 8 + 1) + " title " +
-            gp_string(study.configurations[curve.configuration]);
+    const std::string colour = colour_of(analysis, curve.configuration);
+    bands += (bands.empty() ? "plot " : ", ") + block +
+             " using 1:3:4 with filledcurves fillcolor " + colour +
+             " fillstyle transparent solid 0.18 noborder notitle";
+    lines += ", " + block + " using 1:2 with linespoints linecolor " + colour + " title " +
+             gnuplot_string(study.configurations[curve.configuration]);
   }
   std::ostringstream body;
-  body << "set title " << gp_string("Median normalised hypervolume, " + study.instances[instance])
+  body << "set title "
+       << gnuplot_string("Median normalised hypervolume and its quartiles, " +
+                         study.instances[instance])
        << "\nset xlabel 'evaluations'\nset ylabel 'hypervolume'\nset logscale x\nset grid\n"
-       << "set offsets graph 0.04, graph 0.04, graph 0.05, graph 0.05\n"
+       << "set yrange [0:*]\nset offsets graph 0.04, graph 0.04, graph 0.05, 0\n"
+       // One evaluation count alone gives gnuplot no range of its own.
+       << (fewest == most ? "set xrange [" + number(std::max<std::int64_t>(1, fewest) / 2.0) + ":" +
+                                number(std::max<std::int64_t>(1, fewest) * 2.0) + "]\n"
+                          : std::string())
        << "set key bottom right box opaque\n"
-       << plot << "\n";
+       << bands << lines << "\n";
   const std::string name = "anytime_" + study.instances[instance];
-  both_terminals(out, name, body.str(), "960,600");
+  all_terminals(out, name, body.str(), 960, 600);
+  figures.names.push_back(name);
+}
+
+// The Gantt chart of the schedules at the two ends of the instance's reference set: machines on
+// the y axis from the first at the top, one box per job on each machine, coloured by job.
+void write_gantt(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                 std::size_t instance, InstanceFigures& figures) {
+  const std::vector<GanttChoice>& choices = analysis.gantt[instance];
+  const StudyInstance& data = study.instance_data[instance];
+  if (choices.empty() || !data.loaded) return;
+  const int machines = data.data.machine_count;
+  const int jobs = data.data.job_count;
+  std::ostringstream body;
+  body << "set multiplot layout " << choices.size() << ",1 title "
+       << gnuplot_string("Schedules at the ends of the reference set, " + study.instances[instance])
+       << "\nset xlabel 'time'\nset ylabel 'machine'\nset yrange [" << machines + 0.6
+       << ":0.4]\nset ytics 1\nset grid xtics\nset palette rgb 33,13,10\nset cbrange [1:"
+       << std::max(2, jobs) << "]\nunset colorbox\nset xrange [0:*]\n";
+  for (std::size_t e = 0; e < choices.size(); ++e) {
+    const GanttChoice& choice = choices[e];
+    const StudyRun& run = study.runs[choice.run];
+    const Schedule& schedule = run.schedules[choice.schedule];
+    std::vector<std::int32_t> sequence;
+    for (const std::int32_t job : schedule.jobs) sequence.push_back(job - 1);
+    const SequenceSchedule timetable = schedule_sequence(data.data, sequence);
+    const std::string block = "$gantt_" + std::to_string(e + 1);
+    out << block << " << EOD\n";
+    const auto m = static_cast<std::size_t>(machines);
+    for (std::size_t p = 0; p < sequence.size(); ++p) {
+      const auto job = static_cast<std::size_t>(sequence[p]);
+      for (std::size_t k = 0; k < m; ++k) {
+        const std::int64_t end = timetable.completion[p * m + k];
+        const std::int64_t start = end - data.data.processing_times[job * m + k];
+        out << start << ' ' << end << ' ' << k + 1 << ' ' << job + 1 << '\n';
+      }
+    }
+    out << "EOD\n";
+    body << "set title "
+         << gnuplot_string(std::string(choice.best_makespan ? "Best makespan" : "Best tardiness") +
+                           ": " + study.configurations[run.configuration] + ", " +
+                           run.schedules_file + " line " + std::to_string(choice.schedule + 1) +
+                           ": makespan " + std::to_string(schedule.makespan) + ", tardiness " +
+                           std::to_string(schedule.tardiness))
+         << "\nplot " << block
+         << " using (($1+$2)/2):3:(($2-$1)/2):(0.4):4 with boxxyerror fillstyle solid 0.85 "
+            "border linecolor rgb 'black' linecolor palette notitle";
+    if (jobs <= 30) {
+      body << ", " << block
+           << " using (($1+$2)/2):3:(sprintf('%d', int($4))) with labels font ',7' notitle";
+    }
+    body << "\n";
+  }
+  body << "unset multiplot\n";
+  const std::string name = "gantt_" + study.instances[instance];
+  all_terminals(out, name, body.str(), 1200,
+                static_cast<int>(choices.size()) * std::max(300, 22 * machines + 120));
   figures.names.push_back(name);
 }
 
@@ -238,7 +328,7 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
   std::vector<std::string> drawn;
   for (const std::string& name : figures.names) {
     bool complete = true;
-    for (const char* extension : {".svg", ".png"}) {
+    for (const char* extension : picture_extensions) {
       const std::filesystem::path final_name = reports / (name + extension);
       std::error_code error;
       std::filesystem::rename(reports / part_file_name(name + extension), final_name, error);
@@ -252,14 +342,19 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
   figures.names = std::move(drawn);
 }
 
-// Removes the pictures a gnuplot that failed left under their temporary names.
-void discard_figures(const std::filesystem::path& reports, InstanceFigures& figures) {
+// Removes the temporary names of an instance's pictures: before gnuplot draws them, so that it
+// never writes through whatever such a name held (a link planted there), and after a failure.
+void remove_part_files(const std::filesystem::path& reports, const InstanceFigures& figures) {
   for (const std::string& name : figures.names) {
-    for (const char* extension : {".svg", ".png"}) {
+    for (const char* extension : picture_extensions) {
       std::error_code ignored;
       std::filesystem::remove(reports / part_file_name(name + extension), ignored);
     }
   }
+}
+
+void discard_figures(const std::filesystem::path& reports, InstanceFigures& figures) {
+  remove_part_files(reports, figures);
   figures.names.clear();
 }
 
@@ -276,6 +371,7 @@ std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
   write_attainment(out, study, analysis, instance, figures);
   write_differences(out, study, analysis, instance, figures);
   write_anytime(out, study, analysis, instance, figures);
+  write_gantt(out, study, analysis, instance, figures);
   return out.str();
 }
 
@@ -327,6 +423,7 @@ std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& repor
   for (std::size_t i = 0; i < figures.size(); ++i) {
     if (figures[i].names.empty()) continue;
     if (running.size() == parallel) finish_one();
+    remove_part_files(reports, figures[i]);
     std::optional<ChildProcess> started = start_gnuplot(gnuplot, scripts[i], reports);
     if (!started) {
       report_problem((reports / scripts[i]).string(), "cannot start gnuplot");

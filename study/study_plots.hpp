@@ -14,7 +14,8 @@ namespace karvo {
 // The gnuplot script drawing the pictures of instance `instance` into gnuplot's working
 // directory: boxplots of the indicators per configuration, the best, median and worst
 // attainment surfaces of every configuration, the attainment differences of the --eaf-diff pair
-// and the median hypervolume against evaluations, each as SVG and PNG. Every output goes to
+// the median hypervolume against evaluations with its quartiles, and the Gantt charts of the
+// two ends of the reference set, each as SVG, PNG and PDF. Every output goes to
 // the temporary name of its file; `figures.names` receives the picture names (without extension).
 std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
                               std::size_t instance, InstanceFigures& figures);

@@ -4,18 +4,45 @@
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
+#include "study/study_instances.hpp"
 #include "study/study_plots.hpp"
 #include "study/study_tables.hpp"
 
 namespace karvo {
 
+namespace {
+
+// Everything the options name is read and checked before the analysis, so that a refused option
+// leaves no file behind.
+bool take_options_inputs(Study& study, const StudyOptions& options, StudyInputs& inputs) {
+  bool sound = true;
+  for (const ImportedFronts& fronts : options.imports) sound &= add_imported_fronts(study, fronts);
+  sound &= rename_configurations(study, options.renames);
+  sound &= read_study_inputs(study, options, inputs);
+  return sound;
+}
+
+std::filesystem::path reports_directory(const StudyOptions& options) {
+  if (!options.out.empty()) return options.out;
+  return options.folders.front() / "reports";
+}
+
+}  // namespace
+
 void make_study_report(const StudyCommand& command, std::ostream& out) {
   const StudyOptions& options = command.options;
-  const Study study = load_study(options.folders);
-  const StudyAnalysis analysis = analyse_study(study, options);
+  Study study = load_study(options.folders);
+  StudyInputs inputs;
+  if (!take_options_inputs(study, options, inputs)) {
+    report_problem_line("karvo_report: nothing was written, as the options could not be taken");
+    return;
+  }
+  load_study_instances(study);
+  check_study_schedules(study);
+  const StudyAnalysis analysis = analyse_study(study, inputs, options);
   format_study_report(out, study, analysis, options);
 
-  const std::filesystem::path reports = options.folders.front() / "reports";
+  const std::filesystem::path reports = reports_directory(options);
   std::error_code error;
   std::filesystem::create_directories(reports, error);
   if (error) {
@@ -27,6 +54,8 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
       {"summary.csv", summary_csv(study, analysis)},
       {"tests.csv", tests_csv(study, analysis)},
       {"friedman.csv", friedman_csv(study, analysis)},
+      {"win_tie_loss.csv", win_tie_loss_csv(study, analysis)},
+      {"anytime.csv", anytime_csv(study, analysis)},
       {"bounds.csv", bounds_csv(study, analysis, options)},
   };
   std::string markdown;
@@ -35,6 +64,7 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
     files.emplace_back("table_" + name + ".tex", latex_table(study, analysis, indicator));
     markdown += markdown_table(study, analysis, indicator) + "\n";
   }
+  files.emplace_back("table_gaps.tex", latex_gap_table(study, analysis));
   files.emplace_back("tables.md", markdown);
   std::vector<std::string> written;
   for (const auto& [name, text] : files) {
@@ -47,7 +77,8 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
     figures = draw_study_plots(reports, study, analysis, command.plot_time_limit);
   }
   if (write_file_or_report((reports / "index.html").string(),
-                           index_html(study, analysis, options, written, figures))) {
+                           index_html(study, analysis, options, written, figures),
+                           Replacing::the_name)) {
     out << "\nreport: " << (reports / "index.html").string() << '\n';
   }
 }

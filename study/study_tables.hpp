@@ -14,7 +14,8 @@ std::string format_number(double value, int significant);
 
 // The study on the terminal: the configurations, the normalisation bounds of each instance, the
 // median (IQR) of every quality indicator per instance and configuration with the best marked
-// "*" and those not significantly different from it "=", and Friedman's test per indicator.
+// "*" and those not significantly different from it "=", with a row of wins, ties and losses
+// against the control; the gaps; the notes on the tests; Friedman's test per indicator.
 void format_study_report(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                          const StudyOptions& options);
 
@@ -27,13 +28,22 @@ std::string summary_csv(const Study& study, const StudyAnalysis& analysis);
 std::string tests_csv(const Study& study, const StudyAnalysis& analysis);
 // friedman.csv: one row per quality indicator and configuration.
 std::string friedman_csv(const Study& study, const StudyAnalysis& analysis);
-// bounds.csv: the normalisation bounds of each instance.
+// win_tie_loss.csv: per quality indicator and configuration, its wins, ties and losses against
+// the control.
+std::string win_tie_loss_csv(const Study& study, const StudyAnalysis& analysis);
+// anytime.csv: per instance, configuration and evaluation count, the median normalised
+// hypervolume and its quartiles.
+std::string anytime_csv(const Study& study, const StudyAnalysis& analysis);
+// bounds.csv: the normalisation bounds of each instance, exactly, as --bounds reads them back.
 std::string bounds_csv(const Study& study, const StudyAnalysis& analysis,
                        const StudyOptions& options);
 
 // Median (IQR) per instance (rows) and configuration (columns) of a quality indicator, the best
-// in bold and those not significantly different from it marked with a dagger.
+// (all of them when tied) in bold, those not significantly different from it marked with a
+// dagger, and a last row of wins, ties and losses against the control.
 std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator);
+// The best makespan and its gaps to the lower bound and the best-known makespan.
+std::string latex_gap_table(const Study& study, const StudyAnalysis& analysis);
 std::string markdown_table(const Study& study, const StudyAnalysis& analysis,
                            std::size_t indicator);
 std::string html_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator);
@@ -44,7 +54,9 @@ struct InstanceFigures {
   std::vector<std::string> names;
 };
 
-// reports/index.html: every table and picture on one page.
+// reports/index.html: a contents list, the summary, gap and Friedman tables, then one section
+// per instance with its medians, its pairwise tests and its pictures (each a link to its full
+// size file), and the files.
 std::string index_html(const Study& study, const StudyAnalysis& analysis,
                        const StudyOptions& options, const std::vector<std::string>& files,
                        const std::vector<InstanceFigures>& figures);

@@ -14,7 +14,7 @@
 #include "core/atomic_file.hpp"
 #include "core/input_file.hpp"
 #include "core/process_output.hpp"
-#include "problem/sequence_objectives.hpp"
+#include "problem/sequence_schedule.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "results/front_file.hpp"
@@ -91,9 +91,14 @@ bool checked(const std::string& instance, const std::vector<Point>& points) {
   for (const Point& point : points) {
     std::vector<std::int32_t> jobs;
     for (const std::int32_t job : point.jobs) jobs.push_back(job - 1);
-    const SequenceObjectives objectives = sequence_objectives(data, jobs);
-    if (!is_schedule_of(data, point.jobs) || objectives.makespan != point.objectives.makespan ||
-        objectives.tardiness != point.objectives.tardiness) {
+    if (const std::string fault = check_permutation(data, jobs); !fault.empty()) {
+      std::cerr << instance << ": a schedule is not a permutation of the jobs: " << fault
+                << std::endl;
+      return false;
+    }
+    const SequenceSchedule schedule = schedule_sequence(data, jobs);
+    if (schedule.makespan != point.objectives.makespan ||
+        schedule.max_tardiness != point.objectives.tardiness) {
       std::cerr << instance << ": a schedule does not give its point " << point.objectives.makespan
                 << " " << point.objectives.tardiness << std::endl;
       return false;

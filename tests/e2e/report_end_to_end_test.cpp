@@ -1,6 +1,7 @@
 // Runs the real karvo_report on a working directory holding the fronts KARVO writes on the
 // shipped data (the committed golden ones) and its instances, once for every damage of the table
-// below: the exit status, the exact standard-error lines and what it leaves in reports/.
+// below: the exit status, the exact standard-error lines and what it leaves in reports/. The
+// second table does the same for the study report on a results folder of karvo_sweep.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/text_hash.hpp"
 #include "tests/e2e/program_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -265,6 +267,312 @@ std::string case_name(const ::testing::TestParamInfo<ReportCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Report, DamagedReportDirectory, ::testing::ValuesIn(report_cases()),
                          case_name);
+
+// The study report (karvo_report on results folders) on a small results folder karvo_sweep
+// writes, once for every damage of the table below: the exit status, the exact standard-error
+// lines, what the table says and what is left behind.
+
+const std::string study_plan =
+    "[experiment]\nresults = \"results/small\"\nfun_types = [3]\npopulation_sizes = [20]\n"
+    "replications = 2\nsnapshots = [200]\n[algorithm]\nevaluation_budget = 1000\n"
+    "[[instance]]\ntaillard = \"ta001\"\n";
+
+// The sweep's folder, made once and copied for each case.
+const fs::path& swept_study() {
+  static const TemporaryDirectory directory;
+  static const fs::path results = [] {
+    write_text_file(directory.path() / "plan.toml", study_plan);
+    const ProgramResult sweep =
+        e2e::run_program(KARVO_SWEEP_PROGRAM, directory.path(), {"plan.toml"});
+    if (sweep.exit_status != 0)
+      throw std::runtime_error("the sweep failed: " + sweep.standard_error);
+    return directory.path() / "results/small";
+  }();
+  return results;
+}
+
+struct StudyCase {
+  std::string name;
+  Setup damage;  // on the working directory, which holds results/small
+  std::vector<std::string> arguments;
+  int exit_status;
+  // The exact standard-error lines, with "<dir>" standing for the working directory.
+  std::vector<std::string> errors;
+  std::string in_table;  // text the standard output must hold; empty for none
+  Setup also_check = nullptr;
+  bool draws = false;  // with gnuplot on the PATH; otherwise none, so that no plot is tried
+};
+
+void PrintTo(const StudyCase& study_case, std::ostream* out) {
+  *out << study_case.name;
+}
+
+class DamagedStudy : public ::testing::TestWithParam<StudyCase> {};
+
+TEST_P(DamagedStudy, ReportsEveryProblemInOneLineAndCountsEachRunOnce) {
+  const StudyCase& study_case = GetParam();
+  if (study_case.draws && !has_gnuplot()) GTEST_SKIP() << "gnuplot is not installed";
+  const TemporaryDirectory directory;
+  const fs::path work = directory.path() / "work";
+  fs::create_directories(work / "results");
+  fs::copy(swept_study(), work / "results/small", fs::copy_options::recursive);
+  fs::create_directory(directory.path() / "no_programs");
+  study_case.damage(work);
+  e2e::RunOptions options;
+  options.arguments = study_case.arguments;
+  if (!study_case.draws) {
+    options.environment.push_back("PATH=" + (directory.path() / "no_programs").string());
+  }
+  const ProgramResult result = e2e::run_program_with(KARVO_REPORT_PROGRAM, work, options);
+  EXPECT_EQ(result.exit_status, study_case.exit_status);
+  std::string expected_errors;
+  for (const std::string& line : study_case.errors) {
+    expected_errors += with_directory(line, work.string()) + "\n";
+  }
+  EXPECT_EQ(result.standard_error, expected_errors);
+  if (!study_case.in_table.empty()) {
+    EXPECT_NE(result.standard_output.find(study_case.in_table), std::string::npos)
+        << result.standard_output;
+  }
+  if (study_case.also_check) study_case.also_check(work);
+}
+
+const std::string front_1 = "results/small/ta001_F3_P20_R1.dat";
+const std::string front_2 = "results/small/ta001_F3_P20_R2.dat";
+const std::string no_pictures =
+    "gnuplot not found: no pictures were made (the scripts are in results/small/reports)";
+
+Setup replace_front(std::function<void(const fs::path&)> make) {
+  return [make](const fs::path& work) {
+    fs::remove(work / front_1);
+    make(work / front_1);
+  };
+}
+
+void expect_no_reports(const fs::path& work) {
+  EXPECT_FALSE(fs::exists(work / "results/small/reports"));
+}
+
+// Rewrites the first schedule of run 1 with its jobs in reverse order, and its record and
+// runs.csv to match, as a forger would: only the check of the schedules against the instance
+// can tell.
+void forge_schedule(const fs::path& work) {
+  const fs::path file = work / "results/small/ta001_F3_P20_R1.schedules";
+  const std::string before = read_text_file(file);
+  const std::size_t jobs = before.find('\t', before.find('\t') + 1) + 1;
+  const std::size_t end = before.find('\n');
+  std::vector<std::string> order;
+  for (std::size_t at = jobs; at < end;) {
+    const std::size_t space = std::min(before.find(' ', at), end);
+    order.push_back(before.substr(at, space - at));
+    at = space + 1;
+  }
+  std::string reversed;
+  for (auto job = order.rbegin(); job != order.rend(); ++job) {
+    reversed += (reversed.empty() ? "" : " ") + *job;
+  }
+  const std::string after = before.substr(0, jobs) + reversed + before.substr(end);
+  ASSERT_EQ(after.size(), before.size());
+  write_text_file(file, after);
+  const std::string old_sum = text_hash_hex(before);
+  for (const char* table : {"results/small/runs.csv", "results/small/records/ta001_F3_P20_R1.csv"}) {
+    std::string text = read_text_file(work / table);
+    text.replace(text.find(old_sum), old_sum.size(), text_hash_hex(after));
+    write_text_file(work / table, text);
+  }
+}
+
+void expect_outside_untouched(const fs::path& work) {
+  EXPECT_EQ(read_text_file(work / "outside.txt"), "not the report's\n");
+  EXPECT_FALSE(fs::is_symlink(work / "results/small/reports/index.html"));
+  EXPECT_FALSE(fs::is_symlink(work / "results/small/reports/eaf_ta001.png"));
+  EXPECT_EQ(read_text_file(work / "results/small/reports/eaf_ta001.png").substr(0, 4), "\x89PNG");
+}
+
+std::vector<StudyCase> study_cases() {
+  const std::string small = "results/small";
+  const std::string last_line =
+      "karvo_report: nothing was written, as the options could not be taken";
+  return {
+      {"SoundFolder", nothing(), {small}, 0, {no_pictures}, "1 results folder, 2 runs"},
+      {"SameFolderTwice",
+       nothing(),
+       {small, small},
+       1,
+       {"results/small: the same folder as results/small; it is read once", no_pictures},
+       "1 results folder, 2 runs"},
+      {"FolderAndALinkToIt",
+       [](const fs::path& work) { fs::create_directory_symlink("small", work / "results/alias"); },
+       {small, "results/alias"},
+       1,
+       {"results/alias: the same folder as results/small; it is read once", no_pictures},
+       "1 results folder, 2 runs"},
+      {"ACopyOfTheFolder",
+       [](const fs::path& work) {
+         fs::copy(work / "results/small", work / "results/copy", fs::copy_options::recursive);
+       },
+       {small, "results/copy"},
+       1,
+       {"results/copy/ta001_F3_P20_R1.dat: the same run as results/small/ta001_F3_P20_R1.dat "
+        "(instance, configuration, replication and starting state); it is counted once",
+        "results/copy/ta001_F3_P20_R2.dat: the same run as results/small/ta001_F3_P20_R2.dat "
+        "(instance, configuration, replication and starting state); it is counted once",
+        no_pictures},
+       "2 results folders, 2 runs"},
+      {"ManifestRowsRepeated",
+       [](const fs::path& work) {
+         const std::string table = read_text_file(work / "results/small/runs.csv");
+         write_text_file(work / "results/small/runs.csv",
+                         table + table.substr(table.find('\n') + 1));
+       },
+       {small},
+       1,
+       {"results/small/runs.csv: line 4: run 1 again (line 2); it is read once",
+        "results/small/runs.csv: line 5: run 2 again (line 3); it is read once", no_pictures},
+       "1 results folder, 2 runs"},
+      {"ManifestWithCrLfAndByteOrderMark",
+       [](const fs::path& work) {
+         std::string table = read_text_file(work / "results/small/runs.csv");
+         std::string crlf = "\xEF\xBB\xBF";
+         for (const char c : table) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+         write_text_file(work / "results/small/runs.csv", crlf);
+       },
+       {small},
+       0,
+       {no_pictures},
+       "1 results folder, 2 runs"},
+      {"FrontEmptied",
+       [](const fs::path& work) { write_text_file(work / front_1, ""); },
+       {small},
+       1,
+       {front_1 + ": 0 bytes, the run's record says 10; it is not the file the run wrote; the run "
+                  "is left out",
+        no_pictures},
+       "1 results folder, 1 runs"},
+      {"FrontSwappedForTheOtherRuns",
+       [](const fs::path& work) {
+         fs::copy_file(work / front_2, work / front_1, fs::copy_options::overwrite_existing);
+       },
+       {small},
+       1,
+       {front_1 + ": 30 bytes, the run's record says 10; it is not the file the run wrote; the run "
+                  "is left out",
+        no_pictures},
+       "1 results folder, 1 runs"},
+      {"FrontIsADirectory",
+       replace_front([](const fs::path& file) { fs::create_directory(file); }),
+       {small},
+       1,
+       {front_1 + ": cannot open: a directory, not a regular file; the run is left out",
+        no_pictures},
+       "1 results folder, 1 runs"},
+      {"FrontLinksToDevNull",
+       replace_front([](const fs::path& file) { fs::create_symlink("/dev/null", file); }),
+       {small},
+       1,
+       {front_1 + ": cannot open: a device, not a regular file; the run is left out", no_pictures},
+       "1 results folder, 1 runs"},
+      {"SnapshotsDeleted",
+       [](const fs::path& work) {
+         fs::remove(work / "results/small/snapshots/ta001_F3_P20_R2.dat");
+       },
+       {small},
+       1,
+       {"results/small/snapshots/ta001_F3_P20_R2.dat: cannot open: No such file or directory; "
+        "the run is left out",
+        no_pictures},
+       "1 results folder, 1 runs"},
+      {"ScheduleThatIsNotItsPoint",
+       forge_schedule,
+       {small},
+       1,
+       {"results/small/ta001_F3_P20_R1.schedules: line 1: the jobs give makespan 1565 and "
+        "tardiness 1114, the line says "
+        "1324 and 534",
+        no_pictures},
+       "1 results folder, 2 runs"},
+      {"IndexAndPictureAreLinksOutside",
+       [](const fs::path& work) {
+         write_text_file(work / "outside.txt", "not the report's\n");
+         fs::create_directory(work / "results/small/reports");
+         fs::create_symlink(work / "outside.txt", work / "results/small/reports/index.html");
+         fs::create_symlink(work / "outside.txt", work / "results/small/reports/eaf_ta001.png");
+       },
+       {small},
+       0,
+       {},
+       "1 results folder, 2 runs",
+       expect_outside_untouched,
+       true},
+      {"HypervolumeReferenceTooLarge",
+       nothing(),
+       {small, "--hv-ref", "1e200"},
+       2,
+       {"karvo_report: --hv-ref: --hv-ref must be a finite number above 1 (the normalised nadir) "
+        "and at most 1e100 (see --help)"},
+       "",
+       expect_no_reports},
+      {"HypervolumeReferenceNotANumber",
+       nothing(),
+       {small, "--hv-ref", "nan"},
+       2,
+       {"karvo_report: --hv-ref: --hv-ref must be a finite number above 1 (the normalised nadir) "
+        "and at most 1e100 (see --help)"},
+       "",
+       expect_no_reports},
+      {"ConfigurationNameWithPercentNewlineAndTeX",
+       nothing(),
+       {small, "--label", "F3_P20=50% \"x\"\n\\ ^~ $#&_{}"},
+       0,
+       {},
+       "50% \"x\"\\x0a\\ ^~ $#&_{}",
+       [](const fs::path& work) {
+         const fs::path reports = work / "results/small/reports";
+         EXPECT_NE(read_text_file(reports / "table_hypervolume.tex")
+                       .find("50\\% \"x\" \\textbackslash{} \\textasciicircum{}"
+                             "\\textasciitilde{} \\$\\#\\&\\_\\{\\}"),
+                   std::string::npos);
+         for (const char* picture : {"eaf_ta001.svg", "boxplots_ta001.pdf", "gantt_ta001.png"}) {
+           EXPECT_TRUE(fs::exists(reports / picture)) << picture;
+         }
+       },
+       true},
+      {"InstanceDataNotThoseRecorded",
+       [](const fs::path& work) {
+         std::string plan = read_text_file(work / "results/small/plan.toml");
+         const std::size_t checksum = plan.find("checksum = \"") + 12;
+         plan.replace(checksum, 16, "0123456789abcdef");
+         write_text_file(work / "results/small/plan.toml", plan);
+       },
+       {small},
+       1,
+       {"ta001: its data are not those the results folder's plan.toml records; instance ta001 "
+        "has no lower bound and its schedules are not checked",
+        no_pictures},
+       "1 results folder, 2 runs"},
+      {"ReferenceForAnInstanceWithControlBytes",
+       nothing(),
+       {small, "--reference", "ta\x1b[2J=ref.dat"},
+       1,
+       {"ref.dat: --reference: the study has no instance 'ta\\x1b[2J'", last_line},
+       "",
+       expect_no_reports},
+      {"ReferenceThatCannotBeRead",
+       [](const fs::path& work) { write_text_file(work / "ref.dat", "1300 800\n1250 x\n"); },
+       {small, "--reference", "ta001=ref.dat"},
+       1,
+       {"ref.dat: line 2: 'x' is not a finite number", last_line},
+       "",
+       expect_no_reports},
+  };
+}
+
+std::string study_case_name(const ::testing::TestParamInfo<StudyCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(StudyReport, DamagedStudy, ::testing::ValuesIn(study_cases()),
+                         study_case_name);
 
 }  // namespace
 

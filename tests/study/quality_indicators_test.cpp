@@ -47,8 +47,8 @@ TEST(QualityIndicators, IgdPlusAndEpsilonOnHandComputedSets) {
 TEST(QualityIndicators, NormalisesByIdealAndNadirAndShiftsAFlatObjective) {
   const std::vector<FrontPoint> reference{{100, 10}, {200, 0}, {150, 5}};
   const NormalisationBounds bounds = bounds_of(reference);
-  EXPECT_EQ(bounds.ideal, (FrontPoint{100, 0}));
-  EXPECT_EQ(bounds.nadir, (FrontPoint{200, 10}));
+  EXPECT_EQ(bounds.ideal, (Point2D{100, 0}));
+  EXPECT_EQ(bounds.nadir, (Point2D{200, 10}));
   const std::vector<FrontPoint> points{{150, 5}, {210, 11}};
   EXPECT_EQ(normalise(points, bounds), (std::vector<Point2D>{{0.5, 0.5}, {1.1, 1.1}}));
   const NormalisationBounds flat = bounds_of(std::vector<FrontPoint>{{100, 0}, {120, 0}});

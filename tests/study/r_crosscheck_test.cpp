@@ -239,6 +239,11 @@ TEST(AgainstR, ReadCsvTakesTheStudyFilesAsTheyAre) {
   const std::filesystem::path results = dir.path() / "study";
   std::filesystem::copy(std::filesystem::path(KARVO_SOURCE_DIR) / "tests/study/fixtures/study",
                         results, std::filesystem::copy_options::recursive);
+  // The file instance of the fixture's plan, where the sweep read it.
+  std::filesystem::create_directory(dir.path() / "instances");
+  std::filesystem::copy_file(
+      std::filesystem::path(KARVO_SOURCE_DIR) / "experiment/instances/20job20machine_instance.dat",
+      dir.path() / "instances/20job20machine_instance.dat");
   ASSERT_EQ(run_program(KARVO_REPORT_PROGRAM, {"karvo_report", results.string(), "--no-plots"},
                         dir.path()),
             0);
@@ -257,9 +262,9 @@ TEST(AgainstR, ReadCsvTakesTheStudyFilesAsTheyAre) {
   if (!run_r(dir, script)) GTEST_SKIP() << "Rscript with the eaf package is not installed";
   const std::vector<std::string> lines = lines_of(dir.path() / "out.txt");
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "176 10");
-  EXPECT_EQ(lines[1], "44 12");
-  EXPECT_EQ(lines[2], "19 13");
+  EXPECT_EQ(lines[0], "184 10");
+  EXPECT_EQ(lines[1], "46 12");
+  EXPECT_EQ(lines[2], "20 13");
   EXPECT_EQ(lines[3], "6 10");
   EXPECT_EQ(lines[4], "24 TRUE TRUE TRUE");
   // The same median as the report's own summary of that sample.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,17 @@ namespace fs = std::filesystem;
 
 const fs::path fixture = fs::path(KARVO_SOURCE_DIR) / "tests/study/fixtures/study";
 
-// A copy of the fixture results folder in a temporary directory.
+// A copy of the fixture results folder in a temporary directory, with the instance file its
+// plan names where the sweep read it (relative to the working directory).
 struct FixtureCopy {
   TemporaryDirectory dir;
   fs::path results = dir.path() / "study";
-  FixtureCopy() { fs::copy(fixture, results, fs::copy_options::recursive); }
+  FixtureCopy() {
+    fs::copy(fixture, results, fs::copy_options::recursive);
+    fs::create_directory(dir.path() / "instances");
+    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "experiment/instances/20job20machine_instance.dat",
+                  dir.path() / "instances/20job20machine_instance.dat");
+  }
 };
 
 struct Outcome {
@@ -63,6 +70,15 @@ std::size_t count_of(const std::string& text, const std::string& part) {
   return count;
 }
 
+// The lines of `text` that contain `part`.
+std::vector<std::string> lines_with(const std::string& text, const std::string& part) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines_of(text)) {
+    if (line.find(part) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
+
 const std::vector<std::string> instances{"ta021", "ta051", "shipped20"};
 
 TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
@@ -74,11 +90,12 @@ TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
   EXPECT_NE(outcome.out.find("ta051 (?)"), std::string::npos);  // uncertain best-known value
   EXPECT_NE(outcome.out.find("hypervolume reference point (1.1, 1.1)"), std::string::npos);
   const fs::path reports = copy.results / "reports";
-  // 24 runs: eight indicators for Taillard's two instances, six for the file instance.
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 6);
-  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 6));
-  // One pair per instance and indicator with a direction (seven, five for shipped20).
-  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 5);
+  // 24 runs: eight indicators for Taillard's two instances, seven for the file instance (no
+  // best-known makespan, but the lower bound of its data).
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 7);
+  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 7));
+  // One pair per instance and indicator with a direction (seven, six for shipped20).
+  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 6);
   const std::string latex = read_text_file(reports / "table_hypervolume.tex");
   EXPECT_NE(latex.find("\\toprule"), std::string::npos);
   EXPECT_EQ(count_of(latex, "\\textbf{"), instances.size());
@@ -127,7 +144,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   const fs::path reports = results / "reports";
   EXPECT_TRUE(fs::exists(reports / "index.html"));
   EXPECT_TRUE(fs::exists(reports / "eaf_ta021.png"));
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 6);
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 7);
 }
 
 TEST(StudyReport, OneReplicationGivesNoTestSaidOnce) {
@@ -152,6 +169,18 @@ TEST(StudyReport, OptionsReferenceFileAndUsageErrors) {
   EXPECT_NE(given.out.find("ta021_reference.dat"), std::string::npos);
   EXPECT_NE(given.out.find("2200, 0"), std::string::npos);  // ideal point of the given set
   EXPECT_NE(given.out.find("(1.5, 1.5)"), std::string::npos);
+  EXPECT_EQ(given.out.find("is dominated by the study's fronts"), std::string::npos);
+  // A reference set the study's fronts beat is said to be so, once per instance.
+  const fs::path weak =
+      copy.dir.write("weak.dat", "# far from the fronts\n4600, 3000\n4700 2900\n");
+  const Outcome dominated = run_report(
+      copy.dir, copy.results.string() + " --no-plots --reference ta051=" + weak.string() +
+                    " --reference ta021=" + reference.string());
+  EXPECT_EQ(dominated.status, 0) << dominated.err;
+  EXPECT_EQ(count_of(dominated.out, "is dominated by the study's fronts"), 1u);
+  EXPECT_NE(dominated.out.find("ta051: the given reference set " + weak.string() +
+                               " is dominated by the study's fronts"),
+            std::string::npos);
   struct Case {
     std::string arguments;
     int status;
@@ -183,6 +212,10 @@ TEST(StudyReport, SettingsThatDifferBetweenFoldersJoinTheConfiguration) {
   EXPECT_NE(summary.find("ta021,F3_P100 crossover=every,hypervolume,4,"), std::string::npos);
   EXPECT_NE(summary.find("ta021,F3_P100 crossover=0.8,hypervolume,4,"), std::string::npos);
   EXPECT_FALSE(fs::exists(other / "reports"));
+  // The two F3_P100 configurations ran the same runs: both are the best, a tie, not the first.
+  const std::vector<std::string> ta021 = lines_with(outcome.out, "ta021 ");
+  ASSERT_GE(ta021.size(), 3u);  // the bounds and one row per quality indicator
+  for (std::size_t row = 1; row < 4; ++row) EXPECT_EQ(count_of(ta021[row], " *"), 2u) << ta021[row];
 }
 
 TEST(StudyReport, ReportsWhatKarvoSweepWrites) {
@@ -203,6 +236,199 @@ TEST(StudyReport, ReportsWhatKarvoSweepWrites) {
   for (const std::string name : {"anytime_ta001.png", "eafdiff_ta002.svg", "index.html"}) {
     EXPECT_TRUE(fs::exists(dir.path() / "results/small/reports" / name)) << name;
   }
+}
+
+// A results folder of karvo_sweep in `dir`: two types, three replications, ta001 and ta002.
+void sweep_small_study(const TemporaryDirectory& dir) {
+  dir.write("plan.toml",
+            "[experiment]\nresults = \"results/small\"\nfun_types = [1, 3]\n"
+            "population_sizes = [20]\nreplications = 3\nsnapshots = [200, 1000]\n"
+            "[algorithm]\nevaluation_budget = 2000\n"
+            "[[instance]]\ntaillard = \"ta001-ta002\"\n");
+  ASSERT_EQ(run_program("/bin/sh",
+                        {"sh", "-c", std::string(KARVO_SWEEP_PROGRAM) + " plan.toml > sweep.txt"},
+                        dir.path()),
+            0);
+}
+
+TEST(StudyReport, ImportedFrontsJoinEveryTableTestAndPicture) {
+  const TemporaryDirectory dir;
+  sweep_small_study(dir);
+  // One file per run, as another program may write them: commas, decimals, a comment.
+  for (const std::string instance : {"ta001", "ta002"}) {
+    for (int r = 1; r <= 3; ++r) {
+      dir.write("other/" + instance + "_R" + std::to_string(r) + ".txt",
+                "# makespan, tardiness\n" + std::to_string(1290 + r) + ".5, 900\n" +
+                    std::to_string(1400 + r) + ", 600.25\n");
+    }
+  }
+  // A listing with CRLF line ends and a byte-order mark, of one file holding numbered sets.
+  dir.write("sets/runs.csv",
+            "\xEF\xBB\xBFinstance,replication,file\r\nta001,1,all.dat\r\nta001,2,all.dat\r\n"
+            "ta001,3,all.dat\r\n");
+  dir.write("sets/all.dat", "1350 700 1\n1360 650 2\n1340 720 3\n1500 500 3\n");
+  const Outcome outcome =
+      run_report(dir,
+                 "results/small --fronts rival=other --fronts Sets=sets --label F3_P20=Tchebycheff "
+                 "--control Tchebycheff --eaf-diff rival,Tchebycheff --out paper");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_NE(outcome.out.find("1 results folder and 2 imported configurations, 21 runs, 2 "
+                             "instances, 4 configurations"),
+            std::string::npos)
+      << outcome.out;
+  EXPECT_FALSE(fs::exists(dir.path() / "results/small/reports"));
+  const fs::path paper = dir.path() / "paper";
+  const std::string summary = read_text_file(paper / "summary.csv");
+  EXPECT_NE(summary.find("ta002,rival,hypervolume,3,"), std::string::npos);
+  EXPECT_NE(summary.find("ta001,Sets,hypervolume,3,"), std::string::npos);
+  EXPECT_EQ(summary.find("F3_P20"), std::string::npos);
+  // Every pair of the four on ta001, three on ta002, for each of the six directed indicators.
+  EXPECT_EQ(lines_with(read_text_file(paper / "tests.csv"), ",hypervolume,").size(), 6u + 3u);
+  const std::vector<std::string> wins =
+      lines_with(read_text_file(paper / "win_tie_loss.csv"), "hypervolume,");
+  ASSERT_EQ(wins.size(), 3u);
+  for (const std::string& line : wins)
+    EXPECT_NE(line.find(",Tchebycheff,TRUE,"), std::string::npos);
+  // The imported runs' indicators, with no type or population of the sweep's.
+  EXPECT_NE(read_text_file(paper / "indicators.csv").find(",NA,ta001,Sets,NA,NA,2,all.dat,"),
+            std::string::npos);
+  for (const std::string name : {"eaf_ta001", "eafdiff_ta002", "gantt_ta001", "anytime_ta002"}) {
+    for (const std::string extension : {".png", ".svg", ".pdf"}) {
+      EXPECT_TRUE(fs::exists(paper / (name + extension))) << name << extension;
+    }
+  }
+  const std::string script = read_text_file(paper / "plots_ta001.gp");
+  EXPECT_NE(script.find("title \"Sets median\""), std::string::npos);
+  EXPECT_NE(read_text_file(paper / "anytime.csv").find("ta001,Tchebycheff,1000,3,"),
+            std::string::npos);
+  const std::string index = read_text_file(paper / "index.html");
+  for (const std::string part :
+       {"<a href=\"#instance-ta001\">", "<h2 id=\"instance-ta002\">", "<th>Holm p</th>",
+        "<a href=\"gantt_ta001.svg\"><img src=\"gantt_ta001.png\"", "gantt_ta001.pdf", "+ / = / -",
+        "smallest two-sided p"}) {
+    EXPECT_NE(index.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(index.find("640px"), std::string::npos);
+
+  // The same labels keep their colours in a report of other configurations, in another order
+  // (these four labels hash to four different colours of the palette).
+  const auto colour_of = [](const std::string& gp, const std::string& label) {
+    const std::size_t title = gp.find("title \"" + label + " median\"");
+    const std::size_t colour = gp.rfind("linecolor rgb \"", title);
+    return gp.substr(colour + 15, 7);
+  };
+  const Outcome again =
+      run_report(dir, "results/small --fronts Sets=sets --label F1_P20=Sets1 --no-plots --out two");
+  ASSERT_EQ(again.status, 0) << again.err;
+  ASSERT_EQ(run_report(dir, "--fronts Sets=sets --fronts rival=other --out three").status, 0);
+  const std::string three = read_text_file(dir.path() / "three/plots_ta001.gp");
+  EXPECT_EQ(colour_of(script, "Sets"), colour_of(three, "Sets"));
+  EXPECT_EQ(colour_of(script, "rival"), colour_of(three, "rival"));
+  EXPECT_NE(colour_of(three, "Sets"), colour_of(three, "rival"));
+}
+
+TEST(StudyReport, WritesNothingWhenAnOptionOrItsFileIsRefused) {
+  const FixtureCopy copy;
+  copy.dir.write("bad_reference.dat", "2300 12\n2200 x\n");
+  copy.dir.write("bad_bounds.csv", "instance,ideal_makespan\nta021,1\n");
+  copy.dir.write("fronts/ta021_R1.dat", "2300 12\n");
+  copy.dir.write("fronts/notes.txt", "not a front\n");
+  const std::string study = copy.results.string();
+  struct Case {
+    std::string arguments;
+    std::string first_line;
+  };
+  const Case cases[] = {
+      {"--reference ta021=bad_reference.dat", "bad_reference.dat: line 2: 'x' is not a finite"},
+      {"--reference ta999=bad_reference.dat",
+       "bad_reference.dat: --reference: the study has no instance 'ta999'"},
+      {"--bounds bad_bounds.csv", "bad_bounds.csv: line 1: no column 'ideal_tardiness'"},
+      {"--bounds missing.csv", "missing.csv: cannot open"},
+      {"--fronts x=nowhere", "nowhere: --fronts: not a directory"},
+      {"--fronts x=fronts", "fronts/notes.txt: line 1: 'not' is not a finite number"},
+      {"--fronts F1_P100=fronts", "--fronts F1_P100=fronts: the study has a configuration"},
+      {"--label F9_P100=x", "--label F9_P100=x: the study has no configuration 'F9_P100'"},
+      {"--label F1_P100=F3_P100", "--label F1_P100=F3_P100: the study has a configuration"},
+      {"--control nobody", "--control: the study has no configuration 'nobody'"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run_report(copy.dir, study + " " + c.arguments + " --out out");
+    EXPECT_EQ(outcome.status, 1) << c.arguments;
+    EXPECT_EQ(outcome.err.rfind(c.first_line, 0), 0u) << outcome.err;
+    EXPECT_EQ(lines_of(outcome.err).back(),
+              "karvo_report: nothing was written, as the options could not be taken");
+    EXPECT_FALSE(fs::exists(copy.dir.path() / "out")) << c.arguments;
+    EXPECT_FALSE(fs::exists(copy.results / "reports")) << c.arguments;
+  }
+}
+
+TEST(StudyReport, BoundsReadBackMeasureAnotherReportInTheSameUnits) {
+  const FixtureCopy copy;
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots --out first").status, 0);
+  const fs::path first = copy.dir.path() / "first";
+  // The same study with its bounds read back: every figure as before.
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots --out same --bounds " +
+                                     (first / "bounds.csv").string())
+                .status,
+            0);
+  EXPECT_EQ(read_text_file(copy.dir.path() / "same/indicators.csv"),
+            read_text_file(first / "indicators.csv"));
+  // Half the runs: their own reference sets would span less, the bounds read back do not.
+  std::string manifest;
+  for (const std::string& line : lines_of(read_text_file(copy.results / "runs.csv"))) {
+    if (manifest.empty() || line.find("_R1.dat") != std::string::npos ||
+        line.find("_R2.dat") != std::string::npos) {
+      manifest += line + "\n";
+    }
+  }
+  write_text_file(copy.results / "runs.csv", manifest);
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots --out half --bounds " +
+                                     (first / "bounds.csv").string())
+                .status,
+            0);
+  const auto bounds_of = [](const fs::path& file) {
+    std::vector<std::string> rows;
+    for (const std::string& line : lines_of(read_text_file(file))) {
+      std::vector<std::string> fields;
+      std::stringstream row(line);
+      for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+      rows.push_back(fields[0] + " " + fields[3] + " " + fields[4] + " " + fields[5] + " " +
+                     fields[6]);
+    }
+    return rows;
+  };
+  EXPECT_EQ(bounds_of(copy.dir.path() / "half/bounds.csv"), bounds_of(first / "bounds.csv"));
+  const Outcome own = run_report(copy.dir, copy.results.string() + " --no-plots --out own");
+  EXPECT_NE(bounds_of(copy.dir.path() / "own/bounds.csv"), bounds_of(first / "bounds.csv"));
+  EXPECT_NE(own.out.find("union of fronts"), std::string::npos);
+}
+
+TEST(StudyReport, SaysWhenNoTestCanBeSignificantAndWhyThereIsNoFriedmanTest) {
+  const FixtureCopy copy;
+  std::string manifest;
+  for (const std::string& line : lines_of(read_text_file(copy.results / "runs.csv"))) {
+    if (manifest.empty() ||
+        (line.find(",ta021,") != std::string::npos && line.find("_R4.dat") == std::string::npos)) {
+      manifest += line + "\n";
+    }
+  }
+  write_text_file(copy.results / "runs.csv", manifest);
+  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::string unreachable =
+      "With 3 and 3 replications no rank-sum test can reach 5%: the smallest two-sided p they "
+      "allow is 0.1";
+  const std::string no_friedman =
+      "No Friedman test: it ranks the configurations across "
+      "instances, and the study has one.";
+  EXPECT_EQ(count_of(outcome.out, unreachable), 1u);
+  EXPECT_EQ(count_of(outcome.out, no_friedman), 1u);
+  EXPECT_EQ(count_of(outcome.out, "Friedman test on"), 0u);
+  const std::string index = read_text_file(copy.results / "reports/index.html");
+  EXPECT_NE(index.find(unreachable), std::string::npos);
+  EXPECT_NE(index.find(no_friedman), std::string::npos);
+  EXPECT_EQ(lines_of(read_text_file(copy.results / "reports/friedman.csv")).size(), 1u);
 }
 
 TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
@@ -229,7 +455,7 @@ TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
                   copy.dir.path()),
       0);
   EXPECT_EQ(read_text_file(copy.dir.path() / "read.txt"),
-            "(176, 10) float64 bool bool 3 (44, 12)\n");
+            "(184, 10) float64 bool bool 3 (46, 12)\n");
 }
 
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from

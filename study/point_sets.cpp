@@ -1,0 +1,102 @@
+#include "study/point_sets.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "core/diagnostics.hpp"
+
+namespace karvo {
+
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Splits a line into its fields: separated by blanks, or by one comma with blanks around it.
+std::string split_numbers(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  std::size_t i = 0;
+  const auto skip_blanks = [&] {
+    while (i < line.size() && is_blank(line[i])) ++i;
+  };
+  skip_blanks();
+  bool after_comma = false;
+  while (i < line.size()) {
+    if (line[i] == ',') return after_comma || fields.empty() ? "an empty field" : "";
+    const std::size_t start = i;
+    while (i < line.size() && !is_blank(line[i]) && line[i] != ',') ++i;
+    fields.push_back(line.substr(start, i - start));
+    skip_blanks();
+    after_comma = i < line.size() && line[i] == ',';
+    if (after_comma) {
+      ++i;
+      skip_blanks();
+      if (i == line.size()) return "an empty field";
+    }
+  }
+  return {};
+}
+
+bool read_number(std::string_view field, double& value) {
+  if (field.starts_with('+')) field.remove_prefix(1);
+  if (field.empty() || field.front() == '+') return false;
+  const auto [end, error] =
+      std::from_chars(field.data(), field.data() + field.size(), value, std::chars_format::general);
+  return error == std::errc() && end == field.data() + field.size() && std::isfinite(value);
+}
+
+}  // namespace
+
+std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets) {
+  sets.clear();
+  std::map<int, std::size_t> position;  // set number -> index into sets
+  std::size_t columns = 0;
+  std::vector<std::string_view> fields;
+  for (int line_number = 1; !text.empty(); ++line_number) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::size_t first = line.find_first_not_of(" \t\r\v\f");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    const std::string at = "line " + std::to_string(line_number) + ": ";
+    if (const std::string problem = split_numbers(line, fields); !problem.empty()) {
+      return at + problem;
+    }
+    if (fields.size() != 2 && fields.size() != 3) {
+      return at + "expected 2 numbers (makespan, tardiness) or 3 (and a set), found " +
+             std::to_string(fields.size());
+    }
+    if (columns == 0) columns = fields.size();
+    if (fields.size() != columns) {
+      return at + std::to_string(fields.size()) + " numbers, the lines before hold " +
+             std::to_string(columns);
+    }
+    Point2D point;
+    for (std::size_t f = 0; f < 2; ++f) {
+      double& value = f == 0 ? point.x : point.y;
+      if (!read_number(fields[f], value)) {
+        return at + "'" + printable(fields[f].substr(0, 40)) + "' is not a finite number";
+      }
+    }
+    int set = 0;
+    if (columns == 3) {
+      const std::string_view field = fields[2];
+      const auto [end_of_set, error] =
+          std::from_chars(field.data(), field.data() + field.size(), set);
+      if (error != std::errc() || end_of_set != field.data() + field.size() || set < 1 ||
+          set > max_point_set_number) {
+        return at + "set '" + printable(field.substr(0, 40)) +
+               "' is not a whole number from 1 to " + std::to_string(max_point_set_number);
+      }
+    }
+    const auto [found, added] = position.try_emplace(set, sets.size());
+    if (added) sets.push_back({set, {}});
+    sets[found->second].points.push_back(point);
+  }
+  if (sets.empty() && columns == 0) sets.push_back({0, {}});
+  return {};
+}
+
+}  // namespace karvo

@@ -1,0 +1,114 @@
+#include "study/study_instances.hpp"
+
+#include <algorithm>
+#include <map>
+
+#include "core/diagnostics.hpp"
+#include "core/input_file.hpp"
+#include "problem/instance_loading.hpp"
+#include "problem/lower_bound.hpp"
+#include "problem/sequence_schedule.hpp"
+#include "problem/taillard_table.hpp"
+
+namespace karvo {
+
+namespace {
+
+std::string source_name(const InstanceSource& source) {
+  return source.taillard.empty() ? source.file : source.taillard;
+}
+
+// The line number of each schedule of a schedules file: the lines that are not blank.
+std::vector<int> schedule_lines(const std::string& text) {
+  std::vector<int> lines;
+  int line = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    ++line;
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (text.find_first_not_of(" \t\r\v\f", start) < end) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// What is wrong with schedule `s` of `run`, or nothing.
+std::string check_schedule(const StudyRun& run, const FlowshopInstance& instance, std::size_t s) {
+  const Schedule& schedule = run.schedules[s];
+  std::vector<std::int32_t> jobs;
+  jobs.reserve(schedule.jobs.size());
+  for (const std::int32_t job : schedule.jobs) jobs.push_back(job - 1);
+  if (std::string problem = check_permutation(instance, jobs); !problem.empty()) return problem;
+  const SequenceSchedule timetable = schedule_sequence(instance, jobs);
+  if (timetable.makespan != schedule.makespan || timetable.max_tardiness != schedule.tardiness) {
+    return "the jobs give makespan " + std::to_string(timetable.makespan) + " and tardiness " +
+           std::to_string(timetable.max_tardiness) + ", the line says " +
+           std::to_string(schedule.makespan) + " and " + std::to_string(schedule.tardiness);
+  }
+  if (s >= run.points.size() || run.points[s].x != static_cast<double>(schedule.makespan) ||
+      run.points[s].y != static_cast<double>(schedule.tardiness)) {
+    return "not the point in the same position of the front " + run.front_file;
+  }
+  return {};
+}
+
+}  // namespace
+
+void load_study_instances(Study& study) {
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    StudyInstance& instance = study.instance_data[i];
+    if (!instance.source) continue;
+    const std::string name = source_name(*instance.source);
+    if (std::string problem = load_instance(*instance.source, instance.data); !problem.empty()) {
+      report_problem(name, problem + "; instance " + study.instances[i] +
+                               " has no lower bound and its schedules are not checked");
+      continue;
+    }
+    if (!instance.checksum.empty() && instance_checksum(instance.data) != instance.checksum) {
+      report_problem(name,
+                     "its data are not those the results folder's plan.toml records; "
+                     "instance " +
+                         study.instances[i] +
+                         " has no lower bound and its schedules are not checked");
+      continue;
+    }
+    instance.loaded = true;
+    instance.lower_bound = makespan_lower_bound(instance.data);
+    if (const TaillardEntry* entry = find_taillard(study.instances[i])) {
+      instance.lower_bound = std::max<std::int64_t>(*instance.lower_bound, entry->lower_bound);
+    }
+  }
+}
+
+void check_study_schedules(Study& study) {
+  std::map<std::string, std::size_t> instance_index;
+  for (std::size_t i = 0; i < study.instances.size(); ++i) instance_index[study.instances[i]] = i;
+  for (StudyRun& run : study.runs) {
+    if (run.schedules.empty()) continue;
+    const StudyInstance& instance = study.instance_data[instance_index.at(run.instance)];
+    if (!instance.loaded) {
+      run.schedules.clear();
+      continue;
+    }
+    const std::filesystem::path path = study.folders[run.folder] / run.schedules_file;
+    if (run.schedules.size() != run.points.size()) {
+      report_problem(path.string(), std::to_string(run.schedules.size()) + " schedules for the " +
+                                        std::to_string(run.points.size()) + " points of " +
+                                        run.front_file);
+      run.schedules.clear();
+      continue;
+    }
+    for (std::size_t s = 0; s < run.schedules.size(); ++s) {
+      if (const std::string problem = check_schedule(run, instance.data, s); !problem.empty()) {
+        std::string text;
+        read_whole_file(path.string(), max_result_file_bytes, text);
+        const std::vector<int> lines = schedule_lines(text);
+        const int line = s < lines.size() ? lines[s] : static_cast<int>(s) + 1;
+        report_problem(path.string(), "line " + std::to_string(line) + ": " + problem);
+        run.schedules.clear();
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace karvo

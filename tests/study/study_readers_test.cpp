@@ -1,0 +1,266 @@
+// The study report's own readers (other programs' fronts, their listings, bounds.csv), its two
+// escaping functions, its colours, the statistics' guard against NaN and the plain timetable
+// that checks and draws schedules.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/child_process.hpp"
+#include "problem/schedule_evaluation.hpp"
+#include "problem/sequence_schedule.hpp"
+#include "problem/taillard_generator.hpp"
+#include "problem/taillard_table.hpp"
+#include "study/bounds_file.hpp"
+#include "study/configuration_colours.hpp"
+#include "study/imported_fronts.hpp"
+#include "study/point_sets.hpp"
+#include "study/statistics.hpp"
+#include "study/text_escaping.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PointSets, ReadsWhatOtherProgramsWriteAndNamesTheFirstBadLine) {
+  struct Case {
+    std::string text;
+    std::string problem;
+    std::vector<PointSet> sets;
+  };
+  const Case cases[] = {
+      {"", "", {{0, {}}}},
+      {"# makespan tardiness\n2300 12\n2250.5,\t14\r\n\n  2.2e3 , 20  \n",
+       "",
+       {{0, {{2300, 12}, {2250.5, 14}, {2200, 20}}}}},
+      {"2300\t12\t\n", "", {{0, {{2300, 12}}}}},  // the sweep's own layout
+      {"10 1 2\n11 0 1\n12 5 2\n+9 3 1\n", "", {{2, {{10, 1}, {12, 5}}}, {1, {{11, 0}, {9, 3}}}}},
+      {"10 1\n11\n",
+       "line 2: expected 2 numbers (makespan, tardiness) or 3 (and a set), found 1",
+       {}},
+      {"10 1\n11 0 1\n", "line 2: 3 numbers, the lines before hold 2", {}},
+      {"10,,1\n", "line 1: an empty field", {}},
+      {"10 1,\n", "line 1: an empty field", {}},
+      {"10 nan\n", "line 1: 'nan' is not a finite number", {}},
+      {"1e999 1\n", "line 1: '1e999' is not a finite number", {}},
+      {"0x10 1\n", "line 1: '0x10' is not a finite number", {}},
+      {"10 1 0\n", "line 1: set '0' is not a whole number from 1 to 1000000", {}},
+      {"10 1 1.5\n", "line 1: set '1.5' is not a whole number from 1 to 1000000", {}},
+      {"10 \x1b[2J\n", "line 1: '\\x1b[2J' is not a finite number", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointSet> sets;
+    EXPECT_EQ(parse_point_sets(c.text, sets), c.problem) << c.text;
+    if (!c.problem.empty()) continue;
+    ASSERT_EQ(sets.size(), c.sets.size()) << c.text;
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+      EXPECT_EQ(sets[s].set, c.sets[s].set) << c.text;
+      EXPECT_EQ(sets[s].points, c.sets[s].points) << c.text;
+    }
+  }
+}
+
+TEST(FrontListing, ReadsColumnsByNameWithCrLfByteOrderMarkAndQuotes) {
+  std::vector<ListedFront> fronts;
+  EXPECT_EQ(parse_front_listing("\xEF\xBB\xBF"
+                                "file,instance,replication\r\n"
+                                "\"runs, first.txt\",ta021,1\r\n"
+                                "\r\n"
+                                "b.txt,ta021,2\r\n",
+                                fronts),
+            "");
+  ASSERT_EQ(fronts.size(), 2u);
+  EXPECT_EQ(fronts[0].file, "runs, first.txt");
+  EXPECT_EQ(fronts[0].instance, "ta021");
+  EXPECT_EQ(fronts[1].replication, 2);
+  EXPECT_EQ(fronts[1].line, 4);
+  const std::pair<std::string, std::string> bad[] = {
+      {"instance,file\nta021,a\n", "line 1: no column 'replication'"},
+      {"instance,replication,file\nta021,0,a\n",
+       "line 2: replication '0' is not a whole number from 1 to 1000000"},
+      {"instance,replication,file\nta021,1\n", "line 2: 2 fields, the header names 3"},
+      {"instance,replication,file\n../up,1,a\n",
+       "line 2: instance '../up' is not 1 to 64 letters, digits, '_', '-' or '.'"},
+      {"instance,replication,file\nta021,1,\"a\n", "line 2: a quoted field is not closed"},
+      {"instance,instance,file\n", "line 1: the header names column 'instance' twice"},
+      {"", "line 1: no header line"},
+  };
+  for (const auto& [text, problem] : bad) EXPECT_EQ(parse_front_listing(text, fronts), problem);
+}
+
+TEST(FrontFileName, TellsTheInstanceAndTheReplication) {
+  struct Case {
+    std::string name;
+    bool read;
+    std::string instance;
+    std::optional<int> replication;
+  };
+  const Case cases[] = {
+      {"ta021_R3.txt", true, "ta021", 3},
+      {"ta021_R12", true, "ta021", 12},
+      {"my.inst_R1.csv", true, "my.inst", 1},
+      {"ta021.dat", true, "ta021", std::nullopt},
+      {"ta021_R0.dat", true, "ta021_R0", std::nullopt},
+      {"ta021_Rx.dat", true, "ta021_Rx", std::nullopt},
+      {".hidden_R1.dat", false, "", std::nullopt},
+      {"a b_R1.dat", false, "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<FrontFileName> parsed = parse_front_file_name(c.name);
+    ASSERT_EQ(parsed.has_value(), c.read) << c.name;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->instance, c.instance) << c.name;
+    EXPECT_EQ(parsed->replication, c.replication) << c.name;
+  }
+}
+
+TEST(BoundsFile, ReadsWhatTheReportWritesAndRefusesWhatCannotBeBounds) {
+  const std::string header =
+      "instance,reference,reference_points,ideal_makespan,ideal_tardiness,nadir_makespan,"
+      "nadir_tardiness,hv_reference,best_known,lower_bound,best_known_uncertain,bounds_from\n";
+  std::map<std::string, NormalisationBounds> bounds;
+  ASSERT_EQ(parse_bounds_file(header + "ta021,union,12,2339,14,2683,1004,1.1,2297,1911,FALSE,x\n"
+                                       "empty,union,0,NA,NA,NA,NA,1.1,NA,NA,NA,x\n"
+                                       "\"my, own\",f,3,0.5,1e-3,2.25,7,1.1,NA,NA,NA,x\n",
+                              bounds),
+            "");
+  ASSERT_EQ(bounds.size(), 2u);
+  EXPECT_EQ(bounds.at("ta021").ideal, (Point2D{2339, 14}));
+  EXPECT_EQ(bounds.at("ta021").nadir, (Point2D{2683, 1004}));
+  EXPECT_EQ(bounds.at("my, own").ideal, (Point2D{0.5, 0.001}));
+  const std::pair<std::string, std::string> bad[] = {
+      {"instance,ideal_makespan,ideal_tardiness,nadir_makespan\n",
+       "line 1: no column 'nadir_tardiness'"},
+      {header + "ta021,u,1,2339,14,inf,1004,1.1,1,1,FALSE,x\n",
+       "line 2: nadir_makespan 'inf' is neither a finite number nor NA"},
+      {header + "ta021,u,1,2339,NA,2683,1004,1.1,1,1,FALSE,x\n",
+       "line 2: some of the bounds of 'ta021' are NA"},
+      {header + "ta021,u,1,2339,14,2000,1004,1.1,1,1,FALSE,x\n",
+       "line 2: the nadir of 'ta021' lies below its ideal"},
+      {header + "ta021,u,1,1,1,2,2,1.1,1,1,FALSE,x\nta021,u,1,1,1,2,2,1.1,1,1,FALSE,x\n",
+       "line 3: instance 'ta021' again"},
+  };
+  for (const auto& [text, problem] : bad) EXPECT_EQ(parse_bounds_file(text, bounds), problem);
+}
+
+// Every character LaTeX treats specially, and the control bytes that would end a row.
+TEST(TextEscaping, LatexShowsEverySpecialCharacterLiterally) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\\", "\\textbackslash{}"},
+      {"^", "\\textasciicircum{}"},
+      {"~", "\\textasciitilde{}"},
+      {"%", "\\%"},
+      {"$", "\\$"},
+      {"#", "\\#"},
+      {"&", "\\&"},
+      {"_", "\\_"},
+      {"{", "\\{"},
+      {"}", "\\}"},
+      {"a\nb\r\tc\x1b", "a b  c "},
+      {"F3_P100 über", "F3\\_P100 über"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(latex_text(text), escaped) << text;
+}
+
+TEST(TextEscaping, GnuplotStringsKeepQuotesBackslashesAndControlBytesHarmless) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "\"plain\""}, {"a\"b", "\"a\\\"b\""},    {"a\\b", "\"a\\\\b\""},
+      {"50%", "\"50%\""},     {"a\nb", "\"a\\\\x0ab\""}, {"\x1b[2J", "\"\\\\x1b[2J\""},
+      {"it's", "\"it's\""},   {"\xff", "\"\\\\xff\""},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(gnuplot_string(text), escaped) << text;
+}
+
+// gnuplot itself draws a title, a key and a label holding every character that matters to it:
+// each appears in the SVG as written, and the script runs to its end.
+TEST(TextEscaping, GnuplotDrawsEveryHarmfulNameAsWritten) {
+  const fs::path gnuplot = find_program("gnuplot");
+  if (gnuplot.empty()) GTEST_SKIP() << "gnuplot is not installed";
+  const TemporaryDirectory dir;
+  const std::string name = "q\"b\\p%d'n\nt\tz";
+  dir.write("names.gp", "set terminal svg noenhanced\nset output 'names.svg'\nset title " +
+                            gnuplot_string("T " + name) + "\nset label 1 " +
+                            gnuplot_string("L " + name) + " at 0, 0\nplot x title " +
+                            gnuplot_string("K " + name) + "\nunset output\nprint 'done'\n");
+  ASSERT_EQ(
+      run_program("/bin/sh", {"sh", "-c", gnuplot.string() + " names.gp 2> said.txt"}, dir.path()),
+      0);
+  EXPECT_EQ(read_text_file(dir.path() / "said.txt"), "done\n");
+  const std::string svg = read_text_file(dir.path() / "names.svg");
+  for (const char* kind : {"T ", "L ", "K "}) {
+    EXPECT_NE(svg.find(std::string(kind) + "q\"b\\p%d'n\\x0at\\x09z"), std::string::npos)
+        << kind << "\n"
+        << svg;
+  }
+}
+
+TEST(ConfigurationColours, ComeFromTheLabelAndDifferWithinAReport) {
+  const std::vector<std::string> one{"F1_P100", "F3_P100", "NSGA-II"};
+  const std::vector<std::string> other{"NSGA-II", "MOEA/D", "F3_P100"};
+  const std::vector<std::string> a = configuration_colours(one);
+  const std::vector<std::string> b = configuration_colours(other);
+  EXPECT_EQ(a[2], b[0]);
+  EXPECT_EQ(a[1], b[2]);
+  std::vector<std::string> many;
+  for (int i = 0; i < 16; ++i) many.push_back("configuration " + std::to_string(i));
+  std::vector<std::string> colours = configuration_colours(many);
+  std::sort(colours.begin(), colours.end());
+  EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end());
+}
+
+// A NaN among the values once stalled the tie loops for ever; whatever a sample holds, the
+// statistics end, and finite ranks stay as they were.
+TEST(Statistics, NaNValuesEndEveryLoop) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> blocks{{nan, 1.0, 2.0}, {nan, nan, 1.0}, {3.0, 2.0, 1.0}};
+  const FriedmanTest friedman = friedman_test(blocks);
+  EXPECT_EQ(friedman.mean_ranks.size(), 3u);
+  EXPECT_DOUBLE_EQ(friedman.mean_ranks[2], (2.0 + 1.0 + 1.0) / 3.0);
+  const RankSumTest rank_sum =
+      rank_sum_test(std::vector<double>{nan, 1.0, nan}, std::vector<double>{2.0, nan});
+  EXPECT_LE(rank_sum.p_value, 1.0);
+  const SampleSummary summary = summarise(std::vector<double>{2.0, nan, 1.0});
+  EXPECT_EQ(summary.minimum, 1.0);
+  EXPECT_EQ(average_ranks(std::vector<double>{nan, 5.0, 4.0})[1], 2.0);
+}
+
+// The plain recurrence the report checks schedules with gives what the runs' own evaluation
+// gives, on random permutations of a built-in instance.
+TEST(SequenceSchedule, AgreesWithTheRunsEvaluation) {
+  static const FlowshopInstance instance = generate_taillard_instance(*find_taillard("ta011"));
+  const int n = instance.job_count;
+  const int m = instance.machine_count;
+  publish(instance);
+  allocate_completion_times(n, m);
+  std::mt19937 random(5);
+  std::vector<std::int32_t> jobs(static_cast<std::size_t>(n));
+  std::iota(jobs.begin(), jobs.end(), 0);
+  for (int trial = 0; trial < 50; ++trial) {
+    std::shuffle(jobs.begin(), jobs.end(), random);
+    ASSERT_EQ(check_permutation(instance, jobs), "");
+    const SequenceSchedule schedule = schedule_sequence(instance, jobs);
+    EXPECT_EQ(schedule.makespan, compute_makespan_reference(jobs.data(), n, m));
+    EXPECT_EQ(schedule.max_tardiness, compute_max_tardiness(jobs.data(), n, m));
+    EXPECT_EQ(schedule.completion.back(), schedule.makespan);
+  }
+  release_completion_times();
+  std::vector<std::int32_t> twice = jobs;
+  twice[1] = twice[0];
+  EXPECT_EQ(check_permutation(instance, twice),
+            "job " + std::to_string(twice[0] + 1) + " appears twice");
+  EXPECT_EQ(check_permutation(instance, std::vector<std::int32_t>{0, 1}),
+            "2 jobs, the instance has 20");
+  EXPECT_EQ(check_permutation(instance, std::vector<std::int32_t>{20}),
+            "job 21 is not one of the instance's 20");
+}
+
+}  // namespace
+}  // namespace karvo
