@@ -375,7 +375,8 @@ void forge_schedule(const fs::path& work) {
   ASSERT_EQ(after.size(), before.size());
   write_text_file(file, after);
   const std::string old_sum = text_hash_hex(before);
-  for (const char* table : {"results/small/runs.csv", "results/small/records/ta001_F3_P20_R1.csv"}) {
+  for (const char* table :
+       {"results/small/runs.csv", "results/small/records/ta001_F3_P20_R1.csv"}) {
     std::string text = read_text_file(work / table);
     text.replace(text.find(old_sum), old_sum.size(), text_hash_hex(after));
     write_text_file(work / table, text);
