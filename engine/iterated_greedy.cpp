@@ -44,27 +44,24 @@ double temperature_of_run() {
   return settings.preset.temperature * static_cast<double>(total) / nm;
 }
 
-// The objective the acceptance compares.
-double objective_value(const Individual& schedule) {
-  switch (settings.preset.objective) {
-    case SingleObjective::makespan:
-      return schedule.objectives[0];
-    case SingleObjective::tardiness:
-      return schedule.objectives[1];
-  }
-  return schedule.objectives[0];
-}
-
-// Whether a candidate of objective f' replaces the current one of f: always when f' <= f,
-// otherwise with probability exp(-(f' - f) / T).
-bool accepted(double candidate, double current, double temperature) {
-  if (candidate <= current) return true;
+// Whether a candidate worse by `excess` replaces the current schedule: always when it is no
+// worse, otherwise with probability exp(-excess / T).
+bool accepted(double excess, double temperature) {
+  if (excess <= 0.0) return true;
   const double u = draw_uniform(random_state.uniform_state);
   if (!(temperature > 0.0)) return false;
-  return u < exp_of_negative((candidate - current) / temperature);
+  return u < exp_of_negative(excess / temperature);
 }
 
 }  // namespace
+
+double acceptance_excess(SingleObjective objective, const Objectives& candidate,
+                         const Objectives& current) {
+  const double makespan = static_cast<double>(candidate[0]) - static_cast<double>(current[0]);
+  if (objective == SingleObjective::makespan) return makespan;
+  const double tardiness = static_cast<double>(candidate[1]) - static_cast<double>(current[1]);
+  return tardiness != 0.0 ? tardiness : makespan;
+}
 
 int run_iterated_greedy(NondominatedArchive& archive) {
   const ExperimentPreset& preset = settings.preset;
@@ -90,7 +87,8 @@ int run_iterated_greedy(NondominatedArchive& archive) {
       break;
     }
     insertion_local_search(scratch, candidate, judge, archive);
-    if (accepted(objective_value(candidate), objective_value(current), temperature)) {
+    if (accepted(acceptance_excess(preset.objective, candidate.objectives, current.objectives),
+                 temperature)) {
       current = candidate;
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "archive/nondominated_archive.hpp"
+#include "core/variants.hpp"
+#include "records/individual.hpp"
 
 namespace karvo {
 
@@ -10,15 +12,21 @@ namespace karvo {
 //     tardiness (construct), then the insertion local search.
 //  2. Each iteration: destroy the current schedule (the plan's destruction jobs, drawn with
 //     draw_index), reinsert the removed jobs in the order removed, each at its best position
-//     (reconstruct), improve the result by the insertion local search, and accept it when its
-//     objective is not worse than the current one's, or else with probability
-//     exp(-(f' - f) / T) against one draw_uniform, where T = Tp * (sum of all processing times)
+//     (reconstruct), improve the result by the insertion local search, and accept it when it is
+//     not worse than the current one (acceptance_excess <= 0), or else with probability
+//     exp(-excess / T) against one draw_uniform, where T = Tp * (sum of all processing times)
 //     / (10 n m) is the plan's temperature factor Tp scaled by the published constant rule.
 // Judged by the objective alone (the tardiness with the makespan breaking ties); every
 // evaluated schedule, both objectives, is offered to the reference point and the archive, so
 // the archive is the run's front. A construction or reconstruction cut short by the budget
 // ends the run with what the archive holds. Returns the number of iterations begun.
 int run_iterated_greedy(NondominatedArchive& archive);
+
+// By how much `candidate` is worse than `current` under `objective`, as the run's judge compares
+// them: the makespan difference, or for the tardiness the difference in maximum tardiness and,
+// on equal tardiness, in makespan. 0 or less when the candidate is no worse.
+double acceptance_excess(SingleObjective objective, const Objectives& candidate,
+                         const Objectives& current);
 
 // exp(-x) for x >= 0, from additions, multiplications and divisions alone, so that every
 // compiler and library gives the same bits: exp(-x) = 2^-q exp(-r) with x = q ln 2 + r,

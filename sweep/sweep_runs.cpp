@@ -22,10 +22,15 @@ std::uint64_t mixed(std::uint64_t x) {
 
 SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   const RunDescription& d = run.description;
-  const std::string key =
-      plan.instances[run.instance].name + "/" + std::to_string(fun_type_number(d.fun_type)) + "/" +
-      std::to_string(d.population_size) + "/" + plan.configurations[run.configuration].key_part +
-      std::to_string(d.replication);
+  // An iterated greedy has neither a type nor a population: its key names the kind instead, so
+  // that changing the plan's types or populations leaves its runs as they were.
+  const std::string design =
+      algorithm_of(plan, run).kind == AlgorithmKind::iterated_greedy
+          ? std::string("IG")
+          : std::to_string(fun_type_number(d.fun_type)) + "/" + std::to_string(d.population_size);
+  const std::string key = plan.instances[run.instance].name + "/" + design + "/" +
+                          plan.configurations[run.configuration].key_part +
+                          std::to_string(d.replication);
   const std::uint64_t h = mixed(plan.plan.seed ^ mixed(text_hash(key)));
   const std::uint64_t g = mixed(h);
   SourceStart start;

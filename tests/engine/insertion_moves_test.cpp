@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/greedy_insertion.hpp"
@@ -21,7 +22,6 @@
 #include "random/random_state.hpp"
 #include "tests/engine/engine_test_support.hpp"
 #include "tests/engine/shipped_run_fixture.hpp"
-#include "core/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
@@ -292,6 +292,30 @@ TEST(ExpOfNegative, AgreesWithTheLibraryToTheLastBitsAndEndsInZero) {
   }
   EXPECT_EQ(exp_of_negative(0.0), 1.0);
   EXPECT_EQ(exp_of_negative(800.0), 0.0);
+}
+
+// The acceptance compares as the judge does: on equal maximum tardiness a larger makespan is
+// worse (once it was taken as a tie, and the tardiness runs wandered off at tardiness 0).
+TEST(AcceptanceExcess, ComparesTheObjectiveThenTheMakespanOnEqualTardiness) {
+  struct Case {
+    SingleObjective objective;
+    Objectives candidate, current;
+    double excess;
+  };
+  const Case cases[] = {
+      {SingleObjective::makespan, {2310, 0}, {2300, 90}, 10.0},
+      {SingleObjective::makespan, {2290, 500}, {2300, 90}, -10.0},
+      {SingleObjective::tardiness, {2310, 0}, {2300, 0}, 10.0},
+      {SingleObjective::tardiness, {2290, 0}, {2300, 0}, -10.0},
+      {SingleObjective::tardiness, {2000, 95}, {2300, 90}, 5.0},
+      {SingleObjective::tardiness, {2900, 80}, {2300, 90}, -10.0},
+      {SingleObjective::tardiness, {2300, 90}, {2300, 90}, 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current), c.excess)
+        << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
+        << c.current[1];
+  }
 }
 
 }  // namespace

@@ -144,6 +144,35 @@ TEST(SourceStarts, IndependentSeedingIsUnaffectedByRunsAddedBeforeARun) {
   EXPECT_NE(front_of(alone, "ta002", 1), front_of(alone, "ta002", 2));
 }
 
+// An iterated greedy reads no type or population: its runs keep their starts when the plan's
+// types change, and do not share them with the decomposition runs of the same key.
+TEST(SourceStarts, IteratedGreedyStartsIgnoreTypesAndPopulations) {
+  const std::string tail =
+      "replications = 2\n[algorithm]\nevaluation_budget = 3000\n"
+      "kind = [\"decomposition\", \"iterated-greedy\"]\n[[instance]]\ntaillard = \"ta002\"\n";
+  const SweepPlan one = read_plan("[experiment]\nfun_types = [3]\n" + tail);
+  const SweepPlan two = read_plan("[experiment]\nfun_types = [1, 3]\n" + tail);
+  const auto greedy_starts = [](const SweepPlan& plan) {
+    const std::vector<SweepRun> runs = list_sweep_runs(plan);
+    const std::vector<SourceStart> starts = source_starts(plan, runs);
+    std::vector<SourceStart> greedy;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      if (algorithm_of(plan, runs[k]).kind == AlgorithmKind::iterated_greedy) {
+        greedy.push_back(starts[k]);
+      }
+    }
+    return greedy;
+  };
+  expect_same_starts(greedy_starts(one), greedy_starts(two), "fun_types [3] and [1, 3]");
+  const std::vector<SweepRun> runs = list_sweep_runs(one);
+  const std::vector<SourceStart> starts = source_starts(one, runs);
+  ASSERT_EQ(runs.size(), 4u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(runs[k].description.replication, runs[k + 2].description.replication);
+    EXPECT_NE(starts[k].run_seed, starts[k + 2].run_seed) << "replication " << k + 1;
+  }
+}
+
 }  // namespace
 
 }  // namespace karvo
