@@ -1,0 +1,360 @@
+// The irace tuning of tuning/: irace itself on a scratch copy of the folder with a small budget,
+// the target runner's cost against R's eaf, its failures, and make_bounds.sh on reference fronts.
+// The tests that need R are skipped where Rscript, irace or eaf is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/child_process.hpp"
+#include "tests/e2e/program_runner.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+#ifndef KARVO_SWEEP_PROGRAM
+#error "the tuning tests need KARVO_SWEEP_PROGRAM"
+#endif
+#ifndef KARVO_TUNING_DIRECTORY
+#error "the tuning tests need KARVO_TUNING_DIRECTORY"
+#endif
+
+namespace karvo {
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::ProgramResult;
+using e2e::RunOptions;
+
+const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
+const fs::path tuning_directory = KARVO_TUNING_DIRECTORY;
+// Evaluations per run in these tests: each run takes a few milliseconds.
+const std::string test_budget = "2000";
+
+// A copy of the tuning folder's files in `scratch`/tuning, so that nothing is written into the
+// source tree.
+fs::path copy_tuning(const TemporaryDirectory& scratch) {
+  const fs::path copy = scratch.path() / "tuning";
+  fs::create_directory(copy);
+  for (const char* name : {"scenario.txt", "parameters.txt", "instances.txt", "plan.toml",
+                           "bounds.csv", "target-runner", "make_bounds.sh"}) {
+    fs::copy_file(tuning_directory / name, copy / name);
+  }
+  for (const char* script : {"target-runner", "make_bounds.sh"}) {
+    fs::permissions(copy / script, fs::perms::owner_all, fs::perm_options::add);
+  }
+  return copy;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Rscript, when it can load `package`; empty otherwise.
+std::string rscript_with(const std::string& package) {
+  const std::string rscript = find_program("Rscript");
+  if (rscript.empty()) return {};
+  const ProgramResult probe =
+      e2e::run_program(rscript, fs::temp_directory_path(),
+                       {"--vanilla", "-e", "suppressMessages(library(" + package + "))"});
+  return probe.exit_status == 0 ? rscript : std::string{};
+}
+
+ProgramResult run_runner(const fs::path& tuning, const std::vector<std::string>& arguments,
+                         const std::string& program = sweep_program.string()) {
+  RunOptions options;
+  options.arguments = arguments;
+  options.environment = {"KARVO_SWEEP=" + program, "KARVO_TUNING_BUDGET=" + test_budget};
+  return e2e::run_program_with(tuning / "target-runner", tuning, options);
+}
+
+// The --set options of the best configuration irace printed, and its id.
+struct BestConfiguration {
+  std::string id;
+  std::vector<std::string> settings;
+};
+
+BestConfiguration best_of(const std::string& irace_output) {
+  const std::vector<std::string> lines = lines_of(irace_output);
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].starts_with("# Best configurations as commandlines")) {
+      std::vector<std::string> words = words_of(lines[i + 1]);
+      if (words.empty()) break;
+      return {words.front(), {words.begin() + 1, words.end()}};
+    }
+  }
+  return {};
+}
+
+TEST(Tuning, IraceFinishesAndTheBestConfigurationsRunsAreInTheResults) {
+  const std::string rscript = rscript_with("irace");
+  if (rscript.empty()) GTEST_SKIP() << "Rscript with the irace package is not installed";
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+
+  // 300 experiments are the fewest irace 3.5 accepts for the parameters file.
+  RunOptions options;
+  options.arguments = {"--vanilla",  "-e",           "irace::irace.cmdline()",
+                       "--scenario", "scenario.txt", "--max-experiments",
+                       "300",        "--parallel",   "4"};
+  options.environment = {"KARVO_SWEEP=" + sweep_program.string(),
+                         "KARVO_TUNING_BUDGET=" + test_budget};
+  const ProgramResult irace = e2e::run_program_with(rscript, tuning, options);
+  ASSERT_EQ(irace.exit_status, 0) << irace.standard_output << irace.standard_error;
+  EXPECT_TRUE(fs::exists(tuning / "irace.Rdata"));
+
+  const BestConfiguration best = best_of(irace.standard_output);
+  ASSERT_FALSE(best.id.empty()) << irace.standard_output;
+  ASSERT_FALSE(best.settings.empty()) << irace.standard_output;
+
+  // Each folder of the best configuration holds the run of one seed: its front and record, and
+  // the plan of exactly these settings, under which the run gives the same front again.
+  int folders = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(tuning / "results")) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("c" + best.id + "-s")) continue;
+    ++folders;
+    std::vector<fs::path> fronts;
+    for (const fs::directory_entry& file : fs::directory_iterator(entry.path())) {
+      if (file.path().extension() == ".dat") fronts.push_back(file.path());
+    }
+    ASSERT_EQ(fronts.size(), 1u) << entry.path();
+    const fs::path& front = fronts.front();
+    fs::path record = entry.path() / "records" / front.filename();
+    EXPECT_TRUE(fs::exists(record.replace_extension(".csv"))) << record;
+    EXPECT_TRUE(fs::exists(entry.path() / "runs.csv")) << entry.path();
+
+    std::vector<std::string> arguments = {(tuning / "plan.toml").string()};
+    arguments.insert(arguments.end(), best.settings.begin(), best.settings.end());
+    for (const std::string& setting : {"experiment.seed=" + name.substr(name.find("-s") + 2),
+                                       "experiment.results=\"" + entry.path().string() + "\"",
+                                       "algorithm.evaluation_budget=" + test_budget}) {
+      arguments.insert(arguments.end(), {"--set", setting});
+    }
+    std::vector<std::string> listing_arguments = arguments;
+    listing_arguments.push_back("--list");
+    const ProgramResult listing = e2e::run_program(sweep_program, tuning, listing_arguments);
+    ASSERT_EQ(listing.exit_status, 0) << listing.standard_error;
+    std::string number;
+    for (const std::string& line : lines_of(listing.standard_output)) {
+      if (line.ends_with("\t" + front.string())) number = line.substr(0, line.find('\t'));
+    }
+    ASSERT_FALSE(number.empty()) << front << " is not a run of the best configuration:\n"
+                                 << listing.standard_output;
+    const std::string before = read_text_file(front);
+    arguments.insert(arguments.end(), {"--runs", number});
+    const ProgramResult again = e2e::run_program(sweep_program, tuning, arguments);
+    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    EXPECT_EQ(read_text_file(front), before) << front;
+  }
+  EXPECT_GT(folders, 0) << "no results of configuration " << best.id;
+}
+
+// The runner's cost is minus eaf's hypervolume of the front normalised by the bounds, against
+// (1.1, 1.1): with the shipped bounds, with bounds that leave some points beyond the reference
+// point, and with an objective whose ideal and nadir coincide.
+TEST(Tuning, TheCostIsMinusTheHypervolumeOfEaf) {
+  const std::string rscript = rscript_with("eaf");
+  if (rscript.empty()) GTEST_SKIP() << "Rscript with the eaf package is not installed";
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  const std::vector<std::string> settings = {"--set", "experiment.fun_types=[2]", "--set",
+                                             "algorithm.crossover=every"};
+  struct Case {
+    const char* what;
+    const char* bounds;  // the row of ta022 in bounds.csv, or empty for the shipped one
+  };
+  const Case cases[] = {
+      {"the shipped bounds", ""},
+      {"points beyond the reference point", "ta022,2200,100,2400,500,test"},
+      {"tardiness ideal and nadir equal", "ta022,2100,1000,2600,1000,test"},
+  };
+  for (const Case& c : cases) {
+    if (*c.bounds != '\0') {
+      write_text_file(tuning / "bounds.csv",
+                      "instance,ideal_makespan,ideal_tardiness,nadir_makespan,nadir_tardiness,"
+                      "ideal_from\n" +
+                          std::string(c.bounds) + "\n");
+    }
+    std::vector<std::string> arguments = {"7", "2", "4242", "ta022"};
+    arguments.insert(arguments.end(), settings.begin(), settings.end());
+    const ProgramResult runner = run_runner(tuning, arguments);
+    ASSERT_EQ(runner.exit_status, 0) << c.what << ": " << runner.standard_error;
+    const std::vector<std::string> printed = words_of(runner.standard_output);
+    ASSERT_EQ(printed.size(), 1u) << c.what << ": " << runner.standard_output;
+
+    const std::string script =
+        "suppressMessages(library(eaf))\n"
+        "f <- as.matrix(read.table('results/c7-s4242/ta022_F2_P100_R1.dat'))\n"
+        "b <- read.csv('bounds.csv'); b <- b[b$instance == 'ta022', ]\n"
+        "range <- function(i, n) if (n > i) n - i else 1\n"
+        "x <- cbind((f[, 1] - b$ideal_makespan) / range(b$ideal_makespan, b$nadir_makespan),\n"
+        "           (f[, 2] - b$ideal_tardiness) / range(b$ideal_tardiness, b$nadir_tardiness))\n"
+        "cat(sprintf('%.17g %d %d\\n', hypervolume(x, reference = c(1.1, 1.1)), nrow(x),\n"
+        "            sum(x[, 1] >= 1.1 | x[, 2] >= 1.1)))\n";
+    write_text_file(tuning / "hypervolume.R", script);
+    const ProgramResult r = e2e::run_program(rscript, tuning, {"--vanilla", "hypervolume.R"});
+    ASSERT_EQ(r.exit_status, 0) << r.standard_error;
+    const std::vector<std::string> expected = words_of(r.standard_output);
+    ASSERT_EQ(expected.size(), 3u) << r.standard_output;
+    EXPECT_NEAR(std::stod(printed.front()), -std::stod(expected[0]), 1e-9) << c.what;
+    if (std::string(c.what) == "points beyond the reference point") {
+      EXPECT_GT(std::stoi(expected[2]), 0) << "no point of the front is beyond (1.1, 1.1)";
+      EXPECT_LT(std::stoi(expected[2]), std::stoi(expected[1])) << "every point is beyond";
+    }
+  }
+}
+
+// What irace needs of the runner for every training instance: one number on standard output.
+TEST(Tuning, EveryTrainingInstanceIsOneRunOfThePlanWithBounds) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  int instances = 0;
+  for (const std::string& line : lines_of(read_text_file(tuning / "instances.txt"))) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty() || words.front().starts_with("#")) continue;
+    ++instances;
+    const ProgramResult runner =
+        run_runner(tuning, {"1", std::to_string(instances), "99", words.front()});
+    EXPECT_EQ(runner.exit_status, 0) << words.front() << ": " << runner.standard_error;
+    const std::vector<std::string> printed = words_of(runner.standard_output);
+    ASSERT_EQ(printed.size(), 1u) << words.front() << ": " << runner.standard_output;
+    EXPECT_LT(std::stod(printed.front()), 0.0) << words.front() << ": no point inside the box";
+  }
+  EXPECT_EQ(instances, 10);
+}
+
+// On a failure the runner prints nothing on standard output (irace would read it as a cost),
+// one line on standard error naming what failed, and exits 1.
+TEST(Tuning, TheRunnerNamesWhatFailedInOneLine) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string program;
+    std::string named;  // a part of the line on standard error
+  };
+  const std::string program = sweep_program.string();
+  const Case cases[] = {
+      {{"1", "1", "5", "ta099"}, program, "instance 'ta099' is not one run of the plan"},
+      {{"1", "1", "5", "ta021", "--set", "algorithm.crossover=2"},
+       program,
+       "'algorithm.crossover' must be a probability"},
+      {{"1", "1", "5", "ta021", "--set", "algorithm.colour=blue"},
+       program,
+       "no key 'algorithm.colour'"},
+      {{"1", "1", "5", "ta021", "--crossover", "0.5"},
+       program,
+       "argument '--crossover' is not '--set SECTION.KEY=VALUE'"},
+      {{"1", "1", "5"}, program, "usage: target-runner"},
+      {{"x", "1", "5", "ta021"}, program, "configuration id 'x' is not a number"},
+      {{"1", "1", "5", "ta021"}, (scratch.path() / "none").string(), "no such program"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult runner = run_runner(tuning, c.arguments, c.program);
+    EXPECT_EQ(runner.exit_status, 1) << c.named;
+    EXPECT_EQ(runner.standard_output, "") << c.named;
+    EXPECT_EQ(lines_of(runner.standard_error).size(), 1u) << runner.standard_error;
+    EXPECT_TRUE(runner.standard_error.starts_with("target-runner: ")) << runner.standard_error;
+    EXPECT_NE(runner.standard_error.find(c.named), std::string::npos) << runner.standard_error;
+  }
+
+  // A folder that holds the run of another configuration is refused, not overwritten.
+  ASSERT_EQ(run_runner(tuning, {"3", "1", "5", "ta021"}).exit_status, 0);
+  const ProgramResult other =
+      run_runner(tuning, {"3", "1", "5", "ta021", "--set", "algorithm.mutation_parent=neighbour"});
+  EXPECT_EQ(other.exit_status, 1);
+  EXPECT_NE(other.standard_error.find("another plan"), std::string::npos) << other.standard_error;
+
+  // An instance of the plan without bounds.
+  write_text_file(tuning / "bounds.csv",
+                  "instance,ideal_makespan,ideal_tardiness,nadir_makespan,nadir_tardiness,"
+                  "ideal_from\nta022,2200,100,2400,500,test\n");
+  const ProgramResult unbounded = run_runner(tuning, {"4", "1", "5", "ta021"});
+  EXPECT_EQ(unbounded.exit_status, 1);
+  EXPECT_EQ(unbounded.standard_output, "");
+  EXPECT_NE(unbounded.standard_error.find("no bounds for instance 'ta021'"), std::string::npos)
+      << unbounded.standard_error;
+}
+
+// The ideal and nadir of each instance's row, without the instance's name.
+std::string row_of(const std::string& table, const std::string& instance) {
+  for (const std::string& line : lines_of(table)) {
+    if (line.starts_with(instance + ",")) return line.substr(instance.size() + 1);
+  }
+  return {};
+}
+
+// bounds.csv is what make_bounds.sh gives on the shipped plan and reference fronts: its sweep is
+// seeded, and the plan has not changed since the bounds were made.
+TEST(Tuning, TheShippedBoundsAreWhatMakeBoundsGives) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  const fs::path fronts = tuning_directory / ".." / "experiment" / "reference-fronts";
+  if (fs::exists(fronts)) {
+    fs::create_directory(scratch.path() / "experiment");
+    fs::copy(fronts, scratch.path() / "experiment" / "reference-fronts",
+             fs::copy_options::recursive);
+  }
+  const ProgramResult made =
+      e2e::run_program(tuning / "make_bounds.sh", tuning, {sweep_program.string()});
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  EXPECT_EQ(read_text_file(tuning / "bounds.csv"), read_text_file(tuning_directory / "bounds.csv"));
+}
+
+// A reference front lowers the ideal of its instance, whatever its comment lines, blank lines
+// and separators, and changes nothing else; a malformed one leaves bounds.csv as it was.
+TEST(Tuning, AReferenceFrontSharpensTheIdealOfItsInstance) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  write_text_file(tuning / "instances.txt", "# two\nta021\nta022  # the second\n");
+  std::string plan = read_text_file(tuning / "plan.toml");
+  const std::string budget = "evaluation_budget = 100000";
+  ASSERT_NE(plan.find(budget), std::string::npos);
+  plan.replace(plan.find(budget), budget.size(), "evaluation_budget = " + test_budget);
+  write_text_file(tuning / "plan.toml", plan);
+
+  const auto make_bounds = [&] {
+    return e2e::run_program(tuning / "make_bounds.sh", tuning, {sweep_program.string()});
+  };
+  ProgramResult made = make_bounds();
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const std::string from_sweep = read_text_file(tuning / "bounds.csv");
+  ASSERT_EQ(lines_of(from_sweep).size(), 3u) << from_sweep;
+  const std::string ta021 = row_of(from_sweep, "ta021");
+  ASSERT_TRUE(ta021.ends_with(",sweep")) << from_sweep;
+
+  // 2000 is below the best makespan of ta021 (2297): only the reference front can give it.
+  scratch.write("experiment/reference-fronts/ta021.dat",
+                "# reference front of ta021\n# makespan tardiness\n\n2000 5\n 2900\t0\t\n");
+  made = make_bounds();
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const std::string sharpened = read_text_file(tuning / "bounds.csv");
+  const std::string nadir = ta021.substr(ta021.find(',', ta021.find(',') + 1));
+  EXPECT_EQ(row_of(sharpened, "ta021"), "2000,0" + nadir.substr(0, nadir.rfind(',')) +
+                                            ",sweep and experiment/reference-fronts/ta021.dat");
+  EXPECT_EQ(row_of(sharpened, "ta022"), row_of(from_sweep, "ta022"));
+
+  scratch.write("experiment/reference-fronts/ta021.dat", "# makespan tardiness\n2000\n");
+  const ProgramResult refused = make_bounds();
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_EQ(lines_of(refused.standard_error).size(), 1u) << refused.standard_error;
+  EXPECT_NE(refused.standard_error.find("ta021.dat: a line is not 'makespan tardiness'"),
+            std::string::npos)
+      << refused.standard_error;
+  EXPECT_EQ(read_text_file(tuning / "bounds.csv"), sharpened);
+}
+
+}  // namespace
+}  // namespace karvo
