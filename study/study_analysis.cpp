@@ -10,6 +10,7 @@
 #include "study/bounds_file.hpp"
 #include "study/configuration_colours.hpp"
 #include "study/point_sets.hpp"
+#include "study/taillard_references.hpp"
 
 namespace karvo {
 
@@ -384,7 +385,12 @@ std::vector<GanttChoice> gantt_choices(const Study& study, const InstanceReferen
 
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs) {
   bool sound = true;
-  for (const auto& [instance, file] : options.reference_files) {
+  std::map<std::string, std::filesystem::path> files = options.reference_files;
+  if (options.taillard_references) {
+    // A file named for an instance wins over the shipped front.
+    files.merge(taillard_reference_files(study.instances, taillard_reference_folder()));
+  }
+  for (const auto& [instance, file] : files) {
     if (std::find(study.instances.begin(), study.instances.end(), instance) ==
         study.instances.end()) {
       report_problem(file.string(), "--reference: the study has no instance '" + instance + "'");
@@ -393,6 +399,7 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
     }
     if (std::optional<std::vector<Point2D>> points = read_reference_file(file)) {
       inputs.reference_sets[instance] = nondominated(*points);
+      inputs.reference_files[instance] = file;
     } else {
       sound = false;
     }
@@ -433,7 +440,7 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyI
     if (const auto given = inputs.reference_sets.find(instance);
         given != inputs.reference_sets.end()) {
       reference.reference_set = given->second;
-      reference.reference_file = options.reference_files.at(instance);
+      reference.reference_file = inputs.reference_files.at(instance);
     } else {
       std::vector<Point2D> points;
       for (const StudyRun& run : study.runs) {

@@ -26,8 +26,9 @@ struct StudyOptions {
   std::vector<std::filesystem::path> folders;
   std::vector<ImportedFronts> imports;                           // --fronts LABEL=DIR
   std::map<std::string, std::filesystem::path> reference_files;  // --reference INSTANCE=FILE
-  std::filesystem::path bounds_file;                             // --bounds; empty: none
-  double hv_reference = 1.1;  // in normalised units; finite, above 1 (the nadir)
+  bool taillard_references = false;   // --reference taillard: the shipped reference fronts
+  std::filesystem::path bounds_file;  // --bounds; empty: none
+  double hv_reference = 1.1;          // in normalised units; finite, above 1 (the nadir)
   std::optional<std::array<std::string, 2>> eaf_diff;  // configuration labels
   int eaf_diff_percent = 20;
   std::vector<std::pair<std::string, std::string>> renames;  // --label OLD=NEW
@@ -37,10 +38,11 @@ struct StudyOptions {
 
 // What the options name besides the results folders, read before the analysis.
 struct StudyInputs {
-  std::map<std::string, std::vector<Point2D>> reference_sets;  // by instance, as given
-  std::map<std::string, NormalisationBounds> bounds;           // from --bounds
-  bool fixed_bounds = false;                                   // --bounds was given
-  std::optional<std::size_t> control;                          // configuration
+  std::map<std::string, std::vector<Point2D>> reference_sets;    // by instance, as given
+  std::map<std::string, std::filesystem::path> reference_files;  // the file of each set
+  std::map<std::string, NormalisationBounds> bounds;             // from --bounds
+  bool fixed_bounds = false;                                     // --bounds was given
+  std::optional<std::size_t> control;                            // configuration
 };
 
 // Reads the reference sets, the bounds file and checks the control of the options. Returns false,

@@ -87,7 +87,9 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
                  "holds runs.csv (instance,replication,file) or <instance>_R<replication>.<ext>");
   app.add_option("--reference", references,
                  "INSTANCE=FILE: the reference set of INSTANCE, a front file of any program "
-                 "(repeatable); default: the non-dominated union of the instance's fronts");
+                 "(repeatable); taillard: the shipped reference fronts of each Taillard "
+                 "instance (experiment/reference-fronts, or $KARVO_REFERENCE_FRONTS); default: "
+                 "the non-dominated union of the instance's fronts");
   app.add_option("--bounds", bounds,
                  "FILE: the normalisation bounds of a bounds.csv an earlier report wrote, so "
                  "that reports share their units");
@@ -151,6 +153,10 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
     return "--out is required when no results folder is given (see --help)";
   }
   for (const std::string& reference : references) {
+    if (reference == "taillard") {
+      options.taillard_references = true;
+      continue;
+    }
     const auto pair = name_and_value(reference);
     if (!pair) return "--reference '" + printable(reference) + "': expected INSTANCE=FILE";
     if (!options.reference_files.try_emplace(pair->first, pair->second).second) {

@@ -301,6 +301,7 @@ struct StudyCase {
   std::string in_table;  // text the standard output must hold; empty for none
   Setup also_check = nullptr;
   bool draws = false;  // with gnuplot on the PATH; otherwise none, so that no plot is tried
+  std::vector<std::string> environment = {};  // "NAME=value", "<dir>" the working directory
 };
 
 void PrintTo(const StudyCase& study_case, std::ostream* out) {
@@ -322,6 +323,9 @@ TEST_P(DamagedStudy, ReportsEveryProblemInOneLineAndCountsEachRunOnce) {
   options.arguments = study_case.arguments;
   if (!study_case.draws) {
     options.environment.push_back("PATH=" + (directory.path() / "no_programs").string());
+  }
+  for (const std::string& variable : study_case.environment) {
+    options.environment.push_back(with_directory(variable, work.string()));
   }
   const ProgramResult result = e2e::run_program_with(KARVO_REPORT_PROGRAM, work, options);
   EXPECT_EQ(result.exit_status, study_case.exit_status);
@@ -565,6 +569,31 @@ std::vector<StudyCase> study_cases() {
        {"ref.dat: line 2: 'x' is not a finite number", last_line},
        "",
        expect_no_reports},
+      // The shipped fronts of Taillard's instances, here a folder of one front.
+      {"TaillardReferenceFronts",
+       [](const fs::path& work) {
+         fs::create_directory(work / "fronts");
+         write_text_file(work / "fronts/ta001.dat", "# ta001\n1278 0\n");
+       },
+       {small, "--reference", "taillard"},
+       0,
+       {no_pictures},
+       "ta001         ta001.dat                   1",
+       [](const fs::path& work) {
+         const std::string csv = read_text_file(work / "results/small/reports/bounds.csv");
+         EXPECT_NE(csv.find((work / "fronts/ta001.dat").string()), std::string::npos) << csv;
+       },
+       false,
+       {"KARVO_REFERENCE_FRONTS=<dir>/fronts"}},
+      {"TaillardReferenceFrontsMissing",
+       nothing(),
+       {small, "--reference", "taillard"},
+       1,
+       {"<dir>/no-fronts/ta001.dat: cannot open: No such file or directory", last_line},
+       "",
+       expect_no_reports,
+       false,
+       {"KARVO_REFERENCE_FRONTS=<dir>/no-fronts"}},
   };
 }
 
