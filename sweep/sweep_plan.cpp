@@ -6,6 +6,7 @@
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
 #include "engine/draw_schedule.hpp"
+#include "engine/greedy_insertion.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/instance_loading.hpp"
 #include "sweep/sweep_runs.hpp"
@@ -123,8 +124,36 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
     if (!run_draws_replayable(configuration.algorithm)) {
       problems.at(place_of(sweep.plan, "experiment.seeding"),
                   "seeding = \"sweep\" computes each run's start from the draws of the runs "
-                  "before it, and the iterated greedy and the insertion local search draw as "
-                  "many times as the values they meet ask; use seeding = \"independent\"");
+                  "before it, and how many draws an iterated greedy or a run with the insertion "
+                  "local search makes depends on the objective values it meets; use seeding = "
+                  "\"independent\"");
+      return;
+    }
+  }
+}
+
+// A run that starts from a construction (the iterated greedy, initialization = "neh") offers
+// its first schedule when the construction ends; a budget that ends before would leave every
+// such run without a front.
+void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
+  const PlanInstance* largest = nullptr;
+  for (const PlanInstance& instance : sweep.instances) {
+    if (!largest || instance.data.job_count > largest->data.job_count) largest = &instance;
+  }
+  if (largest == nullptr) return;
+  const long long needed = construction_evaluations(largest->data.job_count);
+  for (const Configuration& configuration : sweep.configurations) {
+    const ExperimentPreset& a = configuration.algorithm;
+    const bool constructs =
+        a.kind == AlgorithmKind::iterated_greedy || a.initialization == Initialization::neh;
+    if (constructs && a.evaluation_budget < needed) {
+      problems.at(place_of(sweep.plan, "algorithm.evaluation_budget"),
+                  "a budget of " + std::to_string(a.evaluation_budget) +
+                      " evaluations ends before the first schedule of a construction on " +
+                      largest->name + ", which takes " + std::to_string(needed) + " for its " +
+                      std::to_string(largest->data.job_count) +
+                      " jobs (the iterated greedy, initialization = \"neh\"): its runs would "
+                      "end without a front");
       return;
     }
   }
@@ -186,6 +215,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   check_front_names(sweep, problems);
   sweep.configurations = configurations_of(sweep.plan);
   check_replayable(sweep, problems);
+  check_constructions_fit(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {
