@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Writes the results table of a comparison study, or its targets, as Markdown.
+
+usage: scripts/results_table.py table|targets REPORT REFERENCE_FRONTS RESULTS [RESULTS ...]
+
+REPORT is the folder karvo_report wrote for the RESULTS folders with `--reference taillard`
+(indicators.csv, bounds.csv, tests.csv); REFERENCE_FRONTS holds taNNN.dat. The table gives per
+Taillard class and algorithm the best and the mean makespan gap to the best-known value, the
+share of runs whose front reaches a maximum tardiness of 0, the hypervolume as a share of the
+reference front's (both normalised by the reference front's ideal and nadir, reference point
+of the report), and the wall time per run. The targets are those the algorithms were built to
+meet, each met or missed with its numbers.
+"""
+
+import csv
+import os
+import statistics
+import sys
+from collections import defaultdict
+
+ALGORITHMS = ["default", "memetic", "IG-makespan", "IG-tardiness"]
+TWENTY_BY_TWENTY = [f"ta{k:03d}" for k in range(21, 31)]
+
+
+def algorithm_of(configuration):
+    """The short name of a configuration label of the comparison study."""
+    if configuration.startswith("IG-makespan"):
+        return "IG-makespan"
+    if configuration.startswith("IG-tardiness"):
+        return "IG-tardiness"
+    if "local_search=insertion" in configuration:
+        return "memetic"
+    return "default"
+
+
+def folder_name(path):
+    """A results folder by its last name: the report records them as it was given them."""
+    return os.path.basename(os.path.normpath(path))
+
+
+def read_csv(path):
+    with open(path, newline="", encoding="utf-8") as file:
+        return list(csv.DictReader(file))
+
+
+def hypervolume(points, ideal, nadir, reference):
+    """The area the normalised points dominate below (reference, reference)."""
+    scaled = []
+    for x, y in points:
+        sx = (x - ideal[0]) / (nadir[0] - ideal[0]) if nadir[0] > ideal[0] else x - ideal[0]
+        sy = (y - ideal[1]) / (nadir[1] - ideal[1]) if nadir[1] > ideal[1] else y - ideal[1]
+        if sx < reference and sy < reference:
+            scaled.append((sx, sy))
+    area, ceiling = 0.0, reference
+    for sx, sy in sorted(scaled):
+        if sy < ceiling:
+            area += (reference - sx) * (ceiling - sy)
+            ceiling = sy
+    return area
+
+
+def read_front(path):
+    points = []
+    with open(path, encoding="utf-8") as file:
+        for line in file:
+            fields = line.split()
+            if fields and not fields[0].startswith("#"):
+                points.append((float(fields[0]), float(fields[1])))
+    return points
+
+
+def main(argv):
+    if len(argv) < 5 or argv[1] not in ("table", "targets"):
+        sys.stderr.write(__doc__.split("\n\n")[1] + "\n")
+        return 2
+    report, fronts = argv[2], argv[3]
+    runs = {}
+    for folder in argv[4:]:
+        for row in read_csv(os.path.join(folder, "runs.csv")):
+            runs[(folder_name(folder), row["run"])] = row
+
+    reference_area, best_known = {}, {}
+    for row in read_csv(os.path.join(report, "bounds.csv")):
+        ideal = (float(row["ideal_makespan"]), float(row["ideal_tardiness"]))
+        nadir = (float(row["nadir_makespan"]), float(row["nadir_tardiness"]))
+        front = read_front(os.path.join(fronts, row["instance"] + ".dat"))
+        reference_area[row["instance"]] = hypervolume(
+            front, ideal, nadir, float(row["hv_reference"]))
+        best_known[row["instance"]] = row["best_known"]
+
+    # One record per run: its class, algorithm, gap, best tardiness, hypervolume and time.
+    by_run = defaultdict(dict)
+    for row in read_csv(os.path.join(report, "indicators.csv")):
+        key = (folder_name(row["folder"]), row["run"])
+        record = by_run[key]
+        record["instance"] = row["instance"]
+        record["algorithm"] = algorithm_of(row["configuration"])
+        record[row["indicator"]] = float(row["value"]) if row["value"] != "NA" else None
+    cells = defaultdict(list)
+    classes = {}
+    for key, record in by_run.items():
+        run = runs[key]
+        size = (int(run["jobs"]), int(run["machines"]))
+        classes[size] = f"{size[0]}x{size[1]}"
+        record["seconds"] = float(run["wall_seconds"])
+        record["hv_share"] = record["hypervolume"] / reference_area[record["instance"]]
+        cells[(size, record["algorithm"])].append(record)
+
+    if argv[1] == "targets":
+        print_targets(by_run, report)
+        return 0
+    print("| class | algorithm | best gap % | mean gap % | tardiness 0 | HV / reference | s per run |")
+    print("|---|---|---:|---:|---:|---:|---:|")
+    for size in sorted(classes):
+        for algorithm in ALGORITHMS:
+            records = cells.get((size, algorithm), [])
+            if not records:
+                continue
+            best = defaultdict(lambda: float("inf"))
+            for record in records:
+                best[record["instance"]] = min(best[record["instance"]],
+                                               record["gap_best_known_percent"])
+            zero = sum(1 for record in records if record["best_tardiness"] == 0)
+            print(f"| {classes[size]} | {algorithm} "
+                  f"| {statistics.mean(best.values()):.2f} "
+                  f"| {statistics.mean(r['gap_best_known_percent'] for r in records):.2f} "
+                  f"| {100.0 * zero / len(records):.0f}% "
+                  f"| {statistics.mean(r['hv_share'] for r in records):.3f} "
+                  f"| {statistics.mean(r['seconds'] for r in records):.3f} |")
+    return 0
+
+
+def gaps_of(by_run, algorithm, instances):
+    gaps = defaultdict(list)
+    for record in by_run.values():
+        if record["algorithm"] == algorithm and record["instance"] in instances:
+            gaps[record["instance"]].append(record["gap_best_known_percent"])
+    return gaps
+
+
+def print_gap_target(by_run, algorithm, best_limit, mean_limit):
+    gaps = gaps_of(by_run, algorithm, TWENTY_BY_TWENTY)
+    best = {instance: min(values) for instance, values in gaps.items()}
+    mean = {instance: statistics.mean(values) for instance, values in gaps.items()}
+    within = sum(1 for value in best.values() if value <= best_limit)
+    print(f"- {algorithm}, best of {len(next(iter(gaps.values())))} runs within {best_limit}% "
+          f"of the best-known value: {within} of {len(best)} instances "
+          f"({', '.join(f'{i} {best[i]:.3f}' for i in sorted(best))}): "
+          f"{'met' if within == len(best) else 'missed'}.")
+    if mean_limit is not None:
+        worst = max(mean.values())
+        print(f"- {algorithm}, mean gap per run: {statistics.mean(mean.values()):.3f}% over the ten "
+              f"instances, at most {worst:.3f}% on one (limit {mean_limit}%): "
+              f"{'met' if worst <= mean_limit else 'missed'}.")
+
+
+def print_targets(by_run, report):
+    print_gap_target(by_run, "IG-makespan", 0.1, 0.6)
+    print_gap_target(by_run, "memetic", 0.3, None)
+    better = 0
+    twenty_machines = set()
+    for row in read_csv(os.path.join(report, "tests.csv")):
+        if row["indicator"] != "hypervolume":
+            continue
+        pair = (algorithm_of(row["configuration_a"]), algorithm_of(row["configuration_b"]))
+        if set(pair) != {"default", "memetic"}:
+            continue
+        number = int(row["instance"][2:])
+        if not (21 <= number <= 30 or 51 <= number <= 60 or 81 <= number <= 90
+                or 101 <= number <= 120):
+            continue
+        twenty_machines.add(row["instance"])
+        # a12 is the probability that a's hypervolume exceeds b's.
+        memetic_higher = float(row["a12"]) > 0.5 if pair[0] == "memetic" else float(row["a12"]) < 0.5
+        if row["p_holm"] != "NA" and float(row["p_holm"]) < 0.05 and memetic_higher:
+            better += 1
+    print(f"- memetic hypervolume better than default's at Holm 5%: on {better} of the "
+          f"{len(twenty_machines)} 20-machine instances run (target: 40 of the 50): "
+          f"{'met' if better >= 40 else 'missed'}.")
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
