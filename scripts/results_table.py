@@ -154,29 +154,35 @@ def print_gap_target(by_run, algorithm, best_limit, mean_limit):
               f"{'met' if worst <= mean_limit else 'missed'}.")
 
 
+CLASSES = ["20x5", "20x10", "20x20", "50x5", "50x10", "50x20", "100x5", "100x10", "100x20",
+           "200x10", "200x20", "500x20"]
+
+
 def print_targets(by_run, report):
     print_gap_target(by_run, "IG-makespan", 0.1, 0.6)
     print_gap_target(by_run, "memetic", 0.3, None)
-    better = 0
-    twenty_machines = set()
+    # Per class, the instances where the memetic hypervolume is better, not different, worse.
+    outcomes = defaultdict(lambda: [0, 0, 0])
     for row in read_csv(os.path.join(report, "tests.csv")):
         if row["indicator"] != "hypervolume":
             continue
         pair = (algorithm_of(row["configuration_a"]), algorithm_of(row["configuration_b"]))
         if set(pair) != {"default", "memetic"}:
             continue
-        number = int(row["instance"][2:])
-        if not (21 <= number <= 30 or 51 <= number <= 60 or 81 <= number <= 90
-                or 101 <= number <= 120):
-            continue
-        twenty_machines.add(row["instance"])
         # a12 is the probability that a's hypervolume exceeds b's.
-        memetic_higher = float(row["a12"]) > 0.5 if pair[0] == "memetic" else float(row["a12"]) < 0.5
-        if row["p_holm"] != "NA" and float(row["p_holm"]) < 0.05 and memetic_higher:
-            better += 1
+        a12 = float(row["a12"])
+        memetic_higher = a12 > 0.5 if pair[0] == "memetic" else a12 < 0.5
+        significant = row["p_holm"] != "NA" and float(row["p_holm"]) < 0.05
+        outcome = 1 if not significant else (0 if memetic_higher else 2)
+        outcomes[CLASSES[(int(row["instance"][2:]) - 1) // 10]][outcome] += 1
+    twenty = [name for name in CLASSES if name.endswith("x20") and name in outcomes]
+    better = sum(outcomes[name][0] for name in twenty)
+    run = sum(sum(outcomes[name]) for name in twenty)
     print(f"- memetic hypervolume better than default's at Holm 5%: on {better} of the "
-          f"{len(twenty_machines)} 20-machine instances run (target: 40 of the 50): "
-          f"{'met' if better >= 40 else 'missed'}.")
+          f"{run} 20-machine instances run (target: 40 of the 50): "
+          f"{'met' if better >= 40 else 'missed'}. Instances better / not different / worse, "
+          "by class: " + ", ".join(f"{name} {'/'.join(map(str, outcomes[name]))}"
+                                   for name in CLASSES if name in outcomes) + ".")
 
 
 if __name__ == "__main__":
