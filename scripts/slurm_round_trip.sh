@@ -123,14 +123,24 @@ echo "$submit"
 eval "${submit/sbatch/sbatch --wait}"
 "$sweep" plan.toml --status
 
+# The field named $2 of the record $1, and the record without its wall-clock seconds; by the
+# header's names, so that new columns do not shift them.
+record_field() {
+  awk -F, -v name="$2" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) c = i } NR == 2 { print $c }' "$1"
+}
+record_without_time() {
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "wall_seconds") c = i }
+           NR == 2 { $c = ""; print }' OFS=, "$1"
+}
+
 status=0
 for record in "local results"/records/*.csv; do
   run=$(basename "$record" .csv)
-  front=$(sed -n 2p "$record" | cut -d, -f13)
+  front=$(record_field "$record" front_file)
+  [ -n "$front" ] || { echo "run $run: its record names no front" >&2; status=1; continue; }
   cmp -s "local results/$front" "cluster results/$front" || { echo "run $run: fronts differ" >&2; status=1; }
-  # Records equal but for the wall-clock seconds.
-  a=$(sed -n 2p "$record" | cut -d, -f1-11,13-)
-  b=$(sed -n 2p "cluster results/records/$run.csv" | cut -d, -f1-11,13-)
+  a=$(record_without_time "$record")
+  b=$(record_without_time "cluster results/records/$run.csv")
   [ "$a" = "$b" ] || { echo "run $run: records differ: $a / $b" >&2; status=1; }
 done
 runs=$(ls "local results"/records | wc -l)

@@ -23,11 +23,14 @@ trap 'rm -rf "$scratch"' EXIT
 now() { echo "$EPOCHREALTIME"; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# The results of a folder without the wall-clock column of runs.csv and the records.
+# The results of a folder without the wall-clock column of runs.csv and the records, and without
+# the recorded plan, which names the folder.
 digest() {
-  (cd "$1" && find . -type f ! -name '.lock' ! -name 'runs.csv' ! -path './records/*' -print0 |
+  (cd "$1" && find . -type f ! -name '.lock' ! -name 'runs.csv' ! -path './records/*' \
+    ! -name 'plan.toml' ! -name 'plan.hash' -print0 |
     sort -z | xargs -0 sha256sum
-   cut -d, -f1-11,13- runs.csv) | sha256sum
+   awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "wall_seconds") c = i } { $c = ""; print }' \
+     OFS=, runs.csv) | sha256sum
 }
 
 echo "machine: $(nproc) processors, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs)"

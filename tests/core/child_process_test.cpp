@@ -50,13 +50,15 @@ TEST(ChildProcess, OnePastItsTimeLimitIsStoppedWithWhatItStarted) {
   // The shell starts a second process in its group; stopping the group stops both.
   std::optional<ChildProcess> slow =
       ChildProcess::execute(settings, find_program("sh"),
-                            {"sh", "-c", "echo started; sleep 30 & wait"}, dir.path().string());
+                            {"sh", "-c", "echo started; sleep 60 & wait"}, dir.path().string());
   std::optional<ChildProcess> quick =
       ChildProcess::execute(settings, find_program("sh"), {"sh", "-c", "exit 0"}, ".");
   ASSERT_TRUE(slow && quick);
   ChildProcess* const both[] = {&*slow, &*quick};
   bool timed_out = true;
-  EXPECT_EQ(wait_for_one(both, std::chrono::seconds(1), timed_out), 1u);
+  // A limit no loaded machine reaches before the quick one ends; the time limits count from
+  // each child's start, so the next wait stops the slow one at once.
+  EXPECT_EQ(wait_for_one(both, std::chrono::seconds(20), timed_out), 1u);
   EXPECT_FALSE(timed_out);
   const auto start = std::chrono::steady_clock::now();
   ChildProcess* const left[] = {&*slow};
