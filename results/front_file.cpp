@@ -1,26 +1,12 @@
 #include "results/front_file.hpp"
 
 #include <algorithm>
-#include <charconv>
+
+#include "results/text_fields.hpp"
 
 namespace karvo {
 
 namespace {
-
-// Reads a decimal integer at the start of `text` and drops it from `text`.
-template <typename Integer>
-bool take_integer(std::string_view& text, Integer& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{}) return false;
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return true;
-}
-
-bool take_text(std::string_view& text, std::string_view expected) {
-  if (!text.starts_with(expected)) return false;
-  text.remove_prefix(expected.size());
-  return true;
-}
 
 // One line without its line end: "<int>\t<int>\t" and nothing else.
 bool parse_front_line(std::string_view line, FrontPoint& point) {

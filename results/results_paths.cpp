@@ -1,6 +1,6 @@
 #include "results/results_paths.hpp"
 
-#include <charconv>
+#include "results/text_fields.hpp"
 
 namespace karvo {
 
@@ -15,20 +15,6 @@ std::string snapshots_of(const std::string& front) {
   const std::size_t slash = front.rfind('/');
   return std::string(snapshots_folder) + "/" +
          (slash == std::string::npos ? front : front.substr(slash + 1));
-}
-
-// Reads a decimal integer at the start of `text` and drops it from `text`.
-bool take_integer(std::string_view& text, int& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{}) return false;
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return true;
-}
-
-bool take_text(std::string_view& text, std::string_view expected) {
-  if (!text.starts_with(expected)) return false;
-  text.remove_prefix(expected.size());
-  return true;
 }
 
 }  // namespace

@@ -1,26 +1,19 @@
 #include "results/run_record.hpp"
 
 #include <array>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
 #include "results/results_paths.hpp"
+#include "results/text_fields.hpp"
 
 namespace karvo {
 
 namespace {
-
-template <typename Number>
-bool parse_number(std::string_view text, Number& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
 
 template <typename Number>
 bool parse_optional(std::string_view text, std::optional<Number>& value) {
@@ -29,7 +22,7 @@ bool parse_optional(std::string_view text, std::optional<Number>& value) {
     return true;
   }
   Number number{};
-  if (!parse_number(text, number)) return false;
+  if (!parse_whole(text, number)) return false;
   value = number;
   return true;
 }
@@ -80,74 +73,64 @@ struct Column {
 // clang-format off
 constexpr std::array<Column, 28> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.run); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.run); }},
     {"instance", 1, [](const RunRecord& r) { return r.instance; },
      [](std::string_view t, RunRecord& r) { return parse_text(t, r.instance); }},
     {"jobs", 1, [](const RunRecord& r) { return std::to_string(r.jobs); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.jobs); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.jobs); }},
     {"machines", 1, [](const RunRecord& r) { return std::to_string(r.machines); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.machines); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.machines); }},
     {"fun_type", 1, [](const RunRecord& r) { return std::to_string(r.fun_type); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.fun_type); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.fun_type); }},
     {"population", 1, [](const RunRecord& r) { return std::to_string(r.population); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.population); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.population); }},
     {"replication", 1, [](const RunRecord& r) { return std::to_string(r.replication); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.replication); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.replication); }},
     {"configuration", 2, [](const RunRecord& r) { return r.configuration; },
      [](std::string_view t, RunRecord& r) { return parse_label(t, r.configuration); }},
     {"run_seed", 1, [](const RunRecord& r) { return std::to_string(r.run_seed); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.run_seed); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.run_seed); }},
     {"rand15_state", 1, [](const RunRecord& r) { return std::to_string(r.rand15_state); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.rand15_state); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.rand15_state); }},
     {"evaluations", 1, [](const RunRecord& r) { return std::to_string(r.evaluations); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.evaluations); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.evaluations); }},
     {"local_search_evaluations", 2,
      [](const RunRecord& r) { return std::to_string(r.local_search_evaluations); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.local_search_evaluations); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.local_search_evaluations); }},
     {"last_generation", 1, [](const RunRecord& r) { return optional_text(r.last_generation); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.last_generation); }},
     {"iterations", 2, [](const RunRecord& r) { return optional_text(r.iterations); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.iterations); }},
     {"wall_seconds", 1, [](const RunRecord& r) { return seconds_text(r.wall_seconds); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.wall_seconds); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.wall_seconds); }},
     {"front_file", 1, [](const RunRecord& r) { return r.front.name; },
      [](std::string_view t, RunRecord& r) { return parse_text(t, r.front.name); }},
     {"points", 1, [](const RunRecord& r) { return std::to_string(r.points); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.points); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.points); }},
     {"best_makespan", 1, [](const RunRecord& r) { return optional_text(r.best_makespan); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_makespan); }},
     {"best_tardiness", 1, [](const RunRecord& r) { return optional_text(r.best_tardiness); },
      [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_tardiness); }},
     {"front_bytes", 2, [](const RunRecord& r) { return std::to_string(r.front.bytes); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.front.bytes); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.front.bytes); }},
     {"front_checksum", 2, [](const RunRecord& r) { return r.front.checksum; },
      [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.front.checksum); }},
     {"schedules_file", 2, [](const RunRecord& r) { return r.schedules.name; },
      [](std::string_view t, RunRecord& r) { return parse_name(t, r.schedules.name); }},
     {"schedules_bytes", 2, [](const RunRecord& r) { return std::to_string(r.schedules.bytes); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.schedules.bytes); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.schedules.bytes); }},
     {"schedules_checksum", 2, [](const RunRecord& r) { return r.schedules.checksum; },
      [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.schedules.checksum); }},
     {"snapshots_file", 2, [](const RunRecord& r) { return r.snapshots.name; },
      [](std::string_view t, RunRecord& r) { return parse_name(t, r.snapshots.name); }},
     {"snapshots_bytes", 2, [](const RunRecord& r) { return std::to_string(r.snapshots.bytes); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.snapshots.bytes); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.snapshots.bytes); }},
     {"snapshots_checksum", 2, [](const RunRecord& r) { return r.snapshots.checksum; },
      [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.snapshots.checksum); }},
     {"record_format", 2, [](const RunRecord&) { return std::to_string(run_record_format); },
-     [](std::string_view t, RunRecord& r) { return parse_number(t, r.format); }},
+     [](std::string_view t, RunRecord& r) { return parse_whole(t, r.format); }},
 }};
 // clang-format on
-
-std::vector<std::string_view> split(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t end = line.find(separator);
-    fields.push_back(line.substr(0, end));
-    if (end == std::string_view::npos) return fields;
-    line.remove_prefix(end + 1);
-  }
-}
 
 std::string_view without_carriage_return(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
@@ -167,7 +150,7 @@ std::optional<RunRecord> read_record_file(const std::string& path) {
   if (problems_line != std::string::npos) {
     std::string_view count = std::string_view(text).substr(problems_line + 10);
     count = without_carriage_return(count.substr(0, count.find('\n')));
-    if (!parse_number(count, problem_count)) return std::nullopt;
+    if (!parse_whole(count, problem_count)) return std::nullopt;
     text.resize(problems_line + 1);
   }
   std::vector<RunRecord> rows = parse_run_table(text, problems);

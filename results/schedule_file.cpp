@@ -1,6 +1,7 @@
 #include "results/schedule_file.hpp"
 
-#include <charconv>
+
+#include "results/text_fields.hpp"
 
 namespace karvo {
 
@@ -21,12 +22,6 @@ std::vector<std::string_view> fields_of(std::string_view line) {
     if (i > start) fields.push_back(line.substr(start, i - start));
   }
   return fields;
-}
-
-template <typename Integer>
-bool parse_integer(std::string_view text, Integer& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -55,11 +50,11 @@ std::string parse_schedules(std::string_view text, std::vector<Schedule>& schedu
     const std::vector<std::string_view> fields = fields_of(line);
     if (fields.empty()) continue;
     Schedule schedule;
-    bool sound = fields.size() >= 3 && parse_integer(fields[0], schedule.makespan) &&
-                 parse_integer(fields[1], schedule.tardiness);
+    bool sound = fields.size() >= 3 && parse_whole(fields[0], schedule.makespan) &&
+                 parse_whole(fields[1], schedule.tardiness);
     for (std::size_t f = 2; sound && f < fields.size(); ++f) {
       std::int32_t job = 0;
-      sound = parse_integer(fields[f], job) && job >= 1;
+      sound = parse_whole(fields[f], job) && job >= 1;
       schedule.jobs.push_back(job);
     }
     if (!sound) {

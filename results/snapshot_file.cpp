@@ -1,29 +1,10 @@
 #include "results/snapshot_file.hpp"
 
 #include <algorithm>
-#include <charconv>
+
+#include "results/text_fields.hpp"
 
 namespace karvo {
-
-namespace {
-
-std::vector<std::string_view> split(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const std::size_t end = line.find(separator);
-    fields.push_back(line.substr(0, end));
-    if (end == std::string_view::npos) return fields;
-    line.remove_prefix(end + 1);
-  }
-}
-
-template <typename Integer>
-bool parse_integer(std::string_view text, Integer& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc{} && end == text.data() + text.size();
-}
-
-}  // namespace
 
 void append_snapshot_line(std::string& text, std::int64_t evaluations,
                           std::span<const std::int32_t> objectives) {
@@ -46,8 +27,8 @@ std::string parse_snapshots(std::string_view text, std::vector<Snapshot>& snapsh
     std::int64_t evaluations = 0;
     std::int32_t makespan = 0;
     std::int32_t tardiness = 0;
-    if (fields.size() != 4 || !fields[3].empty() || !parse_integer(fields[0], evaluations) ||
-        !parse_integer(fields[1], makespan) || !parse_integer(fields[2], tardiness)) {
+    if (fields.size() != 4 || !fields[3].empty() || !parse_whole(fields[0], evaluations) ||
+        !parse_whole(fields[1], makespan) || !parse_whole(fields[2], tardiness)) {
       return "line " + std::to_string(l + 1) + ": expected three integers, each followed by a tab";
     }
     if (snapshots.empty() || snapshots.back().evaluations != evaluations) {
