@@ -80,8 +80,8 @@ ChildProcess::~ChildProcess() {
   close_pipes();
 }
 
-std::optional<ChildProcess> ChildProcess::run(const ChildSettings& settings,
-                                              const std::function<int()>& body) {
+std::optional<ChildProcess> ChildProcess::start(const ChildSettings& settings, bool merged,
+                                                const std::function<void()>& in_child) {
   Pipes pipes;
   if (!pipes.open()) return std::nullopt;
   // What this process has buffered must not be written twice, once by the child.
@@ -94,50 +94,8 @@ std::optional<ChildProcess> ChildProcess::run(const ChildSettings& settings,
     return std::nullopt;
   }
   if (pid == 0) {
-    prepare_child(settings, parent, pipes, false);
-    // The streams write to the pipes now: a failure this process's own output met is not the
-    // child's.
-    std::cout.clear();
-    std::cerr.clear();
-    const int status = body();
-    std::cout.flush();
-    std::cerr.flush();
-    std::_Exit(status);
-  }
-  ChildProcess child;
-  child.pid_ = pid;
-  child.output_ = std::exchange(pipes.output[0], -1);
-  child.error_ = std::exchange(pipes.error[0], -1);
-  child.keep_at_most_ = settings.keep_at_most;
-  child.started_ = std::chrono::steady_clock::now();
-  pipes.close_all();
-  return child;
-}
-
-std::optional<ChildProcess> ChildProcess::execute(const ChildSettings& settings,
-                                                  const std::string& program,
-                                                  const std::vector<std::string>& arguments,
-                                                  const std::string& directory) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  Pipes pipes;
-  if (!pipes.open()) return std::nullopt;
-  std::cout.flush();
-  std::cerr.flush();
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    pipes.close_all();
-    return std::nullopt;
-  }
-  if (pid == 0) {
-    prepare_child(settings, parent, pipes, settings.errors_into_output);
-    const int input = ::open("/dev/null", O_RDONLY);
-    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::chdir(directory.c_str()) != 0) {
-      std::_Exit(127);
-    }
-    ::execv(program.c_str(), argv.data());
+    prepare_child(settings, parent, pipes, merged);
+    in_child();
     std::_Exit(127);
   }
   // Both sides set the group, so that it exists whichever runs first.
@@ -150,6 +108,36 @@ std::optional<ChildProcess> ChildProcess::execute(const ChildSettings& settings,
   child.started_ = std::chrono::steady_clock::now();
   pipes.close_all();
   return child;
+}
+
+std::optional<ChildProcess> ChildProcess::run(const ChildSettings& settings,
+                                              const std::function<int()>& body) {
+  return start(settings, false, [&] {
+    // The streams write to the pipes now: a failure this process's own output met is not the
+    // child's.
+    std::cout.clear();
+    std::cerr.clear();
+    const int status = body();
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(status);
+  });
+}
+
+std::optional<ChildProcess> ChildProcess::execute(const ChildSettings& settings,
+                                                  const std::string& program,
+                                                  const std::vector<std::string>& arguments,
+                                                  const std::string& directory) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return start(settings, settings.errors_into_output, [&] {
+    const int input = ::open("/dev/null", O_RDONLY);
+    if (input < 0 || ::dup2(input, STDIN_FILENO) < 0 || ::chdir(directory.c_str()) != 0) {
+      std::_Exit(127);
+    }
+    ::execv(program.c_str(), argv.data());
+  });
 }
 
 std::optional<int> ChildProcess::exit_status() const {

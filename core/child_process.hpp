@@ -67,6 +67,11 @@ class ChildProcess {
  private:
   friend void wait_for_children(std::span<ChildProcess* const>, std::chrono::milliseconds);
 
+  // Forks a child with its streams into new pipes (its error stream into the output one when
+  // `merged`), which then carries out `in_child`, never to return.
+  static std::optional<ChildProcess> start(const ChildSettings& settings, bool merged,
+                                           const std::function<void()>& in_child);
+
   // Reads what waits on the pipes that `ready` marks; collects the status once both are closed.
   void take_output(short output_events, short error_events);
   void close_pipes();
