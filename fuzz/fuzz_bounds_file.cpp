@@ -11,18 +11,13 @@
 #include <string_view>
 
 #include "study/bounds_file.hpp"
+#include "study/csv_table.hpp"
 
 namespace karvo {
 namespace {
 
 void require(bool condition) {
   if (!condition) std::abort();
-}
-
-std::string quoted(const std::string& field) {
-  std::string text = "\"";
-  for (const char c : field) text += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return text + "\"";
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char values[128];
     std::snprintf(values, sizeof values, ",%.17g,%.17g,%.17g,%.17g\n", b.ideal.x, b.ideal.y,
                   b.nadir.x, b.nadir.y);
-    written += quoted(instance) + values;
+    written += csv_field(instance) + values;
   }
   bool has_line_end = false;
   for (const auto& entry : bounds)

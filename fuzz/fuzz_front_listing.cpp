@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "study/csv_table.hpp"
 #include "study/imported_fronts.hpp"
 
 namespace karvo {
@@ -17,12 +18,6 @@ namespace {
 
 void require(bool condition) {
   if (!condition) std::abort();
-}
-
-std::string quoted(const std::string& field) {
-  std::string text = "\"";
-  for (const char c : field) text += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return text + "\"";
 }
 
 }  // namespace
@@ -46,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       require(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
     }
     require(front.replication >= 1 && !front.file.empty() && front.line >= 2);
-    written +=
-        front.instance + "," + std::to_string(front.replication) + "," + quoted(front.file) + "\n";
+    written += front.instance + "," + std::to_string(front.replication) + "," +
+               csv_field(front.file) + "\n";
   }
   std::vector<ListedFront> again;
   if (written.find('\r') == std::string::npos) {

@@ -8,21 +8,12 @@
 #include <sstream>
 
 #include "core/diagnostics.hpp"
+#include "study/csv_table.hpp"
 #include "study/text_escaping.hpp"
 
 namespace karvo {
 
 namespace {
-
-std::string csv_field(std::string_view text) {
-  if (text.find_first_of(",\"\n\r") == std::string_view::npos) return std::string(text);
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
 
 std::string csv_number(const std::optional<double>& value) {
   return value ? format_number(*value, 10) : "NA";
