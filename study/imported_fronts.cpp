@@ -32,18 +32,6 @@ bool is_instance_name(std::string_view name) {
   });
 }
 
-// The point sets of a front file, or none after reporting why they cannot be read.
-std::optional<std::vector<PointSet>> read_sets(const std::filesystem::path& path) {
-  const std::optional<std::string> text = read_file_or_report(path.string());
-  if (!text) return std::nullopt;
-  std::vector<PointSet> sets;
-  if (const std::string problem = parse_point_sets(*text, sets); !problem.empty()) {
-    report_problem(path.string(), problem);
-    return std::nullopt;
-  }
-  return sets;
-}
-
 // Keeps the runs in order of instance and replication, each once.
 class RunCollector {
  public:
@@ -81,7 +69,7 @@ bool read_listed(const std::filesystem::path& directory, std::vector<ImportedRun
   for (const ListedFront& front : listed) {
     const std::filesystem::path path = directory / front.file;
     auto [cached, added] = files.try_emplace(front.file);
-    if (added) cached->second = read_sets(path);
+    if (added) cached->second = read_point_set_file(path);
     if (!cached->second) {
       sound = false;
       continue;
@@ -127,7 +115,7 @@ bool read_named(const std::filesystem::path& directory, std::vector<ImportedRun>
       sound = false;
       continue;
     }
-    const std::optional<std::vector<PointSet>> sets = read_sets(path);
+    const std::optional<std::vector<PointSet>> sets = read_point_set_file(path);
     if (!sets) {
       sound = false;
       continue;

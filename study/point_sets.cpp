@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/diagnostics.hpp"
+#include "core/input_file.hpp"
 
 namespace karvo {
 
@@ -97,6 +98,17 @@ std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets)
   }
   if (sets.empty() && columns == 0) sets.push_back({0, {}});
   return {};
+}
+
+std::optional<std::vector<PointSet>> read_point_set_file(const std::filesystem::path& path) {
+  const std::optional<std::string> text = read_file_or_report(path.string());
+  if (!text) return std::nullopt;
+  std::vector<PointSet> sets;
+  if (const std::string problem = parse_point_sets(*text, sets); !problem.empty()) {
+    report_problem(path.string(), problem);
+    return std::nullopt;
+  }
+  return sets;
 }
 
 }  // namespace karvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +29,8 @@ struct PointSet {
 // wrong>": a field that is not a finite decimal number, a set number that is not a whole number
 // from 1 to max_point_set_number, a line with another count of numbers than the first.
 std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets);
+
+// The point sets of the file at `path`, or none after one line saying why it cannot be read.
+std::optional<std::vector<PointSet>> read_point_set_file(const std::filesystem::path& path);
 
 }  // namespace karvo

@@ -39,15 +39,10 @@ RunGroups group_runs(const Study& study) {
 }
 
 std::optional<std::vector<Point2D>> read_reference_file(const std::filesystem::path& path) {
-  const std::optional<std::string> text = read_file_or_report(path.string());
-  if (!text) return std::nullopt;
-  std::vector<PointSet> sets;
-  if (const std::string problem = parse_point_sets(*text, sets); !problem.empty()) {
-    report_problem(path.string(), problem);
-    return std::nullopt;
-  }
+  const std::optional<std::vector<PointSet>> sets = read_point_set_file(path);
+  if (!sets) return std::nullopt;
   std::vector<Point2D> points;
-  for (const PointSet& set : sets)
+  for (const PointSet& set : *sets)
     points.insert(points.end(), set.points.begin(), set.points.end());
   if (points.empty()) {
     report_problem(path.string(), "--reference: holds no point");
