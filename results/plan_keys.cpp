@@ -56,6 +56,17 @@ PlanValue value_of(PlanValue::List list) {
   return {std::move(list), {}};
 }
 
+// What is wrong with `value` as an integer within low..high; `number` is its integer, if any.
+std::optional<KeyProblem> integer_problem(const PlanValue& value, const std::int64_t* number,
+                                          std::int64_t low, std::int64_t high) {
+  if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
+  if (*number < low || *number > high) {
+    return KeyProblem{value.place,
+                      "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
+  }
+  return std::nullopt;
+}
+
 // The values a key refuses are of another type, or just outside its range.
 PlanValue refused_integer(std::int64_t low, std::int64_t high) {
   if (low > std::numeric_limits<std::int64_t>::min()) return {low - 1, {}};
@@ -72,11 +83,7 @@ PlanKey<Target> integer_key(std::string_view section, std::string_view name, std
       key_row<Target>(section, name, meaning, "an integer " + range_text(low, high), recorded);
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     const std::int64_t* number = as<std::int64_t>(value);
-    if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
-    if (*number < low || *number > high) {
-      return KeyProblem{value.place,
-                        "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
-    }
+    if (auto problem = integer_problem(value, number, low, high)) return problem;
     field(target) = static_cast<Member>(*number);
     return std::nullopt;
   };
@@ -98,11 +105,7 @@ PlanKey<Target> optional_integer_key(std::string_view section, std::string_view 
   auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(low, high));
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     const std::int64_t* number = as<std::int64_t>(value);
-    if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
-    if (*number < low || *number > high) {
-      return KeyProblem{value.place,
-                        "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
-    }
+    if (auto problem = integer_problem(value, number, low, high)) return problem;
     field(target) = *number;
     return std::nullopt;
   };
