@@ -65,13 +65,11 @@ RunIndicators indicators_of(const StudyRun& run, std::size_t index,
   inputs.taillard = reference.taillard;
   if (reference.lower_bound) inputs.lower_bound = static_cast<double>(*reference.lower_bound);
   std::vector<Point2D> front;
-  std::vector<Point2D> reference_set;
   if (reference.bounds) {
     inputs.normalised = true;
     front = normalise(run.points, *reference.bounds);
-    reference_set = normalise(reference.reference_set, *reference.bounds);
     inputs.normalised_front = front;
-    inputs.normalised_reference = reference_set;
+    inputs.normalised_reference = reference.normalised_set;
   }
   RunIndicators result;
   result.run = index;
@@ -453,6 +451,9 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyI
         report_problem(options.bounds_file.string(),
                        "no bounds for instance '" + instance + "'; its reference set's are used");
       }
+    }
+    if (reference.bounds) {
+      reference.normalised_set = normalise(reference.reference_set, *reference.bounds);
     }
     if (!reference.reference_file.empty()) {
       for (const StudyRun& run : study.runs) {

@@ -56,6 +56,7 @@ struct InstanceReference {
   std::string instance;
   std::vector<Point2D> reference_set;         // non-dominated, by rising makespan
   std::optional<NormalisationBounds> bounds;  // none when there is no point at all
+  std::vector<Point2D> normalised_set;        // the reference set normalised by the bounds
   std::filesystem::path reference_file;       // empty: the union of the study's fronts
   bool bounds_from_file = false;              // the bounds are --bounds'
   bool dominated_by_study = false;  // some study point is better in both than a reference point

@@ -411,7 +411,8 @@ std::string bounds_csv(const Study& study, const StudyAnalysis& analysis,
                        const StudyOptions& options) {
   std::ostringstream out;
   out << "instance,reference,reference_points,ideal_makespan,ideal_tardiness,nadir_makespan,"
-         "nadir_tardiness,hv_reference,best_known,lower_bound,best_known_uncertain,bounds_from\n";
+         "nadir_tardiness,hv_reference,best_known,lower_bound,best_known_uncertain,bounds_from,"
+         "reference_hypervolume\n";
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     const InstanceReference& r = analysis.references[i];
     out << csv_field(r.instance) << ","
@@ -428,6 +429,10 @@ std::string bounds_csv(const Study& study, const StudyAnalysis& analysis,
         << (r.lower_bound ? std::to_string(*r.lower_bound) : "NA") << ","
         << (r.taillard == nullptr ? "NA" : (r.taillard->best_known_uncertain() ? "TRUE" : "FALSE"))
         << "," << csv_field(r.bounds_from_file ? options.bounds_file.string() : "reference set")
+        << ","
+        << (r.bounds ? csv_number(hypervolume(r.normalised_set,
+                                              {options.hv_reference, options.hv_reference}))
+                     : "NA")
         << '\n';
   }
   return out.str();

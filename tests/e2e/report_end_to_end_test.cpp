@@ -582,6 +582,8 @@ std::vector<StudyCase> study_cases() {
        [](const fs::path& work) {
          const std::string csv = read_text_file(work / "results/small/reports/bounds.csv");
          EXPECT_NE(csv.find((work / "fronts/ta001.dat").string()), std::string::npos) << csv;
+         // Its one point is both ideal and nadir: it spans the whole box below (1.1, 1.1).
+         EXPECT_NE(csv.find(",reference set,1.21\n"), std::string::npos) << csv;
        },
        false,
        {"KARVO_REFERENCE_FRONTS=<dir>/fronts"}},
