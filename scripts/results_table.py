@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Writes the results table of a comparison study, or its targets, as Markdown.
 
-usage: scripts/results_table.py table|targets REPORT REFERENCE_FRONTS RESULTS [RESULTS ...]
+usage: scripts/results_table.py table|targets REPORT RESULTS [RESULTS ...]
 
 REPORT is the folder karvo_report wrote for the RESULTS folders with `--reference taillard`
-(indicators.csv, bounds.csv, tests.csv); REFERENCE_FRONTS holds taNNN.dat. The table gives per
+(indicators.csv, bounds.csv, tests.csv). The table gives per
 Taillard class and algorithm the best and the mean makespan gap to the best-known value, the
 share of runs whose front reaches a maximum tardiness of 0, the hypervolume as a share of the
 reference front's (both normalised by the reference front's ideal and nadir, reference point
@@ -43,50 +43,19 @@ def read_csv(path):
         return list(csv.DictReader(file))
 
 
-def hypervolume(points, ideal, nadir, reference):
-    """The area the normalised points dominate below (reference, reference)."""
-    scaled = []
-    for x, y in points:
-        sx = (x - ideal[0]) / (nadir[0] - ideal[0]) if nadir[0] > ideal[0] else x - ideal[0]
-        sy = (y - ideal[1]) / (nadir[1] - ideal[1]) if nadir[1] > ideal[1] else y - ideal[1]
-        if sx < reference and sy < reference:
-            scaled.append((sx, sy))
-    area, ceiling = 0.0, reference
-    for sx, sy in sorted(scaled):
-        if sy < ceiling:
-            area += (reference - sx) * (ceiling - sy)
-            ceiling = sy
-    return area
-
-
-def read_front(path):
-    points = []
-    with open(path, encoding="utf-8") as file:
-        for line in file:
-            fields = line.split()
-            if fields and not fields[0].startswith("#"):
-                points.append((float(fields[0]), float(fields[1])))
-    return points
-
-
 def main(argv):
-    if len(argv) < 5 or argv[1] not in ("table", "targets"):
+    if len(argv) < 4 or argv[1] not in ("table", "targets"):
         sys.stderr.write(__doc__.split("\n\n")[1] + "\n")
         return 2
-    report, fronts = argv[2], argv[3]
+    report = argv[2]
     runs = {}
-    for folder in argv[4:]:
+    for folder in argv[3:]:
         for row in read_csv(os.path.join(folder, "runs.csv")):
             runs[(folder_name(folder), row["run"])] = row
 
-    reference_area, best_known = {}, {}
-    for row in read_csv(os.path.join(report, "bounds.csv")):
-        ideal = (float(row["ideal_makespan"]), float(row["ideal_tardiness"]))
-        nadir = (float(row["nadir_makespan"]), float(row["nadir_tardiness"]))
-        front = read_front(os.path.join(fronts, row["instance"] + ".dat"))
-        reference_area[row["instance"]] = hypervolume(
-            front, ideal, nadir, float(row["hv_reference"]))
-        best_known[row["instance"]] = row["best_known"]
+    # The reference front's own hypervolume, in the units of the runs'.
+    reference_area = {row["instance"]: float(row["reference_hypervolume"])
+                      for row in read_csv(os.path.join(report, "bounds.csv"))}
 
     # One record per run: its class, algorithm, gap, best tardiness, hypervolume and time.
     by_run = defaultdict(dict)

@@ -62,8 +62,7 @@ ideal and nadir, reference point 1.1); *s per run* the wall time of one run, the
 run per core.
 
 EOF
-  python3 scripts/results_table.py table experiment/results/comparison/report \
-    experiment/reference-fronts "${comparison[@]}"
+  python3 scripts/results_table.py table experiment/results/comparison/report "${comparison[@]}"
   cat <<EOF
 
 ## Targets
@@ -73,8 +72,7 @@ ta001-ta110: on the 500-job instances an NEH construction alone takes 125249 eva
 plan check refuses them at this budget), ten replications, seed 7:
 
 EOF
-  python3 scripts/results_table.py targets experiment/results/targets/report \
-    experiment/reference-fronts "${targets[@]}"
+  python3 scripts/results_table.py targets experiment/results/targets/report "${targets[@]}"
 } >"$table"
 mv "$table" docs/results-table.md
 trap - EXIT
