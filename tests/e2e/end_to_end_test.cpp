@@ -429,8 +429,13 @@ void check_front(const BadCase& bad_case, const fs::path& work, std::size_t inde
       EXPECT_NE(text, good_text) << name;
       expect_valid_front(text, name);
       break;
-    default:
+    case Front::valid:
       expect_valid_front(text, name);
+      break;
+    case Front::absent:
+    case Front::device_full:
+    case Front::fifo:
+      break;  // checked above, before the file is read
   }
 }
 
