@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no file includes a header of a folder above its own. The folders, from the bottom:
-#   core, records, then random, problem and archive side by side, then engine; results stands
-#   on core alone; then driver, sweep, report and study side by side; then programs.
+#   core, records, then random, problem and archive side by side, then engine; results and plan
+#   stand on core alone; then driver, sweep, report and study side by side; then programs.
 # tests/<folder> may include what <folder> may, and the shared test helpers. Prints every
 # include that points up and exits 1 if there is one.
 set -euo pipefail
@@ -15,11 +15,12 @@ declare -A allowed=(
   [archive]="core records archive"
   [engine]="core records random problem archive engine"
   [results]="core results"
-  [driver]="core records random problem archive engine results driver"
-  [sweep]="core records random problem archive engine results sweep"
+  [plan]="core plan"
+  [driver]="core records random problem archive engine results plan driver"
+  [sweep]="core records random problem archive engine results plan sweep"
   [report]="core records problem results report"
-  [study]="core records problem results study"
-  [programs]="core records random problem archive engine results driver sweep report study programs"
+  [study]="core records problem results plan study"
+  [programs]="core records random problem archive engine results plan driver sweep report study programs"
 )
 
 status=0

@@ -8,9 +8,9 @@
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "plan/plan_keys.hpp"
+#include "plan/recorded_plan.hpp"
 #include "problem/taillard_table.hpp"
-#include "results/plan_keys.hpp"
-#include "results/recorded_plan.hpp"
 #include "results/results_paths.hpp"
 #include "results/run_record.hpp"
 #include "study/imported_fronts.hpp"

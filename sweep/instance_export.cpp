@@ -6,10 +6,10 @@
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
+#include "plan/plan_keys.hpp"
 #include "problem/instance_formats.hpp"
 #include "problem/lower_bound.hpp"
 #include "problem/taillard_table.hpp"
-#include "results/plan_keys.hpp"
 #include "results/results_paths.hpp"
 
 namespace karvo {

@@ -18,7 +18,7 @@
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
-#include "results/recorded_plan.hpp"
+#include "plan/recorded_plan.hpp"
 #include "results/results_paths.hpp"
 
 namespace karvo {
@@ -31,9 +31,9 @@ constexpr std::int64_t max_recorded_bytes = max_plan_bytes;
 std::vector<std::filesystem::path> run_folders(const SweepPlan& plan) {
   const std::filesystem::path results = plan.results();
   std::vector<std::filesystem::path> folders{results, records_folder(plan.results())};
-  if (plan.plan.fronts == FrontNaming::legacy) folders.push_back(results / legacy_fronts_folder);
+  if (plan.stated.fronts == FrontNaming::legacy) folders.push_back(results / legacy_fronts_folder);
   if (plan.algorithm().time_log) folders.push_back(results / time_logs_folder);
-  if (!plan.plan.snapshots.empty()) folders.push_back(results / snapshots_folder);
+  if (!plan.stated.snapshots.empty()) folders.push_back(results / snapshots_folder);
   return folders;
 }
 
@@ -134,7 +134,7 @@ std::string recorded_plan_problem(const SweepPlan& plan) {
     return path + ": the results folder holds the results of another plan (" + change.changes +
            "); use another results folder, or remove this one";
   }
-  if (!change.growth.empty() && plan.plan.seeding == Seeding::sweep) {
+  if (!change.growth.empty() && plan.stated.seeding == Seeding::sweep) {
     return path + ": the plan adds runs to the folder's (" + change.growth +
            "), but under seeding = \"sweep\" every run starts where the runs before it left the "
            "random sources, so added runs would change the others; use another results folder, "

@@ -53,7 +53,7 @@ std::string shell_quoted(const std::string& text) {
 std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
                               const std::string& plan_path, const std::string& working_directory,
                               const std::vector<std::string>& run_blocks) {
-  const ClusterSettings& c = plan.plan.cluster;
+  const ClusterSettings& c = plan.stated.cluster;
   std::string script = "#!/bin/bash\n";
   script += "# Written by karvo_sweep --slurm: one array task per block of runs of the plan.\n";
   script += "#SBATCH --job-name=karvo_sweep\n";

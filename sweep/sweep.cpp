@@ -54,7 +54,7 @@ int carry_out_sweep(const SweepPlan& plan, const SweepOptions& options) {
   }
   const bool in_process = options.workers <= 1 || runs.size() <= 1;
   std::vector<SourceStart> starts;
-  if (in_process && plan.plan.seeding == Seeding::sweep && runs_from_the_first(runs)) {
+  if (in_process && plan.stated.seeding == Seeding::sweep && runs_from_the_first(runs)) {
     // The runs one after another from the first are the sweep the starts describe: each goes on
     // from the state the one before left, which spares computing them.
     random_state = RandomState{};

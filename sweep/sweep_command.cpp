@@ -12,7 +12,7 @@
 
 #include "core/diagnostics.hpp"
 #include "core/process_output.hpp"
-#include "results/plan_help.hpp"
+#include "plan/plan_help.hpp"
 #include "sweep/instance_export.hpp"
 #include "sweep/results_folder.hpp"
 #include "sweep/run_numbers.hpp"
@@ -178,7 +178,8 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
       return status_of(plan);
     case Mode::slurm:
       return write_slurm_script(
-          plan, command.runs_per_task > 0 ? command.runs_per_task : plan.plan.cluster.runs_per_task,
+          plan,
+          command.runs_per_task > 0 ? command.runs_per_task : plan.stated.cluster.runs_per_task,
           options.runs, command.missing, std::cout);
     case Mode::export_instances:
       return export_instances(plan, command.export_folder);

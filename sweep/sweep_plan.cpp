@@ -33,7 +33,7 @@ void add_instance(const InstanceEntry& entry, std::string name, FlowshopInstance
 }
 
 void read_instances(SweepPlan& sweep, PlanProblems& problems) {
-  for (const InstanceEntry& entry : sweep.plan.instances) {
+  for (const InstanceEntry& entry : sweep.stated.instances) {
     if (!entry.taillard.empty()) {
       for (const std::string& name : taillard_names_in(entry.taillard)) {
         InstanceSource one = entry;
@@ -56,7 +56,7 @@ void read_instances(SweepPlan& sweep, PlanProblems& problems) {
 }
 
 void read_weights(SweepPlan& sweep, PlanProblems& problems) {
-  const Plan& plan = sweep.plan;
+  const Plan& plan = sweep.stated;
   const int objectives = plan.algorithm.objective_count;
   const int full_neighbourhood = plan.algorithm.neighbourhood_size + 1;
   for (std::size_t w = 0; w < plan.algorithm.population_sizes.size(); ++w) {
@@ -103,12 +103,12 @@ void read_weights(SweepPlan& sweep, PlanProblems& problems) {
 // Fronts named the legacy way carry only the job count: two instances of one size would write
 // the same files.
 void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
-  if (sweep.plan.fronts != FrontNaming::legacy) return;
+  if (sweep.stated.fronts != FrontNaming::legacy) return;
   std::map<int, std::string> by_jobs;
   for (const PlanInstance& instance : sweep.instances) {
     const auto [at, inserted] = by_jobs.emplace(instance.data.job_count, instance.name);
     if (!inserted) {
-      problems.at(place_of(sweep.plan, "experiment"),
+      problems.at(place_of(sweep.stated, "experiment"),
                   "fronts = \"legacy\" names fronts by job count, and instances '" + at->second +
                       "' and '" + instance.name + "' both have " +
                       std::to_string(instance.data.job_count) + " jobs");
@@ -119,10 +119,10 @@ void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
 // Under sweep seeding a run's start is computed from the draws of the runs before it, which must
 // then not depend on the values they meet.
 void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
-  if (sweep.plan.seeding != Seeding::sweep) return;
+  if (sweep.stated.seeding != Seeding::sweep) return;
   for (const Configuration& configuration : sweep.configurations) {
     if (!run_draws_replayable(configuration.algorithm)) {
-      problems.at(place_of(sweep.plan, "experiment.seeding"),
+      problems.at(place_of(sweep.stated, "experiment.seeding"),
                   "seeding = \"sweep\" computes each run's start from the draws of the runs "
                   "before it, and how many draws an iterated greedy or a run with the insertion "
                   "local search makes depends on the objective values it meets; use seeding = "
@@ -147,7 +147,7 @@ void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
     const bool constructs =
         a.kind == AlgorithmKind::iterated_greedy || a.initialization == Initialization::neh;
     if (constructs && a.evaluation_budget < needed) {
-      problems.at(place_of(sweep.plan, "algorithm.evaluation_budget"),
+      problems.at(place_of(sweep.stated, "algorithm.evaluation_budget"),
                   "a budget of " + std::to_string(a.evaluation_budget) +
                       " evaluations ends before the first schedule of a construction on " +
                       largest->name + ", which takes " + std::to_string(needed) + " for its " +
@@ -180,7 +180,7 @@ void check_instance_sizes(const SweepPlan& sweep, PlanProblems& problems) {
     cells += static_cast<std::int64_t>(instance.data.job_count) * instance.data.machine_count;
   }
   if (cells > max_plan_instance_cells) {
-    problems.at(place_of(sweep.plan, "instance"),
+    problems.at(place_of(sweep.stated, "instance"),
                 "the instances hold " + std::to_string(cells) +
                     " processing times; a plan may hold at most " +
                     std::to_string(max_plan_instance_cells));
@@ -202,28 +202,28 @@ std::string generated_weights_text(int count) {
 
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   SweepPlan sweep;
-  sweep.plan = std::move(plan);
-  if (const std::int64_t runs = planned_run_count(sweep.plan); runs > max_plan_runs) {
-    problems.at(place_of(sweep.plan, ""), "the plan has " + std::to_string(runs) +
-                                              " runs; a plan may have at most " +
-                                              std::to_string(max_plan_runs));
+  sweep.stated = std::move(plan);
+  if (const std::int64_t runs = planned_run_count(sweep.stated); runs > max_plan_runs) {
+    problems.at(place_of(sweep.stated, ""), "the plan has " + std::to_string(runs) +
+                                                " runs; a plan may have at most " +
+                                                std::to_string(max_plan_runs));
     return sweep;
   }
   read_instances(sweep, problems);
   check_instance_sizes(sweep, problems);
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
-  sweep.configurations = configurations_of(sweep.plan);
+  sweep.configurations = configurations_of(sweep.stated);
   check_replayable(sweep, problems);
   check_constructions_fit(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {
-    sweep.plan.algorithm.job_counts.push_back(instance.data.job_count);
+    sweep.stated.algorithm.job_counts.push_back(instance.data.job_count);
   }
   if (problems.empty()) {
-    const std::string_view error = find_error_in(sweep.plan.algorithm);
-    if (!error.empty()) problems.at(place_of(sweep.plan, ""), std::string(error));
+    const std::string_view error = find_error_in(sweep.stated.algorithm);
+    if (!error.empty()) problems.at(place_of(sweep.stated, ""), std::string(error));
   }
   return sweep;
 }
@@ -239,7 +239,7 @@ SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>
 }
 
 Plan recorded_form(const SweepPlan& sweep) {
-  Plan plan = sweep.plan;
+  Plan plan = sweep.stated;
   plan.algorithm.job_counts.clear();
   plan.instances.clear();
   plan.weights_checksums.clear();
@@ -249,7 +249,7 @@ Plan recorded_form(const SweepPlan& sweep) {
   for (const PlanInstance& instance : sweep.instances) {
     InstanceEntry entry;
     // The entry the instance came from: a built-in one is recorded by its own name.
-    for (const InstanceEntry& given : sweep.plan.instances) {
+    for (const InstanceEntry& given : sweep.stated.instances) {
       if (given.taillard.empty() && given.name == instance.name) entry = given;
     }
     if (entry.file.empty()) entry.taillard = instance.name;

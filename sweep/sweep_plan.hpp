@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "plan/configurations.hpp"
+#include "plan/plan.hpp"
+#include "plan/plan_reader.hpp"
 #include "problem/flowshop_instance.hpp"
-#include "results/configurations.hpp"
-#include "results/plan.hpp"
-#include "results/plan_reader.hpp"
 
 namespace karvo {
 
@@ -28,13 +28,13 @@ struct PlanWeights {
 // A plan with everything its runs read: the instances (in run order, a range of built-in ones
 // given one by one) and the weights of each population size, in the plan's order.
 struct SweepPlan {
-  Plan plan;
+  Plan stated;  // the plan as its file states it, with the command line's settings
   std::vector<PlanInstance> instances;
   std::vector<PlanWeights> weights;
   std::vector<Configuration> configurations;  // of the swept keys; one without them
 
-  const ExperimentPreset& algorithm() const { return plan.algorithm; }
-  const std::string& results() const { return plan.results; }
+  const ExperimentPreset& algorithm() const { return stated.algorithm; }
+  const std::string& results() const { return stated.results; }
 };
 
 // Reads and checks the plan at `problems.path()`, with the settings of the command line

@@ -40,7 +40,7 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
   if (!run.files.schedules.empty()) {
     problems += write_run_file(plan, run.files.schedules, schedules, record.schedules);
   }
-  if (!plan.plan.snapshots.empty()) {
+  if (!plan.stated.snapshots.empty()) {
     std::string snapshots;
     for (const SnapshotEntry& entry : summary.snapshots) {
       append_snapshot_line(snapshots, entry.evaluations, std::span(entry.objectives).first(m));
@@ -49,7 +49,7 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
   }
   // By-run time logs are assembled from the records, one line per finished run; the legacy
   // ones are appended to as the two programs do.
-  if (a.time_log && plan.plan.fronts == FrontNaming::legacy) {
+  if (a.time_log && plan.stated.fronts == FrontNaming::legacy) {
     problems += !append_time_log(run_file(plan, run.files.time_log),
                                  std::difftime(std::time(nullptr), start), Replacing::the_name);
   }
@@ -73,7 +73,7 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
     used.run_seed = random_state.seed;
     used.rand15_state = random_state.rand15_state;
   };
-  inputs.snapshots = plan.plan.snapshots;
+  inputs.snapshots = plan.stated.snapshots;
   const std::time_t started_at = plan.algorithm().time_log ? std::time(nullptr) : 0;
   const Clock::time_point began = Clock::now();
   const RunSummary summary = carry_out_run(run.description, inputs);

@@ -31,7 +31,7 @@ SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   const std::string key = plan.instances[run.instance].name + "/" + design + "/" +
                           plan.configurations[run.configuration].key_part +
                           std::to_string(d.replication);
-  const std::uint64_t h = mixed(plan.plan.seed ^ mixed(text_hash(key)));
+  const std::uint64_t h = mixed(plan.stated.seed ^ mixed(text_hash(key)));
   const std::uint64_t g = mixed(h);
   SourceStart start;
   start.run_seed = static_cast<std::int32_t>(1 + h % 2147483646u);
@@ -62,7 +62,7 @@ void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const Sw
             run.configuration = static_cast<int>(c);
             run.description = {jobs, a.fun_types[t], a.population_sizes[w], r};
             run.files =
-                plan.plan.fronts == FrontNaming::legacy
+                plan.stated.fronts == FrontNaming::legacy
                     ? legacy_file_names(fun_type_number(a.fun_types[t]), jobs, r, a.objective_count)
                     : by_run_file_names(instance.name, algorithm_name(plan, run), r,
                                         configuration.file_part);
@@ -112,13 +112,14 @@ void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {
   for_each_sweep_run(plan, [&](const SweepRun& run) {
     const auto [at, inserted] = first_writer.emplace(run.files.front, run.number);
     if (inserted || !reported.insert(run.files.front).second) return;
-    problems.at(place_of(plan.plan, plan.plan.fronts == FrontNaming::legacy ? "experiment.fronts"
-                                                                            : "experiment"),
-                "runs " + std::to_string(at->second) + " and " + std::to_string(run.number) +
-                    " would both write " + run.files.front +
-                    (plan.plan.fronts == FrontNaming::legacy
-                         ? ": the legacy names carry only the type, job count and replication"
-                         : ""));
+    problems.at(
+        place_of(plan.stated,
+                 plan.stated.fronts == FrontNaming::legacy ? "experiment.fronts" : "experiment"),
+        "runs " + std::to_string(at->second) + " and " + std::to_string(run.number) +
+            " would both write " + run.files.front +
+            (plan.stated.fronts == FrontNaming::legacy
+                 ? ": the legacy names carry only the type, job count and replication"
+                 : ""));
   });
 }
 
@@ -129,7 +130,7 @@ std::string run_file(const SweepPlan& plan, const std::string& name) {
 std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<SweepRun>& runs) {
   std::vector<SourceStart> starts;
   starts.reserve(runs.size());
-  if (plan.plan.seeding == Seeding::independent) {
+  if (plan.stated.seeding == Seeding::independent) {
     for (const SweepRun& run : runs) starts.push_back(independent_start(plan, run));
     return starts;
   }

@@ -52,7 +52,7 @@ struct Assembly {
 
 Assembly assemble(const SweepPlan& plan, std::FILE* rows) {
   Assembly assembly;
-  const bool logs = plan.algorithm().time_log && plan.plan.fronts == FrontNaming::by_run;
+  const bool logs = plan.algorithm().time_log && plan.stated.fronts == FrontNaming::by_run;
   const auto write = [&](const std::string& text) {
     if (rows != nullptr && std::fwrite(text.data(), 1, text.size(), rows) != text.size()) {
       assembly.rows_written = false;

@@ -4,7 +4,7 @@
 
 #include "core/atomic_file.hpp"
 #include "core/process_output.hpp"
-#include "results/plan_help.hpp"
+#include "plan/plan_help.hpp"
 
 int main(int argc, char** argv) {
   karvo::prepare_process_output();

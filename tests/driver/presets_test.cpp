@@ -6,7 +6,7 @@
 
 #include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
-#include "results/plan_reader.hpp"
+#include "plan/plan_reader.hpp"
 
 namespace karvo {
 

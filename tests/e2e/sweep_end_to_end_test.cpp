@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 #include "tests/e2e/program_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 

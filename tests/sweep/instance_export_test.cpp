@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "plan/plan_reader.hpp"
 #include "problem/instance_formats.hpp"
-#include "results/plan_reader.hpp"
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/scratch_directory.hpp"
 

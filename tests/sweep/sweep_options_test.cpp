@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "results/recorded_plan.hpp"
+#include "plan/recorded_plan.hpp"
 #include "sweep/run_numbers.hpp"
 #include "sweep/slurm_script.hpp"
 
@@ -103,7 +103,7 @@ TEST(SlurmScript, QuotesEveryPathAndArgument) {
   EXPECT_EQ(shell_quoted("plain"), "'plain'");
   EXPECT_EQ(shell_quoted("it's a \"plan\" $HOME `x`"), "'it'\\''s a \"plan\" $HOME `x`'");
   SweepPlan plan;
-  plan.plan.cluster.partition = "short";
+  plan.stated.cluster.partition = "short";
   const std::string script =
       slurm_script_text(plan, "/opt/my karvo/karvo_sweep", "/home/o'neil/plans/a b.toml",
                         "/home/o'neil/work dir", {"1-3", "4"});

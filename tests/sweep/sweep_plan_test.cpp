@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "results/recorded_plan.hpp"
+#include "plan/recorded_plan.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -33,8 +33,8 @@ TEST(SweepPlan, DefaultsFillEveryKeyLeftOut) {
   ASSERT_TRUE(problems.empty()) << problems.front();
   const ExperimentPreset& a = plan.algorithm();
   EXPECT_EQ(plan.results(), "results");
-  EXPECT_EQ(plan.plan.seeding, Seeding::independent);
-  EXPECT_EQ(plan.plan.fronts, FrontNaming::by_run);
+  EXPECT_EQ(plan.stated.seeding, Seeding::independent);
+  EXPECT_EQ(plan.stated.fronts, FrontNaming::by_run);
   EXPECT_EQ(a.fun_types, std::vector<ScalarizingType>{ScalarizingType::weighted_tchebycheff});
   EXPECT_EQ(a.population_sizes, std::vector<int>{150});
   EXPECT_EQ(a.crossover_probability, 0.8);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/settings.hpp"
+#include "plan/plan_reader.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
-#include "results/plan_reader.hpp"
 #include "sweep/sweep.hpp"
 #include "tests/support/captured_stream.hpp"
 #include "tests/support/process_state.hpp"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/experiment_preset.hpp"
-#include "results/plan.hpp"
+#include "plan/plan.hpp"
 
 namespace karvo {
 

@@ -1,4 +1,4 @@
-#include "results/plan_reader.hpp"
+#include "plan/plan_reader.hpp"
 
 #include <toml++/toml.h>
 

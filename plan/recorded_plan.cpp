@@ -1,4 +1,4 @@
-#include "results/recorded_plan.hpp"
+#include "plan/recorded_plan.hpp"
 
 #include <toml++/toml.h>
 
@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 
 namespace karvo {
 

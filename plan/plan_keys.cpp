@@ -1,4 +1,4 @@
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "results/plan.hpp"
+#include "plan/plan.hpp"
 
 // Every key of the plan format, declared once: its table, name, meaning, the values it takes,
 // how it is read and written, and whether it is part of what a plan's results depend on. The

@@ -1,4 +1,4 @@
-#include "results/plan.hpp"
+#include "plan/plan.hpp"
 
 #include <charconv>
 #include <cstdio>

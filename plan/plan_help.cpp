@@ -1,6 +1,6 @@
-#include "results/plan_help.hpp"
+#include "plan/plan_help.hpp"
 
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 
 namespace karvo {
 
@@ -62,7 +62,7 @@ std::string plan_keys_help() {
 std::string plan_keys_markdown() {
   std::string text =
       "# Plan keys\n\n"
-      "<!-- Written by tools/write_plans_doc from the plan keys' table (results/plan_keys.cpp);\n"
+      "<!-- Written by tools/write_plans_doc from the plan keys' table (plan/plan_keys.cpp);\n"
       "     a test fails when this file is not what the table gives. -->\n\n"
       "A plan is a TOML file read by `karvo_sweep`. Every key may be left out, except the\n"
       "instances; a key left out takes its default. Paths are relative to the working directory.\n"

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "results/plan.hpp"
-#include "results/plan_keys.hpp"
+#include "plan/plan.hpp"
+#include "plan/plan_keys.hpp"
 
 namespace karvo {
 

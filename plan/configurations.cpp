@@ -1,6 +1,6 @@
-#include "results/configurations.hpp"
+#include "plan/configurations.hpp"
 
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 
 namespace karvo {
 

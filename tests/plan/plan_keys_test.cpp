@@ -1,13 +1,13 @@
-#include "results/plan_keys.hpp"
+#include "plan/plan_keys.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "results/plan_help.hpp"
-#include "results/plan_reader.hpp"
-#include "results/recorded_plan.hpp"
+#include "plan/plan_help.hpp"
+#include "plan/plan_reader.hpp"
+#include "plan/recorded_plan.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 // These tests loop over every declared key, so they cover the keys added later.

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "results/plan.hpp"
-#include "results/plan_reader.hpp"
+#include "plan/plan.hpp"
+#include "plan/plan_reader.hpp"
 
 // The plan a results folder records in plan.toml: a plan like any other, which the sweep and the
 // study report read with the plan reader, holding every key with the value the runs used and one
