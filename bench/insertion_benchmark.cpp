@@ -50,10 +50,12 @@ void BM_InsertionMakespans(benchmark::State& state, bool vector_form) {
   const auto orders = random_orders(n + 1);
   InsertionWorkspace work;
   std::vector<std::int32_t> makespans(n + 1);
+  InsertionObjectives wanted;
+  wanted.makespans = makespans.data();
   int s = 0;
   for (auto _ : state) {
     const std::vector<std::int32_t>& order = orders[s];
-    evaluate_insertions(work, order.data(), n, order[n], m, makespans.data());
+    evaluate_insertions(work, order.data(), n, order[n], m, wanted);
     benchmark::DoNotOptimize(makespans.data());
     benchmark::ClobberMemory();
     s = (s + 1) % pool_size;
@@ -71,13 +73,16 @@ void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
   const auto orders = random_orders(n + 1);
   InsertionWorkspace work;
   std::vector<std::int32_t> makespans(n + 1);
+  std::vector<std::int32_t> tardiness(n + 1);
+  InsertionObjectives wanted;
+  wanted.makespans = makespans.data();
+  wanted.max_tardiness = tardiness.data();
   int s = 0;
   for (auto _ : state) {
     const std::vector<std::int32_t>& order = orders[s];
-    evaluate_insertions(work, order.data(), n, order[n], m, makespans.data());
-    for (int position = 0; position <= n; ++position) {
-      benchmark::DoNotOptimize(insertion_max_tardiness(work, position));
-    }
+    evaluate_insertions(work, order.data(), n, order[n], m, wanted);
+    benchmark::DoNotOptimize(makespans.data());
+    benchmark::DoNotOptimize(tardiness.data());
     benchmark::ClobberMemory();
     s = (s + 1) % pool_size;
   }

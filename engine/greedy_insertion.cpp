@@ -15,12 +15,15 @@ InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* pa
   const std::size_t positions = static_cast<std::size_t>(k) + 1;
   if (scratch.makespans.size() < positions) {
     scratch.makespans.resize(positions);
+    scratch.tardiness.resize(positions);
     scratch.objectives.resize(positions);
   }
-  evaluate_insertions(scratch.insertion, partial, k, job, settings.machine_count,
-                      scratch.makespans.data());
   const bool with_tardiness =
       settings.preset.objective_count >= 2 && (complete || reads_tardiness(judge));
+  InsertionObjectives wanted;
+  wanted.makespans = scratch.makespans.data();
+  if (with_tardiness) wanted.max_tardiness = scratch.tardiness.data();
+  evaluate_insertions(scratch.insertion, partial, k, job, settings.machine_count, wanted);
   int last = -1;
   for (int p = 0; p <= k; ++p) {
     if (p == skip) continue;
@@ -28,7 +31,7 @@ InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* pa
     Objectives& f = scratch.objectives[p];
     f = Objectives{};
     f[0] = scratch.makespans[p];
-    if (with_tardiness) f[1] = insertion_max_tardiness(scratch.insertion, p);
+    if (with_tardiness) f[1] = scratch.tardiness[p];
     if (complete) {
       insert_job(partial, k, job, p, scratch.candidate.sequence.data());
       scratch.candidate.objectives = f;

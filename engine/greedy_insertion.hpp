@@ -15,6 +15,7 @@ namespace karvo {
 struct InsertionScratch {
   InsertionWorkspace insertion;
   std::vector<std::int32_t> makespans;  // per position
+  std::vector<std::int32_t> tardiness;  // per position, when asked for
   std::vector<Objectives> objectives;   // per position evaluated
   std::vector<std::int32_t> partial;    // the sequence a move inserts into
   std::vector<std::int32_t> jobs;       // the jobs a construction inserts, in order
@@ -33,11 +34,11 @@ struct InsertionChoice {
 
 // Evaluates `job` inserted into the first k jobs of `partial` at the positions 0 .. k in
 // increasing order, but for `skip` (-1 for none), while the budget lasts; each position is one
-// evaluation. The makespans come from the accelerated insertion; the tardiness, when the
-// sequence is `complete` (every job of the instance) or the judge reads it, from the position's
-// prefix and a recomputed suffix. A complete sequence is offered to the reference point and the
-// archive; a partial one is only counted. The judge is then refreshed (for complete sequences)
-// and the first position of the smallest score among those evaluated is returned.
+// evaluation. The makespans come from the accelerated insertion, and so does the tardiness when
+// the sequence is `complete` (every job of the instance) or the judge reads it. A complete
+// sequence is offered to the reference point and the archive; a partial one is only counted.
+// The judge is then refreshed (for complete sequences) and the first position of the smallest
+// score among those evaluated is returned.
 InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* partial, int k,
                                std::int32_t job, int skip, bool complete, ScheduleJudge& judge,
                                NondominatedArchive& archive, EvaluationPurpose purpose);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
+#include <span>
 
 #include "problem/flowshop_instance.hpp"
 #include "problem/insertion_vectors.hpp"
@@ -49,21 +51,40 @@ bool fill_job_sums(const std::int32_t* times, int m, std::int32_t* row) {
   return true;
 }
 
-// The tables of the published processing times for m machines, built when missing or made
-// from other data.
+// The offset D of the lateness tails and whether they fit 32 bits (see InsertionTables).
+void prepare_due_offset(InsertionTables& tables, std::span<const std::int32_t> times,
+                        std::span<const std::int32_t> due_dates) {
+  std::int64_t largest = 0;
+  std::int64_t smallest = 0;
+  for (const std::int32_t d : due_dates) {
+    largest = std::max<std::int64_t>(largest, d);
+    smallest = std::min<std::int64_t>(smallest, d);
+  }
+  const std::int64_t total = std::accumulate(times.begin(), times.end(), std::int64_t{0});
+  tables.tardiness_usable = total + largest - smallest <= std::numeric_limits<std::int32_t>::max();
+  tables.due_offset = tables.tardiness_usable ? static_cast<std::int32_t>(largest) : 0;
+}
+
+// The tables of the published processing times and due dates for m machines, built when
+// missing or made from other data.
 const InsertionTables& prepared_tables(int m) {
   InsertionTables& tables = completion_times.insertion_tables;
   const std::span<const std::int32_t> times = problem_data.processing_times;
+  const std::span<const std::int32_t> due_dates = problem_data.due_dates;
   if (tables.generation == completion_times.prefix_sums_generation && tables.generation != 0 &&
       tables.source == times.data() && tables.source_size == times.size() &&
+      tables.due_source == due_dates.data() && tables.due_source_size == due_dates.size() &&
       tables.machine_count == m) {
     return tables;
   }
   tables.source = times.data();
   tables.source_size = times.size();
+  tables.due_source = due_dates.data();
+  tables.due_source_size = due_dates.size();
   tables.machine_count = m;
   tables.generation = completion_times.prefix_sums_generation;
   tables.sums.clear();
+  tables.tardiness_usable = false;
   tables.usable = prefix_max_supports(m) && times.size() % m == 0 &&
                   std::none_of(times.begin(), times.end(), [](std::int32_t p) { return p < 0; });
   if (!tables.usable) return tables;
@@ -77,15 +98,20 @@ const InsertionTables& prepared_tables(int m) {
       return tables;
     }
   }
+  prepare_due_offset(tables, times, due_dates);
   return tables;
 }
 
-// Whether the vector form applies: AVX2, a fast evaluation kernel (also for the suffixes of the
-// tardiness) and usable tables.
-bool vector_form_applies(int m) {
+// Whether the vector form applies: AVX2, a fast evaluation kernel and usable tables, for the
+// tardiness usable due dates too.
+bool vector_form_applies(int m, bool with_tardiness) {
   const MakespanKernel kernel = completion_times.kernel;
-  return kernel != MakespanKernel::reference && insertion_vectors_supported() &&
-         prefix_max_applies(kernel, 1, m) && prepared_tables(m).usable;
+  if (kernel == MakespanKernel::reference || !insertion_vectors_supported() ||
+      !prefix_max_applies(kernel, 1, m)) {
+    return false;
+  }
+  const InsertionTables& tables = prepared_tables(m);
+  return tables.usable && (!with_tardiness || tables.tardiness_usable);
 }
 
 // The job-by-job form, in machine order, for any times: heads row p + 1 for position p, tails
@@ -120,12 +146,46 @@ void scalar_heads_and_tails(InsertionWorkspace& work, const std::int32_t* partia
   }
 }
 
+// The lateness tails in machine order, row p for position p, in 64 bits, which hold every sum
+// of 32-bit times and due dates.
+void scalar_lateness_tails(InsertionWorkspace& work, const std::int32_t* partial, int k, int m) {
+  const std::int32_t* times = problem_data.processing_times.data();
+  const std::int32_t* due = problem_data.due_dates.data();
+  std::int64_t* tails = work.lateness_tails.data();
+  for (int p = k - 1; p >= 0; --p) {
+    const std::int32_t* t = times + static_cast<std::ptrdiff_t>(partial[p]) * m;
+    std::int64_t* row = tails + static_cast<std::ptrdiff_t>(p) * m;
+    const std::int64_t own = -std::int64_t{due[partial[p]]};
+    if (p == k - 1) {
+      row[m - 1] = t[m - 1] + own;
+      for (int j = m - 2; j >= 0; --j) row[j] = row[j + 1] + t[j];
+    } else {
+      const std::int64_t* after = row + m;
+      row[m - 1] = t[m - 1] + std::max(after[m - 1], own);
+      for (int j = m - 2; j >= 0; --j) row[j] = t[j] + std::max(row[j + 1], after[j]);
+    }
+  }
+}
+
+// The maximum tardiness of the jobs before each position, from the heads: entry p for the
+// positions before p.
+void scalar_prefix_tardiness(InsertionWorkspace& work, const std::int32_t* partial, int k, int m) {
+  const std::int32_t* due = problem_data.due_dates.data();
+  std::int64_t worst = 0;
+  work.prefix_tardiness[0] = 0;
+  for (int p = 0; p < k; ++p) {
+    const std::int32_t finish = work.heads[static_cast<std::size_t>(p + 1) * m + m - 1];
+    worst = std::max(worst, std::int64_t{finish} - due[partial[p]]);
+    work.prefix_tardiness[p + 1] = static_cast<std::int32_t>(worst);
+  }
+}
+
 // The inserted job's completion times in machine order at `position`, after the head row of
 // the position before (none at position 0).
-void scalar_inserted_row(const InsertionWorkspace& work, int position, std::int32_t* row) {
-  const int m = work.machine_count;
+void scalar_inserted_row(const InsertionWorkspace& work, std::int32_t job, int position, int m,
+                         std::int32_t* row) {
   const std::int32_t* t =
-      problem_data.processing_times.data() + static_cast<std::ptrdiff_t>(work.job) * m;
+      problem_data.processing_times.data() + static_cast<std::ptrdiff_t>(job) * m;
   if (position == 0) {
     row[0] = t[0];
     for (int j = 1; j < m; ++j) row[j] = row[j - 1] + t[j];
@@ -136,135 +196,98 @@ void scalar_inserted_row(const InsertionWorkspace& work, int position, std::int3
   for (int j = 1; j < m; ++j) row[j] = std::max(row[j - 1], before[j]) + t[j];
 }
 
-void scalar_makespans(InsertionWorkspace& work, std::int32_t* makespans) {
-  const int m = work.machine_count;
-  const int k = work.count;
+void scalar_objectives(InsertionWorkspace& work, int k, std::int32_t job, int m,
+                       const InsertionObjectives& objectives) {
   std::int32_t* row = work.row.data();
   for (int p = 0; p <= k; ++p) {
-    scalar_inserted_row(work, p, row);
+    scalar_inserted_row(work, job, p, m, row);
     if (p == k) {
-      makespans[p] = row[m - 1];
-      continue;
+      objectives.makespans[p] = row[m - 1];
+    } else {
+      const std::int32_t* tail = work.tails.data() + static_cast<std::ptrdiff_t>(p) * m;
+      std::int32_t makespan = row[0] + tail[0];
+      for (int j = 1; j < m; ++j) makespan = std::max(makespan, row[j] + tail[j]);
+      objectives.makespans[p] = makespan;
     }
-    const std::int32_t* tail = work.tails.data() + static_cast<std::ptrdiff_t>(p) * m;
-    std::int32_t best = row[0] + tail[0];
-    for (int j = 1; j < m; ++j) best = std::max(best, row[j] + tail[j]);
-    makespans[p] = best;
+    if (objectives.max_tardiness == nullptr) continue;
+    const std::int32_t due = problem_data.due_dates[job];
+    std::int64_t late =
+        std::max<std::int64_t>(work.prefix_tardiness[p], row[m - 1] - std::int64_t{due});
+    const std::int64_t* lateness = work.lateness_tails.data() + static_cast<std::ptrdiff_t>(p) * m;
+    for (int j = 0; p < k && j < m; ++j) late = std::max(late, row[j] + lateness[j]);
+    objectives.max_tardiness[p] = static_cast<std::int32_t>(late);
   }
 }
 
-// Entry of lane `lane` in a row of vector_heads_and_tails's heads.
-constexpr int head_entry(int lane) {
-  return lane / 4 * 8 + lane % 4;
+template <typename Entry>
+void grow(std::vector<Entry>& entries, std::size_t size) {
+  if (entries.size() < size) entries.resize(size);
 }
 
-// Completion time on the last machine of the job at position p of the partial sequence.
-std::int32_t last_machine_head(const InsertionWorkspace& work, int p) {
-  const int m = work.machine_count;
-  if (!work.vector_form) return work.heads[static_cast<std::size_t>(p + 1) * m + m - 1];
-  // The last lane is the last padded machine, which completes with machine m - 1.
-  const int lanes = lane_count(m);
-  return work.heads[static_cast<std::size_t>(p + 1) * 2 * lanes + head_entry(lanes - 1)];
-}
-
-void prepare_prefix_tardiness(InsertionWorkspace& work) {
-  const std::int32_t* due = problem_data.due_dates.data();
-  std::int32_t worst = 0;
-  work.prefix_tardiness[0] = 0;
-  for (int p = 0; p < work.count; ++p) {
-    const std::int32_t job = work.partial[p];
-    const std::int32_t finish = last_machine_head(work, p);
-    if (due[job] < finish) worst = std::max(worst, finish - due[job]);
-    work.prefix_tardiness[p + 1] = worst;
+void scalar_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
+                       std::int32_t job, int m, const InsertionObjectives& objectives) {
+  const std::size_t cells = (static_cast<std::size_t>(k) + 1) * m;
+  grow(work.heads, cells);
+  grow(work.tails, cells);
+  grow(work.row, static_cast<std::size_t>(m));
+  scalar_heads_and_tails(work, partial, k, m);
+  if (objectives.max_tardiness != nullptr) {
+    grow(work.lateness_tails, cells);
+    grow(work.prefix_tardiness, static_cast<std::size_t>(k) + 1);
+    scalar_lateness_tails(work, partial, k, m);
+    scalar_prefix_tardiness(work, partial, k, m);
   }
-  work.prefix_tardiness_ready = true;
+  scalar_objectives(work, k, job, m, objectives);
 }
 
-std::int32_t lateness_or_zero(std::int32_t finish, std::int32_t due) {
-  return due < finish ? finish - due : 0;
-}
-
-// The suffix after the inserted job in machine order, from its row.
-std::int32_t scalar_suffix_tardiness(InsertionWorkspace& work, int position, std::int32_t worst) {
-  const int m = work.machine_count;
-  const std::int32_t* times = problem_data.processing_times.data();
-  const std::int32_t* due = problem_data.due_dates.data();
-  std::int32_t* row = work.row.data();
-  for (int p = position; p < work.count; ++p) {
-    const std::int32_t job = work.partial[p];
-    const std::int32_t* t = times + static_cast<std::ptrdiff_t>(job) * m;
-    row[0] += t[0];
-    for (int j = 1; j < m; ++j) row[j] = std::max(row[j - 1], row[j]) + t[j];
-    worst = std::max(worst, lateness_or_zero(row[m - 1], due[job]));
+void vector_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
+                       std::int32_t job, int m, const InsertionObjectives& objectives) {
+  const InsertionTables& tables = completion_times.insertion_tables;
+  const bool with_tardiness = objectives.max_tardiness != nullptr;
+  if (k == 0) {
+    // The job alone: the sum of its times, the last forward inclusive sum.
+    const std::int32_t total =
+        tables.sums[static_cast<std::ptrdiff_t>(job) * 4 * lane_count(m) + lane_count(m) - 1];
+    objectives.makespans[0] = total;
+    if (with_tardiness) {
+      const std::int32_t due = problem_data.due_dates[job];
+      objectives.max_tardiness[0] = due < total ? total - due : 0;
+    }
+    return;
   }
-  return worst;
+  const std::size_t width = vector_row_width(m, with_tardiness);
+  grow(work.heads, (static_cast<std::size_t>(k) + 1) * width);
+  grow(work.prefix_tardiness, static_cast<std::size_t>(k) + 1);
+  // Row 0: nothing before the first position, nothing after the last; zeros are exact for
+  // non-negative times and for the offset lateness tails.
+  std::fill_n(work.heads.begin(), width, 0);
+  VectorInsertionPass pass;
+  pass.partial = partial;
+  pass.count = k;
+  pass.machine_count = m;
+  pass.sums = tables.sums.data();
+  pass.job = job;
+  pass.rows = work.heads.data();
+  pass.makespans = objectives.makespans;
+  if (with_tardiness) {
+    pass.due_dates = problem_data.due_dates.data();
+    pass.due_offset = tables.due_offset;
+    pass.prefix_tardiness = work.prefix_tardiness.data();
+    pass.max_tardiness = objectives.max_tardiness;
+  }
+  vector_insertion_pass(pass);
 }
 
 }  // namespace
 
 void evaluate_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
-                         std::int32_t job, int m, std::int32_t* makespans) {
-  work.partial = partial;
-  work.count = k;
-  work.job = job;
-  work.machine_count = m;
-  work.prefix_tardiness_ready = false;
-  work.vector_form = vector_form_applies(m);
-  const std::size_t rows = static_cast<std::size_t>(k) + 1;
-  if (work.prefix_tardiness.size() < rows) work.prefix_tardiness.resize(rows);
-  const int lanes = lane_count(m);
-  if (work.row.size() < static_cast<std::size_t>(lanes)) work.row.resize(lanes);
-  if (!work.vector_form) {
-    if (work.heads.size() < rows * m) work.heads.resize(rows * m);
-    if (work.tails.size() < rows * m) work.tails.resize(rows * m);
-    scalar_heads_and_tails(work, partial, k, m);
-    scalar_makespans(work, makespans);
-    return;
+                         std::int32_t job, int m, const InsertionObjectives& objectives) {
+  work.vector_form = vector_form_applies(m, objectives.max_tardiness != nullptr);
+  if (work.vector_form) {
+    vector_insertions(work, partial, k, job, m, objectives);
+  } else {
+    scalar_insertions(work, partial, k, job, m, objectives);
   }
-  const std::size_t width = 2 * static_cast<std::size_t>(lanes);
-  if (work.heads.size() < rows * width) work.heads.resize(rows * width);
-  if (work.suffix.size() < rows) work.suffix.resize(rows);
-  // Row 0: nothing before the first position, nothing after the last; zeros are exact for
-  // non-negative times.
-  std::fill_n(work.heads.begin(), width, 0);
-  if (k == 0) {
-    // The job alone: the sum of its times, the last inclusive sum.
-    const std::int32_t* sums = completion_times.insertion_tables.sums.data();
-    makespans[0] = sums[static_cast<std::ptrdiff_t>(job) * 2 * width + lanes - 1];
-    return;
-  }
-  vector_insertion_pass(partial, k, m, completion_times.insertion_tables.sums.data(), job,
-                        work.heads.data(), makespans);
-}
-
-std::int32_t insertion_max_tardiness(InsertionWorkspace& work, int position) {
-  if (!work.prefix_tardiness_ready) prepare_prefix_tardiness(work);
-  const int m = work.machine_count;
-  const std::int32_t* due = problem_data.due_dates.data();
-  const std::int32_t before = work.prefix_tardiness[position];
-  if (!work.vector_form) {
-    scalar_inserted_row(work, position, work.row.data());
-    const std::int32_t own = lateness_or_zero(work.row[m - 1], due[work.job]);
-    return scalar_suffix_tardiness(work, position, std::max(before, own));
-  }
-  // The inserted job and the suffix after it in one pass of the evaluation kernel, from the
-  // head row before the position (its lanes gathered from the rows of the vector pass) and the
-  // prefix's maximum tardiness.
-  const int lanes = lane_count(m);
-  const std::int32_t* head = work.heads.data() + static_cast<std::ptrdiff_t>(position) * 2 * lanes;
-  std::int32_t* row = work.row.data();
-  for (int v = 0; v < lanes / 4; ++v) std::copy_n(head + 8 * v, 4, row + 4 * v);
-  std::int32_t* suffix = work.suffix.data();
-  suffix[0] = work.job;
-  std::copy(work.partial + position, work.partial + work.count, suffix + 1);
-  PrefixMaxPass pass;
-  pass.sequence = suffix;
-  pass.count = work.count - position + 1;
-  pass.start_row = row;
-  pass.start_tardiness = before;
-  pass.due_dates = due;
-  run_prefix_max_kernel(completion_times.kernel, pass, m, completion_times.prefix_sums, nullptr);
-  return pass.max_tardiness;
 }
 
 }  // namespace karvo

@@ -1,11 +1,14 @@
-// The accelerated insertion against inserting the job and evaluating the sequence from scratch,
-// on random instances: every position, every machine count the kernels take in each of their
-// forms, the vector form and the job-by-job one.
+// The accelerated insertion against inserting the job and evaluating the sequence from scratch
+// (the plain recurrence of the completion times), on random instances: every position of
+// partial and complete sequences, every machine count the kernels take in each of their forms,
+// the vector form and the job-by-job one, due dates early, late, negative and at the bounds of
+// 32 bits.
 #include "problem/insertion_evaluation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -33,13 +36,18 @@ class InsertionEvaluation : public ::testing::Test {
   // A random instance of n jobs and m machines with times in [low, high] and due dates that
   // leave some jobs late and some early, published as the driver does for a run.
   void make_instance(int n, int m, int low, int high) {
+    make_instance(n, m, low, high, 0, std::max(1, high) * (n + m) / 2);
+  }
+
+  // The same with due dates in [earliest, latest].
+  void make_instance(int n, int m, int low, int high, int earliest, int latest) {
     instance.job_count = n;
     instance.machine_count = m;
     instance.processing_times.resize(static_cast<std::size_t>(n) * m);
     instance.due_dates.resize(n);
     std::uniform_int_distribution<int> time(low, high);
     for (auto& p : instance.processing_times) p = time(generator);
-    std::uniform_int_distribution<int> due(0, std::max(1, high) * (n + m) / 2);
+    std::uniform_int_distribution<int> due(earliest, latest);
     for (auto& d : instance.due_dates) d = due(generator);
     publish(instance);
     allocate_completion_times(n, m);
@@ -63,15 +71,19 @@ class InsertionEvaluation : public ::testing::Test {
     const std::int32_t job = jobs.back();
     const std::vector<std::int32_t> partial(jobs.begin(), jobs.begin() + k);
     std::vector<std::int32_t> makespans(k + 1, -1);
-    evaluate_insertions(work, partial.data(), k, job, m, makespans.data());
+    std::vector<std::int32_t> tardiness(k + 1, -1);
+    InsertionObjectives wanted;
+    wanted.makespans = makespans.data();
+    if (with_tardiness) wanted.max_tardiness = tardiness.data();
+    evaluate_insertions(work, partial.data(), k, job, m, wanted);
     std::vector<std::int32_t> sequence(k + 1);
     for (int position = 0; position <= k; ++position) {
       insert_job(partial.data(), k, job, position, sequence.data());
-      const auto [makespan, tardiness] = from_scratch(sequence, m);
+      const auto [makespan, max_tardiness] = from_scratch(sequence, m);
       ASSERT_EQ(makespans[position], makespan)
           << "position " << position << " of " << k << " jobs, " << m << " machines";
       if (with_tardiness) {
-        ASSERT_EQ(insertion_max_tardiness(work, position), tardiness)
+        ASSERT_EQ(tardiness[position], max_tardiness)
             << "position " << position << " of " << k << " jobs, " << m << " machines";
       }
     }
@@ -95,9 +107,10 @@ class InsertionEvaluation : public ::testing::Test {
 constexpr int machine_counts[] = {1, 2, 3, 4, 5, 7, 8, 12, 13, 14, 20, 21, 33, 60, 99, 100};
 
 TEST_F(InsertionEvaluation, EveryPositionGivesTheObjectivesOfTheSequenceEvaluatedFromScratch) {
+  // Every partial sequence of k = 0 .. n - 1 jobs, the last one complete, of small and odd sizes.
   for (const bool vector_form : {true, false}) {
     for (const int m : machine_counts) {
-      for (const int n : {2, 3, 9, 41}) {
+      for (const int n : {1, 2, 3, 5, 9, 18, 41}) {
         make_instance(n, m, 1, 99);
         use_vector_form(vector_form);
         for (int k = 0; k < n; ++k) {
@@ -111,6 +124,35 @@ TEST_F(InsertionEvaluation, EveryPositionGivesTheObjectivesOfTheSequenceEvaluate
   }
 }
 
+TEST_F(InsertionEvaluation, DueDatesEarlyLateAndNegativeGiveTheTardinessFromScratch) {
+  // Due dates before every completion (all late, some negative), after every completion (none
+  // late: 0) and spread over both; random sizes.
+  struct Dues {
+    int earliest;
+    int latest;
+    const char* what;
+  };
+  std::uniform_int_distribution<int> size(1, 60);
+  std::uniform_int_distribution<int> machines(1, 100);
+  for (const bool vector_form : {true, false}) {
+    for (const Dues& dues : {Dues{-5000, 0, "every job late"}, Dues{1000000, 2000000, "none late"},
+                             Dues{-3000, 6000, "some late"}}) {
+      for (int trial = 0; trial < 40; ++trial) {
+        const int n = size(generator);
+        const int m = machines(generator);
+        make_instance(n, m, 0, 99, dues.earliest, dues.latest);
+        use_vector_form(vector_form);
+        SCOPED_TRACE(testing::Message() << dues.what << ", " << n << " jobs, " << m << " machines, "
+                                        << (vector_form ? "vector form" : "job by job"));
+        std::uniform_int_distribution<int> count(0, n - 1);
+        expect_all_positions_agree(n - 1, m, true);
+        expect_all_positions_agree(count(generator), m, true);
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
 TEST_F(InsertionEvaluation, LongSequencesAndZeroTimes) {
   // 1000 jobs, the largest sequence, on few and on many machines; times from 0, where ties
   // between the paths are common.
@@ -119,10 +161,57 @@ TEST_F(InsertionEvaluation, LongSequencesAndZeroTimes) {
       make_instance(1000, m, 0, 9);
       use_vector_form(vector_form);
       SCOPED_TRACE(vector_form ? "vector form" : "job by job");
-      expect_all_positions_agree(999, m, m <= 20);
-      expect_all_positions_agree(500, m, false);
+      expect_all_positions_agree(999, m, true);
+      expect_all_positions_agree(500, m, true);
     }
   }
+}
+
+TEST_F(InsertionEvaluation, LargestSoundDataKeepsTheVectorFormExact) {
+  // Times and due dates as large as the readers accept (the times and the largest due-date
+  // magnitude adding up to 2^30 - 1), due dates of both signs: the offset lateness tails use
+  // nearly all of 32 bits.
+  const int n = 25;
+  const int m = 20;
+  make_instance(n, m, 0, 0);
+  const std::int32_t bound = (1 << 30) - 1;
+  const std::int32_t largest_due = bound / 3;
+  const std::int32_t times_total = bound - largest_due;
+  std::uniform_int_distribution<int> share(1, 1000);
+  std::vector<std::int64_t> weights(instance.processing_times.size());
+  for (auto& w : weights) w = share(generator);
+  const std::int64_t weight_total =
+      std::accumulate(weights.begin(), weights.end(), std::int64_t{0});
+  for (std::size_t cell = 0; cell < weights.size(); ++cell) {
+    instance.processing_times[cell] =
+        static_cast<std::int32_t>(weights[cell] * times_total / weight_total);
+  }
+  std::uniform_int_distribution<int> due(-largest_due, largest_due);
+  for (auto& d : instance.due_dates) d = due(generator);
+  instance.due_dates[0] = largest_due;
+  instance.due_dates[1] = -largest_due;
+  publish(instance);
+  allocate_completion_times(n, m);
+  for (const bool vector_form : {true, false}) {
+    use_vector_form(vector_form);
+    for (const int k : {0, 1, 12, n - 1}) expect_all_positions_agree(k, m, true);
+    EXPECT_EQ(work.vector_form, vector_form && vector_form_available());
+  }
+}
+
+TEST_F(InsertionEvaluation, DueDatesBeyondTheVectorRangeTakeTheJobByJobTardiness) {
+  // A due date near 2^31 - 1 leaves the offset lateness tails no room: the tardiness takes the
+  // job-by-job form, the makespans alone the vector form, and both agree.
+  make_instance(30, 20, 1, 99);
+  instance.due_dates[3] = std::numeric_limits<std::int32_t>::max() - 5;
+  instance.due_dates[4] = -1000;
+  publish(instance);
+  allocate_completion_times(30, 20);
+  use_vector_form(true);
+  for (const int k : {0, 7, 29}) expect_all_positions_agree(k, 20, true);
+  EXPECT_FALSE(work.vector_form);
+  expect_all_positions_agree(29, 20, false);
+  EXPECT_EQ(work.vector_form, vector_form_available());
 }
 
 TEST_F(InsertionEvaluation, NegativeTimesTakeTheJobByJobFormAndAgree) {
@@ -143,6 +232,25 @@ TEST_F(InsertionEvaluation, TablesFollowTheInstanceTheyWereBuiltFrom) {
   instance = first;
   publish(instance);
   expect_all_positions_agree(24, 20, true);
+}
+
+TEST_F(InsertionEvaluation, WorkedExampleOfTheMethodDescription) {
+  // docs/algorithm.md, section 13: three jobs on three machines and a fourth inserted.
+  instance.job_count = 4;
+  instance.machine_count = 3;
+  instance.processing_times = {5, 3, 4, 2, 6, 3, 4, 4, 2, 3, 2, 5};
+  instance.due_dates = {14, 9, 20, 12};
+  publish(instance);
+  allocate_completion_times(4, 3);
+  const std::vector<std::int32_t> partial = {0, 1, 2};
+  for (const bool vector_form : {true, false}) {
+    use_vector_form(vector_form);
+    std::vector<std::int32_t> makespans(4);
+    std::vector<std::int32_t> tardiness(4);
+    evaluate_insertions(work, partial.data(), 3, 3, 3, {makespans.data(), tardiness.data()});
+    EXPECT_EQ(makespans, (std::vector<std::int32_t>{23, 22, 24, 25}));
+    EXPECT_EQ(tardiness, (std::vector<std::int32_t>{11, 11, 10, 13}));
+  }
 }
 
 TEST(InsertJob, PutsTheJobAtThePositionAndKeepsTheOrderOfTheOthers) {
