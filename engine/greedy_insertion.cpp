@@ -9,6 +9,27 @@
 
 namespace karvo {
 
+namespace {
+
+// Puts `job` at `position` of `sequence`, which holds the first k jobs of `partial` with `job`
+// at `placed` < position, or nothing yet when placed is -1: moving the job on by one position
+// takes two entries, so that the positions of one insertion, in increasing order, are written
+// in O(k) in all.
+void move_inserted_job(const std::int32_t* partial, int k, std::int32_t job, int position,
+                       int& placed, std::int32_t* sequence) {
+  if (placed < 0) {
+    insert_job(partial, k, job, position, sequence);
+  } else {
+    for (int p = placed; p < position; ++p) {
+      sequence[p] = partial[p];
+      sequence[p + 1] = job;
+    }
+  }
+  placed = position;
+}
+
+}  // namespace
+
 InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* partial, int k,
                                std::int32_t job, int skip, bool complete, ScheduleJudge& judge,
                                NondominatedArchive& archive, EvaluationPurpose purpose) {
@@ -25,15 +46,17 @@ InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* pa
   if (with_tardiness) wanted.max_tardiness = scratch.tardiness.data();
   evaluate_insertions(scratch.insertion, partial, k, job, settings.machine_count, wanted);
   int last = -1;
+  int placed = -1;  // where the candidate holds the job
   for (int p = 0; p <= k; ++p) {
     if (p == skip) continue;
     if (budget_spent()) break;
-    Objectives& f = scratch.objectives[p];
-    f = Objectives{};
+    // Made whole before it is stored, so that the copies below read what one store wrote.
+    Objectives f{};
     f[0] = scratch.makespans[p];
     if (with_tardiness) f[1] = scratch.tardiness[p];
+    scratch.objectives[p] = f;
     if (complete) {
-      insert_job(partial, k, job, p, scratch.candidate.sequence.data());
+      move_inserted_job(partial, k, job, p, placed, scratch.candidate.sequence.data());
       scratch.candidate.objectives = f;
       offer_evaluated(scratch.candidate, archive, purpose);
     } else {
