@@ -1,6 +1,6 @@
 // The accelerated insertion: the makespans of all n + 1 positions of one job in a sequence of n
-// jobs (to compare with one evaluate of n jobs, BM_EvaluateMachines), and the maximum tardiness
-// of one position from its prefix and a recomputed suffix.
+// jobs (to compare with one evaluate of n jobs, BM_EvaluateMachines), and the makespans with the
+// maximum tardiness of all positions (scripts/time_insertion.sh prints the ratio of the two).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,8 +63,8 @@ void BM_InsertionMakespans(benchmark::State& state, bool vector_form) {
   release_completion_times();
 }
 
-// The makespans of all positions, then the tardiness of every one: the work of evaluating all
-// n + 1 positions of a job with both objectives, per position.
+// The makespans and the maximum tardiness of all positions: the work of evaluating all n + 1
+// positions of a job with both objectives, per position.
 void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
   const int n = static_cast<int>(state.range(0));
   const int m = static_cast<int>(state.range(1));
@@ -92,11 +92,15 @@ void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
   release_completion_times();
 }
 
+// 100 jobs on every machine count of the kernels' forms, and every job count from 20 to 500 on
+// 20 machines, and on 5 and 100 at both ends.
 void sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->ArgNames({"jobs", "machines"});
   for (const int m : {5, 10, 20, 60, 100}) benchmark->Args({100, m});
-  benchmark->Args({20, 20});
-  benchmark->Args({500, 20});
+  for (const int n : {20, 50, 200, 500}) benchmark->Args({n, 20});
+  for (const int n : {20, 500}) {
+    for (const int m : {5, 100}) benchmark->Args({n, m});
+  }
   with_minimum(benchmark);
 }
 

@@ -19,10 +19,10 @@ struct VectorInsertionPass {
   // zeros, which stand for nothing before the first position and nothing after the last.
   std::int32_t* rows = nullptr;
   std::int32_t* makespans = nullptr;  // k + 1 entries, position by position
-  // With due dates, also the maximum tardiness of every position. `due_offset` is at least 0
-  // and at least every due date of the pass, and the processing times of the instance, the
-  // offset and the largest due-date magnitude add up to at most 2^31 - 1 (see
-  // vector_tardiness_offset), which keeps every sum of the pass within 32 bits.
+  // With due dates, also the maximum tardiness of every position. `due_offset` is D of
+  // InsertionTables: at least 0 and at least every due date, with the processing times and the
+  // magnitude of the smallest negative due date adding up to at most 2^31 - 1, which keeps every
+  // sum of the pass within 32 bits.
   const std::int32_t* due_dates = nullptr;
   std::int32_t due_offset = 0;
   std::int32_t* prefix_tardiness = nullptr;  // k + 1 entries of scratch
