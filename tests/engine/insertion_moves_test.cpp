@@ -204,6 +204,42 @@ TEST_F(InsertionMoves, LocalSearchEndsInALocalOptimumWithTheObjectivesOfItsSeque
   }
 }
 
+// Each schedule an insertion step offers is the partial sequence with the job at one position,
+// never the skipped one, with the objectives of that sequence: seen through the members the
+// archive takes, over many random insertions with and without a skipped position.
+TEST_F(InsertionMoves, OfferedSchedulesAreThePartialSequenceWithTheJobAtItsPosition) {
+  const int n = 12;
+  prepare_random(n, 5, 1000000, 5);
+  std::mt19937 generator(17);
+  std::uniform_int_distribution<int> skipped(-1, n - 1);
+  ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+  int members_after_the_skip = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    archive.clear();
+    reset_reference_point();
+    std::vector<std::int32_t> jobs(n);
+    std::iota(jobs.begin(), jobs.end(), 0);
+    std::shuffle(jobs.begin(), jobs.end(), generator);
+    const std::int32_t job = jobs.back();
+    const std::vector<std::int32_t> partial(jobs.begin(), jobs.end() - 1);
+    const int skip = skipped(generator);
+    best_insertion(scratch, partial.data(), n - 1, job, skip, true, judge, archive,
+                   EvaluationPurpose::local_search);
+    for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+      std::vector<std::int32_t> offered = sequence_of(node->member, n);
+      const int position =
+          static_cast<int>(std::find(offered.begin(), offered.end(), job) - offered.begin());
+      ASSERT_LT(position, n) << "trial " << trial;
+      EXPECT_NE(position, skip) << "trial " << trial;
+      EXPECT_EQ(node->member.objectives, evaluated(offered)) << "trial " << trial;
+      offered.erase(offered.begin() + position);
+      EXPECT_EQ(offered, partial) << "trial " << trial << ", job at " << position;
+      if (skip >= 0 && position > skip) ++members_after_the_skip;
+    }
+  }
+  EXPECT_GT(members_after_the_skip, 0);
+}
+
 TEST_F(InsertionMoves, LocalSearchStopsAtTheBudgetWithExactObjectives) {
   for (const int budget : {1, 10, 11, 12, 57}) {
     SCOPED_TRACE(testing::Message() << "budget " << budget);
