@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "study/bounds_file.hpp"
-#include "study/csv_table.hpp"
+#include "study/text_escaping.hpp"
 
 namespace karvo {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "study/csv_table.hpp"
 #include "study/imported_fronts.hpp"
+#include "study/text_escaping.hpp"
 
 namespace karvo {
 namespace {

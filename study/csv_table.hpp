@@ -30,8 +30,4 @@ struct CsvTable {
 // fields than the header, a header naming a column twice, no header at all.
 std::string parse_csv_table(std::string_view text, CsvTable& table);
 
-// `text` as one field of a CSV file the report writes: as it is, or quoted when it holds a comma,
-// a quote or a line end, so that parse_csv_table reads it back unchanged.
-std::string csv_field(std::string_view text);
-
 }  // namespace karvo

@@ -12,6 +12,7 @@
 #include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
 #include "problem/sequence_schedule.hpp"
+#include "study/cell_text.hpp"
 #include "study/text_escaping.hpp"
 
 namespace karvo {

@@ -7,9 +7,14 @@
 #include <vector>
 
 #include "study/study_analysis.hpp"
-#include "study/study_tables.hpp"
 
 namespace karvo {
+
+// The pictures of one instance, file names relative to reports/ without extension.
+struct InstanceFigures {
+  std::string instance;
+  std::vector<std::string> names;
+};
 
 // The gnuplot script drawing the pictures of instance `instance` into gnuplot's working
 // directory: boxplots of the indicators per configuration, the best, median and worst

@@ -4,9 +4,12 @@
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
+#include "study/csv_tables.hpp"
+#include "study/html_report.hpp"
+#include "study/latex_markdown_tables.hpp"
 #include "study/study_instances.hpp"
 #include "study/study_plots.hpp"
-#include "study/study_tables.hpp"
+#include "study/terminal_report.hpp"
 
 namespace karvo {
 

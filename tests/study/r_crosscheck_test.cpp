@@ -12,9 +12,9 @@
 
 #include "core/child_process.hpp"
 #include "study/attainment.hpp"
+#include "study/cell_text.hpp"
 #include "study/quality_indicators.hpp"
 #include "study/statistics.hpp"
-#include "study/study_tables.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 #ifndef KARVO_SOURCE_DIR

@@ -19,6 +19,7 @@
 #include "problem/taillard_table.hpp"
 #include "study/bounds_file.hpp"
 #include "study/configuration_colours.hpp"
+#include "study/csv_table.hpp"
 #include "study/imported_fronts.hpp"
 #include "study/point_sets.hpp"
 #include "study/statistics.hpp"
@@ -177,6 +178,69 @@ TEST(TextEscaping, GnuplotStringsKeepQuotesBackslashesAndControlBytesHarmless) {
       {"it's", "\"it's\""},   {"\xff", "\"\\\\xff\""},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(gnuplot_string(text), escaped) << text;
+}
+
+TEST(TextEscaping, TerminalShowsControlBytesAndBrokenUtf8AsCodes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"F3_P100 über", "F3_P100 über"},
+      {"a\nb", "a\\x0ab"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"\xff", "\\xff"},
+      {"a\\b", "a\\b"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(terminal_text(text), shown) << text;
+}
+
+TEST(TextEscaping, CsvQuotesOnlyFieldsThatNeedItAndReadsThemBack) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"F3_P100 crossover=0.8", "F3_P100 crossover=0.8"},
+      {"a,b", "\"a,b\""},
+      {"say \"x\"", "\"say \"\"x\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\r", "\"cr\r\""},
+      {"50% \\ ^~", "50% \\ ^~"},
+  };
+  for (const auto& [text, field] : cases) {
+    EXPECT_EQ(csv_field(text), field) << text;
+    if (text.find_first_of("\n\r") != std::string::npos) continue;  // a row is one line
+    CsvTable table;
+    ASSERT_EQ(parse_csv_table("name,n\n" + csv_field(text) + ",1\n", table), "") << text;
+    ASSERT_EQ(table.rows.size(), 1u) << text;
+    EXPECT_EQ(table.rows[0].fields[0], text);
+  }
+}
+
+TEST(TextEscaping, MarkdownEscapesWhatWouldEndOrStyleACell) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"a|b", "a\\|b"},
+      {"*bold* _it_ `code`", "\\*bold\\* \\_it\\_ \\`code\\`"},
+      {"a\\b", "a\\\\b"},
+      {"a\nb", "a\\\\x0ab"},
+      {"50% <b>", "50% <b>"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(markdown_text(text), escaped) << text;
+}
+
+TEST(TextEscaping, HtmlWritesMarkupCharactersAsEntities) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "plain"},
+      {"a&b", "a&amp;b"},
+      {"<script>", "&lt;script&gt;"},
+      {"say \"x\" it's", "say &quot;x&quot; it's"},
+      {"a\nb", "a\\x0ab"},
+      {"über", "über"},
+  };
+  for (const auto& [text, escaped] : cases) EXPECT_EQ(html_text(text), escaped) << text;
+}
+
+TEST(TextEscaping, HtmlIdsKeepLettersDigitsDashesAndUnderscoresOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"ta001", "instance-ta001"},           {"my-inst_2", "instance-my-inst_2"},
+      {"a b.c/d", "instance-a.20b.2ec.2fd"}, {"ü", "instance-.c3.bc"},
+      {"\"><", "instance-.22.3e.3c"},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(html_id("instance-", text), id) << text;
 }
 
 // gnuplot itself draws a title, a key and a label holding every character that matters to it:

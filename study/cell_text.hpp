@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/study_analysis.hpp"
+
+// The text every output format of the study report shares: numbers, instance labels, the
+// "median (IQR)" cells with their marks, the gap cells, the wins, ties and losses, the captions
+// and the notes. Each format escapes names by its own rule (text_escaping.hpp).
+
+namespace karvo {
+
+// A number as the tables print it: `significant` significant digits, "NA" for no value,
+// "Inf" for an infinite one.
+std::string format_number(double value, int significant);
+
+// Whether some instance's best-known makespan is one published copies disagree on, and what is
+// said under a table that marks such an instance "(?)".
+bool any_uncertain(const StudyAnalysis& analysis);
+inline constexpr std::string_view uncertain_note =
+    "(?): published copies disagree on the best-known makespan";
+
+// The instance's name, with " (?)" when its best-known makespan is uncertain.
+std::string instance_label(const InstanceReference& reference);
+
+// A cell of a quality indicator's table: "median (IQR)" or "-", whether it is of the best median
+// and whether it is not significantly different from the best.
+struct Cell {
+  std::string text;
+  bool best = false;
+  bool tied = false;
+};
+Cell cell_of(const StudyAnalysis& analysis, std::size_t instance, std::size_t configuration,
+             std::size_t indicator);
+
+// "higher is better", "lower is better", or nothing.
+const char* better_text(Better better);
+
+// The wins, ties and losses of `indicator` against the control; none when there are none.
+const WinTieLoss* win_tie_loss_of(const StudyAnalysis& analysis, std::size_t indicator);
+// "+3 =10 -2" of a configuration against the control, "control" for the control itself.
+std::string win_tie_loss_text(const WinTieLoss& counts, std::size_t configuration);
+// What the + / = / - row means, naming the control as the study labels it (not escaped).
+std::string win_tie_loss_caption(const Study& study, const WinTieLoss& counts);
+
+// A gap cell: the median best makespan, then its median gaps to the lower bound and to the
+// best-known makespan in percent ("-" for each that is missing).
+std::string gap_text(const StudyAnalysis& analysis, std::size_t instance,
+                     std::size_t configuration);
+inline constexpr std::string_view gap_caption =
+    "best makespan, median; gap to the lower bound of the instance's data and to the best-known "
+    "makespan (ta001..ta120 only), medians, in percent";
+
+// The notes every form of the report carries, names as the terminal shows them: dominated
+// reference sets, tests that cannot reach significance, no Friedman test.
+std::vector<std::string> study_notes(const StudyAnalysis& analysis);
+
+}  // namespace karvo

@@ -1,0 +1,230 @@
+#include "study/html_report.hpp"
+
+#include <sstream>
+
+#include "study/cell_text.hpp"
+#include "study/terminal_report.hpp"
+#include "study/text_escaping.hpp"
+
+namespace karvo {
+
+std::string html_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator) {
+  std::ostringstream out;
+  out << "<table class=\"summary\" id=\"table-" << indicator_list[indicator].name
+      << "\">\n<caption>" << indicator_list[indicator].name << " ("
+      << better_text(indicator_list[indicator].better)
+      << "), median (IQR); best in bold, † not significantly different from the best (Wilcoxon "
+         "rank-sum, Holm, 5%)</caption>\n"
+      << "<tr><th>instance</th>";
+  for (const std::string& configuration : study.configurations) {
+    out << "<th>" << html_text(configuration) << "</th>";
+  }
+  out << "</tr>\n";
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    out << "<tr><td><a href=\"#" << html_id("instance-", study.instances[i]) << "\">"
+        << html_text(instance_label(analysis.references[i])) << "</a></td>";
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      const Cell cell = cell_of(analysis, i, c, indicator);
+      out << "<td>" << (cell.best ? "<b>" + cell.text + "</b>" : cell.text)
+          << (cell.tied ? " †" : "") << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  if (const WinTieLoss* counts = win_tie_loss_of(analysis, indicator)) {
+    out << "<tr class=\"wtl\"><th>+ / = / -</th>";
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      out << "<td>" << html_text(win_tie_loss_text(*counts, c)) << "</td>";
+    }
+    out << "</tr>\n</table>\n<p class=\"note\">" << html_text(win_tie_loss_caption(study, *counts))
+        << "</p>\n";
+  } else {
+    out << "</table>\n";
+  }
+  if (any_uncertain(analysis)) out << "<p>" << uncertain_note << "</p>\n";
+  return out.str();
+}
+
+namespace {
+
+void html_gap_table(std::ostream& out, const Study& study, const StudyAnalysis& analysis) {
+  out << "<table class=\"gaps\" id=\"table-gaps\">\n<caption>" << gap_caption
+      << "</caption>\n<tr><th>instance</th>";
+  for (const std::string& configuration : study.configurations) {
+    out << "<th>" << html_text(configuration) << "</th>";
+  }
+  out << "</tr>\n";
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    out << "<tr><td>" << html_text(instance_label(analysis.references[i])) << "</td>";
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      out << "<td>" << gap_text(analysis, i, c) << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n";
+}
+
+void html_instance_tests(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                         std::size_t instance) {
+  bool any = false;
+  for (const PairComparison& c : analysis.comparisons) {
+    if (c.instance != instance) continue;
+    if (!any) {
+      out << "<table class=\"tests\">\n<caption>Pairwise two-sided Wilcoxon rank-sum tests "
+             "(exact without ties below 50 values a side, otherwise normal with continuity "
+             "correction), p adjusted by Holm over the pairs of each indicator; Vargha-Delaney "
+             "A12 = P(A &gt; B)</caption>\n<tr><th>indicator</th><th>A</th><th>B</th>"
+             "<th>n</th><th>p</th><th>Holm p</th><th>A12</th><th>magnitude</th></tr>\n";
+      any = true;
+    }
+    out << "<tr" << (c.holm_p < 0.05 ? " class=\"significant\"" : "") << "><td>"
+        << indicator_list[c.indicator].name << "</td><td>"
+        << html_text(study.configurations[c.first]) << "</td><td>"
+        << html_text(study.configurations[c.second]) << "</td><td>" << c.first_count << " / "
+        << c.second_count << "</td><td>" << format_number(c.test.p_value, 4) << "</td><td>"
+        << (c.holm_p < 0.05 ? "<b>" + format_number(c.holm_p, 4) + "</b>"
+                            : format_number(c.holm_p, 4))
+        << "</td><td>" << format_number(c.a12, 3) << "</td><td>" << a12_magnitude(c.a12)
+        << "</td></tr>\n";
+  }
+  if (any) out << "</table>\n";
+}
+
+// One row per configuration: the medians (IQR) of every indicator on one instance.
+void html_instance_summary(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                           std::size_t instance) {
+  out << "<table class=\"instance\">\n<caption>Median (IQR) per configuration; best in bold, † "
+         "not significantly different from the best</caption>\n<tr><th>configuration</th>";
+  for (const IndicatorInfo& info : indicator_list) out << "<th>" << info.name << "</th>";
+  out << "</tr>\n";
+  for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+    out << "<tr><td>" << html_text(study.configurations[c]) << "</td>";
+    for (std::size_t i = 0; i < indicator_count; ++i) {
+      if (indicator_list[i].use == IndicatorUse::quality) {
+        const Cell cell = cell_of(analysis, instance, c, i);
+        out << "<td>" << (cell.best ? "<b>" + cell.text + "</b>" : cell.text)
+            << (cell.tied ? " †" : "") << "</td>";
+        continue;
+      }
+      const CellSummary* summary = find_summary(analysis, instance, c, i);
+      out << "<td>"
+          << (summary == nullptr
+                  ? "-"
+                  : format_number(summary->summary.median, 6) + " (" +
+                        format_number(summary->summary.interquartile_range(), 2) + ")")
+          << "</td>";
+    }
+    out << "</tr>\n";
+  }
+  out << "</table>\n";
+}
+
+// What each kind of picture shows, for its caption.
+std::string figure_caption(const std::string& name) {
+  if (name.starts_with("boxplots_"))
+    return "Boxplots of the indicators per configuration (axes of indicators that cannot be "
+           "negative start at 0).";
+  if (name.starts_with("eafdiff_"))
+    return "Attainment differences of the --eaf-diff pair: where one configuration attains a "
+           "region with a probability at least the threshold higher than the other.";
+  if (name.starts_with("eaf_"))
+    return "Empirical attainment surfaces (best, median and worst) of each configuration.";
+  if (name.starts_with("anytime_"))
+    return "Median normalised hypervolume against evaluations, with the band of the first and "
+           "third quartiles over the runs.";
+  if (name.starts_with("gantt_"))
+    return "Gantt charts of the schedules at the two ends of the reference set (best makespan, "
+           "best tardiness): machines top to bottom, one box per job.";
+  return {};
+}
+
+}  // namespace
+
+std::string index_html(const Study& study, const StudyAnalysis& analysis,
+                       const StudyOptions& options, const std::vector<std::string>& files,
+                       const std::vector<InstanceFigures>& figures) {
+  std::ostringstream out;
+  out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<title>karvo study report</title>\n<style>\n"
+         "body{font-family:sans-serif;margin:1.5em;max-width:1400px}\n"
+         "table{border-collapse:collapse;margin:0.8em 0}\n"
+         "td,th{border:1px solid #bbb;padding:0.2em 0.6em;text-align:right}\n"
+         "caption{text-align:left;font-weight:bold;padding:0.3em 0}\n"
+         "tr.significant td{background:#f3f7ff}\n"
+         "figure{margin:0.6em 0}\nfigure img{max-width:100%;border:1px solid #ddd}\n"
+         "figcaption{font-size:90%;color:#333}\n.note{font-size:90%}\n</style>\n</head>\n"
+         "<body>\n"
+      << "<h1>Study report</h1>\n<p>" << study.runs.size() << " runs, " << study.instances.size()
+      << " instances, " << study.configurations.size() << " configurations, from";
+  for (std::size_t f = 0; f < study.folders.size(); ++f) {
+    out << " <code>" << html_text(study.folders[f].string()) << "</code>"
+        << (f >= study.results_folder_count ? " (imported)" : "");
+  }
+  out << ".</p>\n<h2>Contents</h2>\n<ul class=\"contents\">\n"
+      << "<li><a href=\"#normalisation\">Normalisation</a></li>\n"
+      << "<li><a href=\"#summary\">Summary tables, wins, ties and losses</a></li>\n"
+      << "<li><a href=\"#gaps\">Gaps</a></li>\n"
+      << "<li><a href=\"#friedman\">Friedman tests</a></li>\n<li>Instances<ul>\n";
+  for (const std::string& instance : study.instances) {
+    out << "<li><a href=\"#" << html_id("instance-", instance) << "\">" << html_text(instance)
+        << "</a></li>\n";
+  }
+  out << "</ul></li>\n<li><a href=\"#files\">Files</a></li>\n</ul>\n"
+      << "<h2 id=\"normalisation\">Normalisation</h2>\n<pre>";
+  std::ostringstream bounds;
+  format_bounds_table(bounds, study, analysis, options);
+  out << html_text(bounds.str()) << "</pre>\n";
+  const std::vector<std::string> notes = study_notes(analysis);
+  for (const std::string& note : notes) out << "<p class=\"note\">" << html_text(note) << "</p>\n";
+  out << "<h2 id=\"summary\">Summary tables</h2>\n";
+  for (const std::size_t indicator : quality_indicators)
+    out << html_table(study, analysis, indicator);
+  out << "<h2 id=\"gaps\">Gaps</h2>\n";
+  html_gap_table(out, study, analysis);
+  out << "<h2 id=\"friedman\">Friedman tests</h2>\n";
+  if (!analysis.no_ranking_reason.empty()) {
+    out << "<p>" << html_text(analysis.no_ranking_reason) << "</p>\n";
+  }
+  for (const RankingTest& r : analysis.rankings) {
+    out << "<table class=\"friedman\"><caption>Friedman test on the per-instance medians of "
+        << indicator_list[r.indicator].name << ": chi-squared "
+        << format_number(r.test.statistic, 6) << ", df " << r.test.degrees_of_freedom << ", p "
+        << format_number(r.test.p_value, 4) << " over " << r.instances.size()
+        << " instances; each configuration's mean rank against the best (normal approximation, "
+           "Holm)</caption>\n<tr><th>configuration</th><th>mean rank</th><th>p vs best</th>"
+           "<th>Holm</th></tr>\n";
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      out << "<tr><td>" << html_text(study.configurations[c]) << "</td><td>"
+          << format_number(r.test.mean_ranks[c], 4) << "</td><td>"
+          << (c == r.best
+                  ? "best"
+                  : (r.is_best[c] ? "best (tied), " : "") + format_number(r.p_vs_best[c], 4))
+          << "</td><td>" << (c == r.best ? "" : format_number(r.holm_vs_best[c], 4))
+          << "</td></tr>\n";
+    }
+    out << "</table>\n";
+  }
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    out << "<h2 id=\"" << html_id("instance-", study.instances[i]) << "\">Instance "
+        << html_text(instance_label(analysis.references[i])) << "</h2>\n";
+    html_instance_summary(out, study, analysis, i);
+    html_instance_tests(out, study, analysis, i);
+    for (const InstanceFigures& instance : figures) {
+      if (instance.instance != study.instances[i]) continue;
+      for (const std::string& name : instance.names) {
+        const std::string file = html_text(name);
+        out << "<figure><a href=\"" << file << ".svg\"><img src=\"" << file << ".png\" alt=\""
+            << file << "\"></a>\n<figcaption>" << html_text(figure_caption(name)) << " <a href=\""
+            << file << ".svg\">SVG</a> <a href=\"" << file << ".png\">PNG</a> <a href=\"" << file
+            << ".pdf\">PDF</a></figcaption></figure>\n";
+      }
+    }
+  }
+  out << "<h2 id=\"files\">Files</h2>\n<ul>\n";
+  for (const std::string& file : files) {
+    out << "<li><a href=\"" << html_text(file) << "\">" << html_text(file) << "</a></li>\n";
+  }
+  out << "</ul>\n</body>\n</html>\n";
+  return out.str();
+}
+
+}  // namespace karvo

@@ -1,0 +1,123 @@
+#include "study/terminal_report.hpp"
+
+#include <iomanip>
+
+#include "study/cell_text.hpp"
+#include "study/text_escaping.hpp"
+
+namespace karvo {
+
+namespace {
+
+std::string point_text(const Point2D& point) {
+  return format_number(point.x, 12) + ", " + format_number(point.y, 12);
+}
+
+void write_configuration_row(std::ostream& out, const Study& study, std::string_view first) {
+  out << std::left << std::setw(14) << first;
+  for (const std::string& configuration : study.configurations)
+    out << std::setw(24) << terminal_text(configuration);
+  out << '\n';
+}
+
+}  // namespace
+
+void format_bounds_table(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                         const StudyOptions& options) {
+  out << "Normalisation per instance: (value - ideal) / (nadir - ideal) of the reference set"
+      << (options.bounds_file.empty() ? ""
+                                      : " or of " + terminal_text(options.bounds_file.string()) +
+                                            " where it has the instance")
+      << "; hypervolume reference point (" << format_number(options.hv_reference, 6) << ", "
+      << format_number(options.hv_reference, 6) << ") in normalised units.\n";
+  out << std::left << std::setw(14) << "instance" << std::setw(22) << "reference set" << std::right
+      << std::setw(7) << "points" << std::setw(24) << "ideal (makespan, tard.)" << std::setw(24)
+      << "nadir (makespan, tard.)" << std::setw(13) << "lower bound" << '\n';
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    const InstanceReference& reference = analysis.references[i];
+    std::string source = reference.reference_file.empty()
+                             ? "union of fronts"
+                             : reference.reference_file.filename().string();
+    if (reference.bounds_from_file) source += " *";
+    out << std::left << std::setw(14) << terminal_text(instance_label(reference)) << std::setw(22)
+        << terminal_text(source) << std::right << std::setw(7) << reference.reference_set.size();
+    if (reference.bounds) {
+      out << std::setw(24) << point_text(reference.bounds->ideal) << std::setw(24)
+          << point_text(reference.bounds->nadir);
+    } else {
+      out << std::setw(24) << "-" << std::setw(24) << "-";
+    }
+    out << std::setw(13) << (reference.lower_bound ? std::to_string(*reference.lower_bound) : "-")
+        << '\n';
+  }
+  if (!options.bounds_file.empty())
+    out << "*: bounds of " << terminal_text(options.bounds_file.string()) << '\n';
+}
+
+void format_study_report(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                         const StudyOptions& options) {
+  const std::size_t imported = study.folders.size() - study.results_folder_count;
+  out << "Study: " << study.results_folder_count << " results folder"
+      << (study.results_folder_count == 1 ? "" : "s");
+  if (imported > 0) {
+    out << " and " << imported << " imported configuration" << (imported == 1 ? "" : "s");
+  }
+  out << ", " << study.runs.size() << " runs, " << study.instances.size() << " instances, "
+      << study.configurations.size() << " configurations\n\n";
+  format_bounds_table(out, study, analysis, options);
+  if (any_uncertain(analysis)) out << uncertain_note << '\n';
+  for (const std::size_t indicator : quality_indicators) {
+    out << "\n"
+        << indicator_list[indicator].name << " (" << better_text(indicator_list[indicator].better)
+        << "), median (IQR); * best, = not significantly different from the best (Wilcoxon "
+           "rank-sum, Holm, 5%)\n";
+    write_configuration_row(out, study, "instance");
+    for (std::size_t i = 0; i < study.instances.size(); ++i) {
+      out << std::setw(14) << terminal_text(instance_label(analysis.references[i]));
+      for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+        const Cell cell = cell_of(analysis, i, c, indicator);
+        out << std::setw(24) << (cell.text + (cell.best ? " *" : (cell.tied ? " =" : "")));
+      }
+      out << '\n';
+    }
+    if (const WinTieLoss* counts = win_tie_loss_of(analysis, indicator)) {
+      out << std::setw(14) << "+ / = / -";
+      for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+        out << std::setw(24) << win_tie_loss_text(*counts, c);
+      }
+      out << '\n' << win_tie_loss_caption(study, *counts) << '\n';
+    }
+  }
+  out << '\n' << gap_caption << '\n';
+  write_configuration_row(out, study, "instance");
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    out << std::setw(14) << terminal_text(instance_label(analysis.references[i]));
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      out << std::setw(24) << gap_text(analysis, i, c);
+    }
+    out << '\n';
+  }
+  out << std::right;
+  for (const std::string& note : study_notes(analysis)) out << '\n' << note << '\n';
+  for (const RankingTest& ranking : analysis.rankings) {
+    out << "\nFriedman test on the per-instance medians of "
+        << indicator_list[ranking.indicator].name << " (" << ranking.instances.size()
+        << " instances): chi-squared " << format_number(ranking.test.statistic, 6) << ", df "
+        << ranking.test.degrees_of_freedom << ", p " << format_number(ranking.test.p_value, 4)
+        << "\n";
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+      out << "  " << std::left << std::setw(24) << terminal_text(study.configurations[c])
+          << std::right << " mean rank " << format_number(ranking.test.mean_ranks[c], 4);
+      if (c == ranking.best) {
+        out << "  (best)";
+      } else {
+        if (ranking.is_best[c]) out << "  (best, tied)";
+        out << "  p vs best " << format_number(ranking.p_vs_best[c], 4) << ", Holm "
+            << format_number(ranking.holm_vs_best[c], 4);
+      }
+      out << '\n';
+    }
+  }
+}
+
+}  // namespace karvo
