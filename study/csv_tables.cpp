@@ -26,14 +26,15 @@ std::string indicators_csv(const Study& study, const StudyAnalysis& analysis) {
          "value\n";
   for (const RunIndicators& indicators : analysis.runs) {
     const StudyRun& run = study.runs[indicators.run];
-    const bool imported = run.fun_type == 0;
+    // An imported run has no record: no run number, type or population of the sweep's.
+    const std::optional<RunRecord>& record = run.record;
     const std::string prefix =
         csv_field(study.folders[run.folder].string()) + "," +
-        (imported ? "NA" : std::to_string(run.run)) + "," + csv_field(run.instance) + "," +
+        (record ? std::to_string(record->run) : "NA") + "," + csv_field(run.instance) + "," +
         csv_field(study.configurations[run.configuration]) + "," +
-        (imported ? "NA" : std::to_string(run.fun_type)) + "," +
-        (imported ? "NA" : std::to_string(run.population)) + "," + std::to_string(run.replication) +
-        "," + csv_field(run.front_file) + ",";
+        (record ? std::to_string(record->fun_type) : "NA") + "," +
+        (record ? std::to_string(record->population) : "NA") + "," +
+        std::to_string(run.replication) + "," + csv_field(run.front_file) + ",";
     for (std::size_t i = 0; i < indicator_count; ++i) {
       if (indicator_list[i].use == IndicatorUse::gap && !indicators.values[i])
         continue;  // gaps exist where a bound is known

@@ -171,14 +171,9 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
   }
   StudyRun run;
   run.folder = index;
-  run.run = row.run;
+  run.record = row;
   run.instance = row.instance;
-  run.jobs = row.jobs;
-  run.fun_type = row.fun_type;
-  run.population = row.population;
   run.replication = row.replication;
-  run.run_seed = row.run_seed;
-  run.rand15_state = row.rand15_state;
   run.front_file = row.front.name;
   const std::filesystem::path front = folder / run.front_file;
   const std::optional<std::string> front_text = read_file_or_report(front.string());
@@ -198,21 +193,13 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
   return run;
 }
 
-// What one results folder gives: its plan's settings and instances, and the configuration
-// label of each of its runs as its records name it (empty for records without one).
-struct FolderFacts {
-  PlanFacts plan;
-  std::vector<std::string> record_labels;  // per run appended, in order
-};
-
-// Appends the runs of one folder that could be read.
-FolderFacts load_folder(const std::filesystem::path& folder, std::size_t index,
-                        std::vector<StudyRun>& runs) {
-  FolderFacts facts;
+// Appends the runs of one folder that could be read; returns what its plan says.
+PlanFacts load_folder(const std::filesystem::path& folder, std::size_t index,
+                      std::vector<StudyRun>& runs) {
   const std::string manifest = runs_table_path(folder.string());
   const std::optional<std::string> text = read_file_or_report(manifest);
-  if (!text) return facts;
-  facts.plan = read_plan_facts(recorded_plan_path(folder.string()));
+  if (!text) return {};
+  const PlanFacts plan = read_plan_facts(recorded_plan_path(folder.string()));
   std::vector<RunTableProblem> problems;
   const std::vector<RunRecord> rows = parse_run_table(*text, problems);
   // Each problem in the order of its line, among those of the rows.
@@ -232,31 +219,28 @@ FolderFacts load_folder(const std::filesystem::path& folder, std::size_t index,
                                    std::to_string(earlier->second) + "); it is read once");
       continue;
     }
-    if (std::string problem = belongs_to_plan(facts.plan, row); !problem.empty()) {
+    if (std::string problem = belongs_to_plan(plan, row); !problem.empty()) {
       report_problem(manifest, at + problem);
       continue;
     }
-    if (std::optional<StudyRun> run = run_of(folder, index, row)) {
-      runs.push_back(std::move(*run));
-      facts.record_labels.push_back(row.configuration);
-    }
+    if (std::optional<StudyRun> run = run_of(folder, index, row)) runs.push_back(std::move(*run));
   }
   report_problems_before(std::numeric_limits<int>::max());
-  return facts;
+  return plan;
 }
 
 // The keys whose values are not the same in every folder (a missing key counts as a value).
-std::vector<std::string> varying_keys(const std::vector<FolderFacts>& all) {
+std::vector<std::string> varying_keys(const std::vector<PlanFacts>& plans) {
   std::set<std::string> keys;
-  for (const FolderFacts& folder : all) {
-    for (const auto& [key, value] : folder.plan.settings) keys.insert(key);
+  for (const PlanFacts& plan : plans) {
+    for (const auto& [key, value] : plan.settings) keys.insert(key);
   }
   std::vector<std::string> varying;
   for (const std::string& key : keys) {
     std::set<std::string> values;
-    for (const FolderFacts& folder : all) {
-      const auto found = folder.plan.settings.find(key);
-      values.insert(found == folder.plan.settings.end() ? "(none)" : found->second);
+    for (const PlanFacts& plan : plans) {
+      const auto found = plan.settings.find(key);
+      values.insert(found == plan.settings.end() ? "(none)" : found->second);
     }
     if (values.size() > 1) varying.push_back(key);
   }
@@ -286,11 +270,11 @@ std::filesystem::path resolved(const std::filesystem::path& folder) {
 
 // The label of a run: its record's, else built as the sweep builds it; then the settings that
 // differ between the folders.
-std::string label_of(const StudyRun& run, const std::string& record_label,
-                     const std::vector<std::string>& varying, const PlanFacts& plan) {
-  std::string label = record_label;
+std::string label_of(const RunRecord& record, const std::vector<std::string>& varying,
+                     const PlanFacts& plan) {
+  std::string label = record.configuration;
   if (label.empty()) {
-    label = "F" + std::to_string(run.fun_type) + "_P" + std::to_string(run.population);
+    label = "F" + std::to_string(record.fun_type) + "_P" + std::to_string(record.population);
   }
   for (const std::string& key : varying) {
     const std::string name = key.substr(key.find('.') + 1);
@@ -305,13 +289,15 @@ std::string label_of(const StudyRun& run, const std::string& record_label,
 }
 
 // Leaves out every run of the same instance, configuration, replication and starting state as
-// an earlier one: the same run, read again from a copy.
+// an earlier one: the same run, read again from a copy. The runs are all of results folders.
 void drop_repeated_runs(Study& study) {
   using Key = std::tuple<std::string, std::size_t, int, std::int32_t, std::uint32_t>;
   std::map<Key, std::size_t> first;
   std::vector<StudyRun> kept;
   for (StudyRun& run : study.runs) {
-    const Key key{run.instance, run.configuration, run.replication, run.run_seed, run.rand15_state};
+    const RunRecord& record = *run.record;
+    const Key key{run.instance, run.configuration, run.replication, record.run_seed,
+                  record.rand15_state};
     const auto [earlier, added] = first.try_emplace(key, kept.size());
     if (!added) {
       const StudyRun& original = kept[earlier->second];
@@ -332,7 +318,7 @@ void drop_repeated_runs(Study& study) {
 
 Study load_study(std::span<const std::filesystem::path> folders) {
   Study study;
-  std::vector<FolderFacts> facts;
+  std::vector<PlanFacts> plans;  // per results folder
   std::vector<std::filesystem::path> real_paths;
   for (const std::filesystem::path& folder : folders) {
     const std::filesystem::path real = resolved(folder);
@@ -348,25 +334,21 @@ Study load_study(std::span<const std::filesystem::path> folders) {
     }
     real_paths.push_back(real);
     study.folders.push_back(folder);
-    facts.push_back(load_folder(folder, study.folders.size() - 1, study.runs));
+    plans.push_back(load_folder(folder, study.folders.size() - 1, study.runs));
   }
   study.results_folder_count = study.folders.size();
-  study.varying_settings = varying_keys(facts);
-  std::vector<std::size_t> next_label(facts.size(), 0);
+  study.varying_settings = varying_keys(plans);
   for (StudyRun& run : study.runs) {
-    const FolderFacts& folder = facts[run.folder];
-    const std::string label = label_of(run, folder.record_labels[next_label[run.folder]++],
-                                       study.varying_settings, folder.plan);
+    const std::string label = label_of(*run.record, study.varying_settings, plans[run.folder]);
     run.configuration = index_of(study.configurations, label);
-    if (study.imported.size() < study.configurations.size()) study.imported.push_back(false);
   }
   drop_repeated_runs(study);
   for (const StudyRun& run : study.runs) add_instance(study, run.instance);
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     StudyInstance& instance = study.instance_data[i];
-    for (const FolderFacts& folder : facts) {
-      const auto found = folder.plan.sources.find(study.instances[i]);
-      if (found == folder.plan.sources.end()) continue;
+    for (const PlanFacts& plan : plans) {
+      const auto found = plan.sources.find(study.instances[i]);
+      if (found == plan.sources.end()) continue;
       instance.source = found->second.first;
       instance.checksum = found->second.second;
       break;
@@ -387,7 +369,6 @@ bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
   if (!read_imported_fronts(fronts.directory, imported)) return false;
   study.folders.push_back(fronts.directory);
   const std::size_t configuration = index_of(study.configurations, fronts.label);
-  study.imported.push_back(true);
   for (ImportedRun& imported_run : imported) {
     StudyRun run;
     run.folder = study.folders.size() - 1;

@@ -10,6 +10,7 @@
 
 #include "core/instance_source.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "results/run_record.hpp"
 #include "results/schedule_file.hpp"
 #include "results/snapshot_file.hpp"
 #include "study/quality_indicators.hpp"
@@ -17,17 +18,14 @@
 namespace karvo {
 
 // One run of the study: of a results folder, whose files its record vouches for and whose front
-// agrees with its manifest row, or one imported from another program's fronts.
+// agrees with its manifest row, or one imported from another program's fronts, which has no
+// record. The instance, replication and front file are those of its record, or of the imported
+// file.
 struct StudyRun {
-  std::size_t folder = 0;  // index into Study::folders
-  int run = 0;             // its number in its plan; 0 for an imported run
+  std::size_t folder = 0;           // index into Study::folders
+  std::optional<RunRecord> record;  // its row of runs.csv; none for an imported run
   std::string instance;
-  int jobs = 0;
-  int fun_type = 0;  // 0 for an imported run
-  int population = 0;
   int replication = 0;
-  std::int32_t run_seed = 0;        // the starting state, with rand15_state
-  std::uint32_t rand15_state = 0;   // (both 0 for an imported run)
   std::string front_file;           // relative to its folder
   std::vector<Point2D> points;      // (makespan, tardiness), in file order
   std::vector<Snapshot> snapshots;  // by rising evaluations; empty without snapshots
@@ -46,11 +44,11 @@ struct StudyInstance {
 };
 
 struct Study {
-  // The results folders as given (each once), then the directories of imported fronts.
+  // The results folders as given (each once), then, from results_folder_count on, the
+  // directories of imported fronts (one per imported configuration).
   std::vector<std::filesystem::path> folders;
   std::size_t results_folder_count = 0;
   std::vector<std::string> configurations;    // labels, in order of first appearance
-  std::vector<bool> imported;                 // per configuration: from --fronts
   std::vector<std::string> instances;         // in order of first appearance
   std::vector<StudyInstance> instance_data;   // per instance
   std::vector<StudyRun> runs;                 // in manifest order, folder by folder, then imported
