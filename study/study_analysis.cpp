@@ -374,6 +374,17 @@ std::vector<GanttChoice> gantt_choices(const Study& study, const InstanceReferen
   return choices;
 }
 
+// The position of configuration `label`, or none after a line naming `option`.
+std::optional<std::size_t> find_configuration(const Study& study, std::string_view option,
+                                              const std::string& label) {
+  const auto found = std::find(study.configurations.begin(), study.configurations.end(), label);
+  if (found == study.configurations.end()) {
+    report_problem(option, "the study has no configuration '" + label + "'");
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(found - study.configurations.begin());
+}
+
 }  // namespace
 
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs) {
@@ -398,7 +409,6 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
     }
   }
   if (!options.bounds_file.empty()) {
-    inputs.fixed_bounds = true;
     const std::optional<std::string> text = read_file_or_report(options.bounds_file.string());
     if (!text) {
       sound = false;
@@ -406,23 +416,30 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
                !problem.empty()) {
       report_problem(options.bounds_file.string(), problem);
       sound = false;
+    } else {
+      for (const std::string& instance : study.instances) {
+        if (inputs.bounds.contains(instance)) continue;
+        report_problem(options.bounds_file.string(),
+                       "no bounds for instance '" + instance + "'; its reference set's are used");
+      }
     }
   }
   if (options.control) {
-    const auto found =
-        std::find(study.configurations.begin(), study.configurations.end(), *options.control);
-    if (found == study.configurations.end()) {
-      report_problem("--control", "the study has no configuration '" + *options.control + "'");
-      sound = false;
-    } else {
-      inputs.control = static_cast<std::size_t>(found - study.configurations.begin());
-    }
+    inputs.control = find_configuration(study, "--control", *options.control);
+    sound &= inputs.control.has_value();
+  }
+  if (options.eaf_diff) {
+    const std::optional<std::size_t> a =
+        find_configuration(study, "--eaf-diff", (*options.eaf_diff)[0]);
+    const std::optional<std::size_t> b =
+        find_configuration(study, "--eaf-diff", (*options.eaf_diff)[1]);
+    if (a && b) inputs.eaf_diff = std::array<std::size_t, 2>{*a, *b};
+    sound &= a && b;
   }
   return sound;
 }
 
-std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs,
-                                                const StudyOptions& options) {
+std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs) {
   std::vector<InstanceReference> references;
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     const std::string& instance = study.instances[i];
@@ -443,14 +460,9 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyI
       reference.reference_set = nondominated(points);
     }
     if (!reference.reference_set.empty()) reference.bounds = bounds_of(reference.reference_set);
-    if (inputs.fixed_bounds) {
-      if (const auto fixed = inputs.bounds.find(instance); fixed != inputs.bounds.end()) {
-        reference.bounds = fixed->second;
-        reference.bounds_from_file = true;
-      } else {
-        report_problem(options.bounds_file.string(),
-                       "no bounds for instance '" + instance + "'; its reference set's are used");
-      }
+    if (const auto fixed = inputs.bounds.find(instance); fixed != inputs.bounds.end()) {
+      reference.bounds = fixed->second;
+      reference.bounds_from_file = true;
     }
     if (reference.bounds) {
       reference.normalised_set = normalise(reference.reference_set, *reference.bounds);
@@ -508,25 +520,10 @@ const PairComparison* find_comparison(const StudyAnalysis& analysis, std::size_t
 StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
                             const StudyOptions& options) {
   StudyAnalysis analysis;
-  analysis.references = build_references(study, inputs, options);
+  analysis.references = build_references(study, inputs);
   analysis.colours = configuration_colours(study.configurations);
   analysis.eaf_diff_percent = options.eaf_diff_percent;
-  if (options.eaf_diff) {
-    std::array<std::size_t, 2> pair{};
-    bool known = true;
-    for (std::size_t side = 0; side < 2; ++side) {
-      const auto found = std::find(study.configurations.begin(), study.configurations.end(),
-                                   (*options.eaf_diff)[side]);
-      if (found == study.configurations.end()) {
-        report_problem("--eaf-diff",
-                       "no configuration '" + (*options.eaf_diff)[side] + "' in the study");
-        known = false;
-      } else {
-        pair[side] = static_cast<std::size_t>(found - study.configurations.begin());
-      }
-    }
-    if (known) analysis.eaf_diff = pair;
-  }
+  analysis.eaf_diff = inputs.eaf_diff;
   const RunGroups groups = group_runs(study);
   const std::map<std::string, std::size_t> instance_index = instance_positions(study);
   for (std::size_t r = 0; r < study.runs.size(); ++r) {

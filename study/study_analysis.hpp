@@ -40,15 +40,16 @@ struct StudyOptions {
 struct StudyInputs {
   std::map<std::string, std::vector<Point2D>> reference_sets;    // by instance, as given
   std::map<std::string, std::filesystem::path> reference_files;  // the file of each set
-  std::map<std::string, NormalisationBounds> bounds;             // from --bounds
-  bool fixed_bounds = false;                                     // --bounds was given
+  std::map<std::string, NormalisationBounds> bounds;             // from --bounds; empty: none
   std::optional<std::size_t> control;                            // configuration
+  std::optional<std::array<std::size_t, 2>> eaf_diff;            // configurations
 };
 
-// Reads the reference sets, the bounds file and checks the control of the options. Returns false,
-// after one line per problem, when any cannot be taken: a file that cannot be read or is
-// malformed, a reference set without a point or for an instance the study does not have, an
-// unknown control.
+// Reads the reference sets and the bounds file of the options and finds the configurations of the
+// control and of --eaf-diff. Returns false, after one line per problem, when any cannot be taken:
+// a file that cannot be read or is malformed, a reference set without a point or for an instance
+// the study does not have, a control or --eaf-diff configuration the study does not have. An
+// instance the bounds file lacks is one line too, but is taken: it keeps its reference set's.
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs);
 
 // What an instance's indicators are measured against.
@@ -167,8 +168,7 @@ struct StudyAnalysis {
 
 // The reference sets: for each instance, the set given for it or the non-dominated union of its
 // fronts; the normalisation bounds of --bounds where given, otherwise those of the reference set.
-std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs,
-                                                const StudyOptions& options);
+std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs);
 
 StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
                             const StudyOptions& options);

@@ -15,6 +15,22 @@ namespace karvo {
 
 namespace {
 
+// Whether the directory --out names is one or can be made: the nearest of it and its parents that
+// exists is a directory. Otherwise one line names that file.
+bool can_make_out_directory(const std::filesystem::path& out) {
+  std::error_code error;
+  std::filesystem::path existing = out;
+  while (!std::filesystem::exists(existing, error) && existing.has_parent_path() &&
+         existing.parent_path() != existing) {
+    existing = existing.parent_path();
+  }
+  if (!std::filesystem::exists(existing, error) || std::filesystem::is_directory(existing, error)) {
+    return true;
+  }
+  report_problem(existing.string(), "--out: not a directory");
+  return false;
+}
+
 // Everything the options name is read and checked before the analysis, so that a refused option
 // leaves no file behind.
 bool take_options_inputs(Study& study, const StudyOptions& options, StudyInputs& inputs) {
@@ -22,6 +38,7 @@ bool take_options_inputs(Study& study, const StudyOptions& options, StudyInputs&
   for (const ImportedFronts& fronts : options.imports) sound &= add_imported_fronts(study, fronts);
   sound &= rename_configurations(study, options.renames);
   sound &= read_study_inputs(study, options, inputs);
+  if (!options.out.empty()) sound &= can_make_out_directory(options.out);
   return sound;
 }
 

@@ -126,7 +126,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   std::string manifest = read_text_file(results / "runs.csv");
   manifest.resize(manifest.size() - 20);  // the last row cut short, without its line end
   write_text_file(results / "runs.csv", manifest);
-  const Outcome outcome = run_report(copy.dir, results.string() + " --eaf-diff F1_P100,F2_P100");
+  const Outcome outcome = run_report(copy.dir, results.string());
   EXPECT_EQ(outcome.status, 1);
   const std::vector<std::string> errors = lines_of(outcome.err);
   const std::vector<std::string> files{
@@ -135,7 +135,6 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
       (results / "ta051_F3_P100_R1.dat").string() + ": line 2:",
       (results / "shipped20_F1_P100_R3.dat").string() + ": not the front of run 19",
       (results / "runs.csv").string() + ": line 25: truncated",
-      "--eaf-diff: no configuration 'F2_P100'",
   };
   ASSERT_EQ(errors.size(), files.size()) << outcome.err;
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -360,6 +359,90 @@ TEST(StudyReport, WritesNothingWhenAnOptionOrItsFileIsRefused) {
               "karvo_report: nothing was written, as the options could not be taken");
     EXPECT_FALSE(fs::exists(copy.dir.path() / "out")) << c.arguments;
     EXPECT_FALSE(fs::exists(copy.results / "reports")) << c.arguments;
+  }
+}
+
+// Every option is checked before the analysis: a bad one is one line naming it (then, for one
+// the study itself refuses, the line that nothing was written), and no file, folder or table is
+// made. Bad usage exits 2; an option the study cannot take exits 1, as a file it names does.
+TEST(StudyReport, RefusesEveryBadOptionInOneLineBeforeWritingAnything) {
+  const FixtureCopy copy;
+  copy.dir.write("afile", "not a folder\n");
+  const std::string study = copy.results.string();
+  const std::string nothing_written =
+      "karvo_report: nothing was written, as the options could not be taken";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::vector<std::string> errors;
+  };
+  const Case cases[] = {
+      {study + " --hv-ref 1 --out out",
+       2,
+       {"karvo_report: --hv-ref: --hv-ref must be a finite number above 1 (the normalised nadir) "
+        "and at most 1e100 (see --help)"}},
+      {study + " --hv-ref x --out out",
+       2,
+       {"karvo_report: --hv-ref: --hv-ref 'x' is not a number (see --help)"}},
+      {study + " --eaf-diff F1_P100 --out out",
+       2,
+       {"karvo_report: --eaf-diff 'F1_P100': expected two configurations A,B"}},
+      {study + " --eaf-diff F1_P100, --out out",
+       2,
+       {"karvo_report: --eaf-diff 'F1_P100,': expected two configurations A,B"}},
+      {study + " --reference ta021 --out out",
+       2,
+       {"karvo_report: --reference 'ta021': expected INSTANCE=FILE"}},
+      {study + " --reference ta021=a.dat --reference ta021=b.dat --out out",
+       2,
+       {"karvo_report: --reference: instance 'ta021' given twice"}},
+      {study + " --fronts other --out out",
+       2,
+       {"karvo_report: --fronts 'other': expected LABEL=DIR"}},
+      {study + " --fronts x=a --fronts x=b --out out",
+       2,
+       {"karvo_report: --fronts: label 'x' given twice"}},
+      {study + " --label F1_P100 --out out",
+       2,
+       {"karvo_report: --label 'F1_P100': expected OLD=NEW"}},
+      {study + " --plot-time-limit 0 --out out",
+       2,
+       {"karvo_report: --plot-time-limit: Value 0 not in range 1 to 86400 (see --help)"}},
+      {study + " --bogus --out out",
+       2,
+       {"karvo_report: The following argument was not expected: --bogus (see --help)"}},
+      {"--no-plots --out out",
+       2,
+       {"karvo_report: RESULTS is required: a results folder of karvo_sweep, or --fronts (see "
+        "--help)"}},
+      {"--fronts x=fronts",
+       2,
+       {"karvo_report: --out is required when no results folder is given (see --help)"}},
+      {study + " --eaf-diff F1_P100,F2_P100 --out out",
+       1,
+       {"--eaf-diff: the study has no configuration 'F2_P100'", nothing_written}},
+      {study + " --eaf-diff F9_P100,F8_P100 --out out",
+       1,
+       {"--eaf-diff: the study has no configuration 'F9_P100'",
+        "--eaf-diff: the study has no configuration 'F8_P100'", nothing_written}},
+      // --eaf-diff and --control name configurations as --label leaves them.
+      {study + " --label F1_P100=one --eaf-diff F1_P100,F3_P100 --out out",
+       1,
+       {"--eaf-diff: the study has no configuration 'F1_P100'", nothing_written}},
+      {study + " --label F1_P100=one --control F1_P100 --out out",
+       1,
+       {"--control: the study has no configuration 'F1_P100'", nothing_written}},
+      {study + " --out afile", 1, {"afile: --out: not a directory", nothing_written}},
+      {study + " --out afile/report", 1, {"afile: --out: not a directory", nothing_written}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run_report(copy.dir, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments;
+    EXPECT_EQ(lines_of(outcome.err), c.errors) << c.arguments;
+    EXPECT_EQ(outcome.out, "") << c.arguments;
+    EXPECT_FALSE(fs::exists(copy.dir.path() / "out")) << c.arguments;
+    EXPECT_FALSE(fs::exists(copy.results / "reports")) << c.arguments;
+    EXPECT_EQ(read_text_file(copy.dir.path() / "afile"), "not a folder\n") << c.arguments;
   }
 }
 
