@@ -517,20 +517,34 @@ const PairComparison* find_comparison(const StudyAnalysis& analysis, std::size_t
   return nullptr;
 }
 
-StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
-                            const StudyOptions& options) {
-  StudyAnalysis analysis;
+namespace {
+
+// The stages of analyse_study, in their order. Each fills its part of the analysis from the study
+// and from what the stages before it filled; none reports anything.
+
+// The reference set, normalisation bounds and lower bound of each instance; each configuration's
+// colour; the --eaf-diff pair.
+void set_references(const Study& study, const StudyInputs& inputs, const StudyOptions& options,
+                    StudyAnalysis& analysis) {
   analysis.references = build_references(study, inputs);
   analysis.colours = configuration_colours(study.configurations);
   analysis.eaf_diff_percent = options.eaf_diff_percent;
   analysis.eaf_diff = inputs.eaf_diff;
-  const RunGroups groups = group_runs(study);
+}
+
+// Every indicator of every run, measured against its instance's reference (needs the references).
+void measure_runs(const Study& study, double hv_reference, StudyAnalysis& analysis) {
   const std::map<std::string, std::size_t> instance_index = instance_positions(study);
   for (std::size_t r = 0; r < study.runs.size(); ++r) {
     const InstanceReference& reference =
         analysis.references[instance_index.at(study.runs[r].instance)];
-    analysis.runs.push_back(indicators_of(study.runs[r], r, reference, options.hv_reference));
+    analysis.runs.push_back(indicators_of(study.runs[r], r, reference, hv_reference));
   }
+}
+
+// The summary of each non-empty sample of an instance, configuration and indicator, in that order
+// (needs the runs' indicators).
+void summarise_samples(const Study& study, const RunGroups& groups, StudyAnalysis& analysis) {
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
       for (std::size_t indicator = 0; indicator < indicator_count; ++indicator) {
@@ -543,22 +557,35 @@ StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
       }
     }
   }
-  analysis.marks.resize(study.instances.size());
+}
+
+// The rank-sum test and A12 of every pair of configurations, per instance and indicator with a
+// direction, Holm-adjusted over the pairs of each; whether some sample was too small for a test
+// (needs the runs' indicators).
+void compare_configurations(const Study& study, const RunGroups& groups, StudyAnalysis& analysis) {
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     for (std::size_t indicator = 0; indicator < indicator_count; ++indicator) {
       if (indicator_list[indicator].better != Better::neither) {
         compare_pairs(study, analysis, groups[i], i, indicator);
       }
     }
+  }
+}
+
+// Per instance and quality indicator, the configurations of the best median and those not
+// significantly different from it (needs the summaries and the comparisons).
+void mark_best_configurations(const Study& study, StudyAnalysis& analysis) {
+  analysis.marks.resize(study.instances.size());
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
     for (const std::size_t indicator : quality_indicators) {
       analysis.marks[i].push_back(mark_best(study, analysis, i, indicator));
     }
-    analysis.anytime.push_back(
-        anytime_curves(study, analysis.references[i], groups[i], options.hv_reference));
-    analysis.attainment.push_back(
-        attainment_of(study, groups[i], analysis.eaf_diff, options.eaf_diff_percent));
-    analysis.gantt.push_back(gantt_choices(study, analysis.references[i], groups[i]));
   }
+}
+
+// The sample sizes of compared pairs for which no rank-sum test can reach 5%, each with the
+// smallest p it allows, by rising sizes (needs the comparisons).
+void find_unreachable_significance(StudyAnalysis& analysis) {
   std::set<std::pair<std::size_t, std::size_t>> sizes;
   for (const PairComparison& comparison : analysis.comparisons) {
     sizes.insert(std::minmax(comparison.first_count, comparison.second_count));
@@ -567,24 +594,66 @@ StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
     const double p = smallest_rank_sum_p(size.first, size.second);
     if (p > significance_level) analysis.unreachable_significance.push_back({size, p});
   }
-  if (study.configurations.size() >= 2) {
-    if (study.instances.size() == 1) {
-      analysis.no_ranking_reason =
-          "No Friedman test: it ranks the configurations across instances, and the study has one.";
-    }
-    for (const std::size_t indicator : quality_indicators) {
-      if (auto ranking = rank_configurations(study, analysis, indicator)) {
-        analysis.rankings.push_back(std::move(*ranking));
-      }
-    }
-    if (analysis.rankings.empty() && analysis.no_ranking_reason.empty()) {
-      analysis.no_ranking_reason =
-          "No Friedman test: fewer than two instances have a value of every configuration.";
-    }
-    for (const std::size_t indicator : quality_indicators) {
-      analysis.win_tie_loss.push_back(count_wins(study, analysis, indicator, inputs.control));
+}
+
+// With two configurations or more: Friedman's test of each quality indicator across the
+// instances, or why there is none (needs the summaries).
+void rank_across_instances(const Study& study, StudyAnalysis& analysis) {
+  if (study.configurations.size() < 2) return;
+  if (study.instances.size() == 1) {
+    analysis.no_ranking_reason =
+        "No Friedman test: it ranks the configurations across instances, and the study has one.";
+  }
+  for (const std::size_t indicator : quality_indicators) {
+    if (auto ranking = rank_configurations(study, analysis, indicator)) {
+      analysis.rankings.push_back(std::move(*ranking));
     }
   }
+  if (analysis.rankings.empty() && analysis.no_ranking_reason.empty()) {
+    analysis.no_ranking_reason =
+        "No Friedman test: fewer than two instances have a value of every configuration.";
+  }
+}
+
+// With two configurations or more: each quality indicator's wins, ties and losses against the
+// control, --control's or the best mean rank (needs the summaries and the comparisons).
+void count_against_control(const Study& study, std::optional<std::size_t> control,
+                           StudyAnalysis& analysis) {
+  if (study.configurations.size() < 2) return;
+  for (const std::size_t indicator : quality_indicators) {
+    analysis.win_tie_loss.push_back(count_wins(study, analysis, indicator, control));
+  }
+}
+
+// What the pictures of each instance draw: the anytime curves, the attainment surfaces (and the
+// differences of the --eaf-diff pair) and the schedules of the Gantt charts (needs the
+// references).
+void prepare_pictures(const Study& study, const RunGroups& groups, const StudyOptions& options,
+                      StudyAnalysis& analysis) {
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    analysis.anytime.push_back(
+        anytime_curves(study, analysis.references[i], groups[i], options.hv_reference));
+    analysis.attainment.push_back(
+        attainment_of(study, groups[i], analysis.eaf_diff, options.eaf_diff_percent));
+    analysis.gantt.push_back(gantt_choices(study, analysis.references[i], groups[i]));
+  }
+}
+
+}  // namespace
+
+StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
+                            const StudyOptions& options) {
+  StudyAnalysis analysis;
+  const RunGroups groups = group_runs(study);
+  set_references(study, inputs, options, analysis);
+  measure_runs(study, options.hv_reference, analysis);
+  summarise_samples(study, groups, analysis);
+  compare_configurations(study, groups, analysis);
+  mark_best_configurations(study, analysis);
+  find_unreachable_significance(analysis);
+  rank_across_instances(study, analysis);
+  count_against_control(study, inputs.control, analysis);
+  prepare_pictures(study, groups, options, analysis);
   return analysis;
 }
 

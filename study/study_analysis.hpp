@@ -170,6 +170,10 @@ struct StudyAnalysis {
 // fronts; the normalisation bounds of --bounds where given, otherwise those of the reference set.
 std::vector<InstanceReference> build_references(const Study& study, const StudyInputs& inputs);
 
+// The whole analysis of a study whose options were taken (read_study_inputs), in nine named
+// stages: the references, the runs' indicators, the samples' summaries, the pairwise tests, the
+// marks of the best, the sample sizes that cannot reach significance, Friedman's tests, the wins,
+// ties and losses against the control, and what the pictures draw. It reports nothing.
 StudyAnalysis analyse_study(const Study& study, const StudyInputs& inputs,
                             const StudyOptions& options);
 
