@@ -30,4 +30,9 @@ inline constexpr std::int64_t max_plan_instance_cells = 4000000;  // jobs x mach
 inline constexpr int max_list_values = 1000;  // values of one list key or swept key
 inline constexpr std::int64_t max_plan_runs = 200000;
 
+// The seconds one gnuplot of either report may take before it is stopped (--plot-time-limit).
+inline constexpr int min_plot_seconds = 1;
+inline constexpr int max_plot_seconds = 86400;
+inline constexpr int default_plot_seconds = 60;
+
 }  // namespace karvo

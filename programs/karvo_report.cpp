@@ -1,5 +1,5 @@
 // karvo_report: the report of an experiment's fronts (--dir), or of whole studies (results
-// folders of karvo_sweep).
+// folders of karvo_sweep); programs/report_modes.hpp declares the two modes.
 #include <exception>
 #include <iostream>
 #include <new>
@@ -8,16 +8,13 @@
 
 #include "core/diagnostics.hpp"
 #include "core/process_output.hpp"
-#include "report/experiment_report.hpp"
-#include "study/study_command.hpp"
-#include "study/study_options.hpp"
+#include "programs/report_modes.hpp"
 
 int main(int argc, char** argv) {
   karvo::prepare_process_output();
   try {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return karvo::is_study_invocation(arguments) ? karvo::study_report_main(arguments)
-                                                 : karvo::experiment_report_main(arguments);
+    return karvo::karvo_report_main(arguments);
   } catch (const std::bad_alloc&) {
     std::cerr << "karvo_report: out of memory: the report stopped" << std::endl;
   } catch (const std::exception& error) {

@@ -6,21 +6,11 @@
 #include "core/process_output.hpp"
 #include "report/experiment_files.hpp"
 #include "report/plots.hpp"
-#include "report/report_options.hpp"
 #include "report/report_table.hpp"
 
 namespace karvo {
 
-int experiment_report_main(std::span<const std::string_view> arguments) {
-  ReportOptions options;
-  if (const std::string problem = parse_report_options(arguments, options); !problem.empty()) {
-    std::cerr << "karvo_report: " << problem << std::endl;
-    return 2;
-  }
-  if (options.help) {
-    std::cout << report_usage;
-    return check_standard_output() ? 0 : 1;
-  }
+int run_experiment_report(const ReportOptions& options) {
   const ExperimentData data = load_experiment(options.dir);
   if (!data.fronts.empty()) {
     format_report(std::cout, build_report(data, options.reference));

@@ -1,9 +1,11 @@
 #include "study/study_report.hpp"
 
+#include <iostream>
 #include <system_error>
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
+#include "core/process_output.hpp"
 #include "study/csv_tables.hpp"
 #include "study/html_report.hpp"
 #include "study/latex_markdown_tables.hpp"
@@ -101,6 +103,12 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
                            Replacing::the_name)) {
     out << "\nreport: " << (reports / "index.html").string() << '\n';
   }
+}
+
+int run_study_report(const StudyCommand& command) {
+  make_study_report(command, std::cout);
+  check_standard_output();
+  return diagnostics.problem_count == 0 ? 0 : 1;
 }
 
 }  // namespace karvo

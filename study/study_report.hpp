@@ -11,4 +11,8 @@ namespace karvo {
 // in diagnostics; the rest of the report is still made.
 void make_study_report(const StudyCommand& command, std::ostream& out);
 
+// karvo_report on results folders: the whole study report on standard output and in its folder.
+// Returns the exit status: 0, or 1 when an input was missing or malformed or an option refused.
+int run_study_report(const StudyCommand& command);
+
 }  // namespace karvo
