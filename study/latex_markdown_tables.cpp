@@ -7,6 +7,26 @@
 
 namespace karvo {
 
+namespace {
+
+// The head of a tabular after \toprule, then one row per instance, its cells as `cell(instance,
+// configuration)` writes them.
+template <typename CellText>
+void latex_rows(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                CellText cell) {
+  out << "Instance";
+  for (const std::string& configuration : study.configurations)
+    out << " & " << latex_text(configuration);
+  out << " \\\\\n\\midrule\n";
+  for (std::size_t i = 0; i < study.instances.size(); ++i) {
+    out << latex_text(instance_label(analysis.references[i]));
+    for (std::size_t c = 0; c < study.configurations.size(); ++c) out << " & " << cell(i, c);
+    out << " \\\\\n";
+  }
+}
+
+}  // namespace
+
 std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator) {
   std::ostringstream out;
   const std::string name = latex_text(indicator_list[indicator].name);
@@ -16,20 +36,12 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
       << better_text(indicator_list[indicator].better)
       << "); best in bold, $^\\dagger$: not significantly different from the best "
          "(Wilcoxon rank-sum, Holm, 5\\%).}\n"
-      << "\\begin{tabular}{l" << std::string(study.configurations.size(), 'r') << "}\n\\toprule\n"
-      << "Instance";
-  for (const std::string& configuration : study.configurations)
-    out << " & " << latex_text(configuration);
-  out << " \\\\\n\\midrule\n";
-  for (std::size_t i = 0; i < study.instances.size(); ++i) {
-    out << latex_text(instance_label(analysis.references[i]));
-    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      const Cell cell = cell_of(analysis, i, c, indicator);
-      out << " & " << (cell.best ? "\\textbf{" + cell.text + "}" : cell.text)
-          << (cell.tied ? "$^\\dagger$" : "");
-    }
-    out << " \\\\\n";
-  }
+      << "\\begin{tabular}{l" << std::string(study.configurations.size(), 'r') << "}\n\\toprule\n";
+  latex_rows(out, study, analysis, [&](std::size_t i, std::size_t c) {
+    const Cell cell = cell_of(analysis, i, c, indicator);
+    return (cell.best ? "\\textbf{" + cell.text + "}" : cell.text) +
+           (cell.tied ? "$^\\dagger$" : "");
+  });
   const WinTieLoss* counts = win_tie_loss_of(analysis, indicator);
   if (counts != nullptr) {
     out << "\\midrule\n+ / = / $-$";
@@ -53,17 +65,9 @@ std::string latex_gap_table(const Study& study, const StudyAnalysis& analysis) {
   out << "% The gaps, written by karvo_report; needs \\usepackage{booktabs}\n"
       << "\\begin{table}\n\\centering\n\\caption{" << latex_text(std::string(gap_caption))
       << ".}\n\\begin{tabular}{l" << std::string(study.configurations.size(), 'r')
-      << "}\n\\toprule\nInstance";
-  for (const std::string& configuration : study.configurations)
-    out << " & " << latex_text(configuration);
-  out << " \\\\\n\\midrule\n";
-  for (std::size_t i = 0; i < study.instances.size(); ++i) {
-    out << latex_text(instance_label(analysis.references[i]));
-    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      out << " & " << latex_text(gap_text(analysis, i, c));
-    }
-    out << " \\\\\n";
-  }
+      << "}\n\\toprule\n";
+  latex_rows(out, study, analysis,
+             [&](std::size_t i, std::size_t c) { return latex_text(gap_text(analysis, i, c)); });
   out << "\\bottomrule\n\\end{tabular}\n\\end{table}\n";
   return out.str();
 }
