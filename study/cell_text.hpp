@@ -7,9 +7,8 @@
 
 #include "study/study_analysis.hpp"
 
-// The text every output format of the study report shares: numbers, instance labels, the
-// "median (IQR)" cells with their marks, the gap cells, the wins, ties and losses, the captions
-// and the notes. Each format escapes names by its own rule (text_escaping.hpp).
+// The text every output format of the study report shares, before each escapes it by its own
+// rule: numbers, instance labels, marked "median (IQR)" cells, gaps, wins, captions and notes.
 
 namespace karvo {
 

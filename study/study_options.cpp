@@ -1,7 +1,6 @@
 #include "study/study_options.hpp"
 
 #include <CLI/CLI.hpp>
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
