@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "core/limits.hpp"
+#include "core/value_range.hpp"
 #include "core/variants.hpp"
 
 namespace karvo {
@@ -54,56 +57,82 @@ constexpr int iterated_greedy_destruction(const ExperimentPreset& preset) {
   return preset.destruction > 0 ? preset.destruction : default_iterated_greedy_destruction;
 }
 
-// Whether `p` is a probability: within 0..1, not NaN.
-constexpr bool is_probability(double p) {
-  return p >= 0.0 && p <= 1.0;
+// The keys the destruction moves of the decomposition algorithm read, with destruction above 0.
+inline constexpr std::array<std::string_view, 1> destruction_move_needs{
+    "algorithm.destruction_probability"};
+
+// The values each member of the preset may take, read by the plan keys and by the checks below.
+// Crossover needs two jobs and a sequence holds max_job_count; a neighbourhood and its
+// subproblem fill max_neighbour_entries; the population holds max_subproblem_count.
+inline constexpr IntegerRange job_count_range{"a job count", min_instance_jobs, max_instance_jobs};
+inline constexpr IntegerRange fun_type_range{"a Fun_type", 1,
+                                             static_cast<std::int64_t>(scalarizing_types.size())};
+inline constexpr IntegerRange population_size_range{"a population size", 1, max_subproblem_count};
+inline constexpr IntegerRange replications_range{"the replication count", 1, max_replications};
+inline constexpr IntegerRange evaluation_budget_range{"the evaluation budget", 0,
+                                                      std::numeric_limits<int>::max()};
+// The problem has two objectives, the makespan and the maximum tardiness.
+inline constexpr IntegerRange objective_count_range{"the objective count", 2, 2};
+inline constexpr IntegerRange neighbourhood_size_range{"the neighbourhood size", 0,
+                                                       max_neighbour_entries - 1};
+inline constexpr RealRange crossover_probability_range{"the crossover probability", 0.0, 1.0};
+inline constexpr RealRange local_search_probability_range{"the local search probability", 0.0, 1.0};
+inline constexpr IntegerRange destruction_range{"the destruction", 0, max_job_count - 1};
+inline constexpr RealRange destruction_probability_range{"the destruction probability", 0.0, 1.0};
+inline constexpr RealRange temperature_range{"the temperature", 0.0,
+                                             std::numeric_limits<double>::max()};
+
+// The scalarizing types are numbered 1 to N, as fun_type_range says.
+static_assert([] {
+  for (std::size_t i = 0; i < scalarizing_types.size(); ++i) {
+    if (fun_type_number(scalarizing_types[i].value) != static_cast<int>(i) + 1) return false;
+  }
+  return true;
+}());
+
+// Whether `value` lies outside `range`; if so, `why` says so.
+template <typename Number>
+constexpr bool outside(const ValueRange<Number>& range, Number value, ShortText& why) {
+  if (range.holds(value)) return false;
+  why = range.refusal(value);
+  return true;
 }
 
 // Why the program cannot carry out the algorithm values of `preset` (everything but its lists),
-// or an empty text when it can.
-constexpr std::string_view find_error_in_algorithm(const ExperimentPreset& preset) {
-  if (preset.evaluation_budget < 0) return "the evaluation budget is negative";
-  // The problem has two objectives, the makespan and the maximum tardiness.
-  if (preset.objective_count != 2) return "the objective count is not 2";
-  if (preset.neighbourhood_size < 0 || preset.neighbourhood_size + 1 > max_neighbour_entries) {
-    return "the neighbourhood size is outside 0..99";
-  }
-  if (preset.crossover_probability &&
-      !(*preset.crossover_probability >= 0.0 && *preset.crossover_probability <= 1.0)) {
-    return "the crossover probability is outside 0..1";
-  }
-  if (preset.replications < 1) return "the replication count is below 1";
-  if (!is_probability(preset.local_search_probability)) {
-    return "the local search probability is outside 0..1";
-  }
-  if (preset.destruction < 0 || preset.destruction > max_job_count - 1) {
-    return "the destruction is outside 0..999";
-  }
-  if (!is_probability(preset.destruction_probability)) {
-    return "the destruction probability is outside 0..1";
-  }
-  if (!(preset.temperature >= 0.0 && preset.temperature <= std::numeric_limits<double>::max())) {
-    return "the temperature is negative or not finite";
+// or an empty text when it can: the first value outside its range, "the neighbourhood size must
+// be 0 to 99, found 100".
+constexpr ShortText find_error_in_algorithm(const ExperimentPreset& preset) {
+  ShortText why;
+  const std::optional<double>& crossover = preset.crossover_probability;
+  if (outside(evaluation_budget_range, std::int64_t{preset.evaluation_budget}, why) ||
+      outside(objective_count_range, std::int64_t{preset.objective_count}, why) ||
+      outside(neighbourhood_size_range, std::int64_t{preset.neighbourhood_size}, why) ||
+      (crossover && outside(crossover_probability_range, *crossover, why)) ||
+      outside(replications_range, std::int64_t{preset.replications}, why) ||
+      outside(local_search_probability_range, preset.local_search_probability, why) ||
+      outside(destruction_range, std::int64_t{preset.destruction}, why) ||
+      outside(destruction_probability_range, preset.destruction_probability, why) ||
+      outside(temperature_range, preset.temperature, why)) {
+    return why;
   }
   return {};
 }
 
 // Why the program cannot carry out `preset`, or an empty text when it can: every list filled,
-// job counts within 2..1000 (crossover needs two jobs, a sequence holds 1000), Fun_type 1, 2 or
-// 3, population sizes within 1..1000 (the population's capacity), and the algorithm values
-// above.
-constexpr std::string_view find_error_in(const ExperimentPreset& preset) {
-  if (preset.job_counts.empty()) return "the plan lists no job count";
-  if (preset.fun_types.empty()) return "the plan lists no Fun_type";
-  if (preset.population_sizes.empty()) return "the plan lists no population size";
+// every value within its range above.
+constexpr ShortText find_error_in(const ExperimentPreset& preset) {
+  if (preset.job_counts.empty()) return ShortText("the plan lists no job count");
+  if (preset.fun_types.empty()) return ShortText("the plan lists no Fun_type");
+  if (preset.population_sizes.empty()) return ShortText("the plan lists no population size");
+  ShortText why;
   for (const int n : preset.job_counts) {
-    if (n < 2 || n > max_job_count) return "a job count is outside 2..1000";
+    if (outside(job_count_range, std::int64_t{n}, why)) return why;
   }
   for (const ScalarizingType type : preset.fun_types) {
-    if (!scalarizing_type_numbered(fun_type_number(type))) return "a Fun_type is not 1, 2 or 3";
+    if (outside(fun_type_range, std::int64_t{fun_type_number(type)}, why)) return why;
   }
   for (const int p : preset.population_sizes) {
-    if (p < 1 || p > max_subproblem_count) return "a population size is outside 1..1000";
+    if (outside(population_size_range, std::int64_t{p}, why)) return why;
   }
   return find_error_in_algorithm(preset);
 }

@@ -30,8 +30,9 @@ Member default_of(Field<Target, Member> field) {
   return field(fresh);
 }
 
-std::string range_text(std::int64_t low, std::int64_t high) {
-  return low == high ? std::to_string(low) : std::to_string(low) + " to " + std::to_string(high);
+template <typename Number>
+std::string range_text(const ValueRange<Number>& range) {
+  return std::string(range.text().view());
 }
 
 // A key's row before its rules are set.
@@ -56,34 +57,32 @@ PlanValue value_of(PlanValue::List list) {
   return {std::move(list), {}};
 }
 
-// What is wrong with `value` as an integer within low..high; `number` is its integer, if any.
+// What is wrong with `value` as an integer of `range`; `number` is its integer, if any.
 std::optional<KeyProblem> integer_problem(const PlanValue& value, const std::int64_t* number,
-                                          std::int64_t low, std::int64_t high) {
+                                          const IntegerRange& range) {
   if (number == nullptr) return KeyProblem{value.place, "must be an integer"};
-  if (*number < low || *number > high) {
+  if (!range.holds(*number)) {
     return KeyProblem{value.place,
-                      "must be " + range_text(low, high) + ", found " + std::to_string(*number)};
+                      "must be " + range_text(range) + ", found " + std::to_string(*number)};
   }
   return std::nullopt;
 }
 
 // The values a key refuses are of another type, or just outside its range.
-PlanValue refused_integer(std::int64_t low, std::int64_t high) {
-  if (low > std::numeric_limits<std::int64_t>::min()) return {low - 1, {}};
-  if (high < std::numeric_limits<std::int64_t>::max()) return {high + 1, {}};
+PlanValue refused_integer(const IntegerRange& range) {
+  if (range.low > std::numeric_limits<std::int64_t>::min()) return {range.low - 1, {}};
+  if (range.high < std::numeric_limits<std::int64_t>::max()) return {range.high + 1, {}};
   return {std::string("x"), {}};
 }
 
-// An integer key within low..high, kept in a member of any integer type.
+// An integer key of `range`, kept in a member of any integer type.
 template <typename Target, typename Member>
 PlanKey<Target> integer_key(std::string_view section, std::string_view name, std::string meaning,
-                            std::int64_t low, std::int64_t high, Field<Target, Member> field,
-                            bool recorded = true) {
-  auto key =
-      key_row<Target>(section, name, meaning, "an integer " + range_text(low, high), recorded);
+                            IntegerRange range, Field<Target, Member> field, bool recorded = true) {
+  auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(range), recorded);
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     const std::int64_t* number = as<std::int64_t>(value);
-    if (auto problem = integer_problem(value, number, low, high)) return problem;
+    if (auto problem = integer_problem(value, number, range)) return problem;
     field(target) = static_cast<Member>(*number);
     return std::nullopt;
   };
@@ -91,21 +90,21 @@ PlanKey<Target> integer_key(std::string_view section, std::string_view name, std
     return PlanValue{static_cast<std::int64_t>(member_of(field, target)), {}};
   };
   const auto fallback = static_cast<std::int64_t>(default_of(field));
-  key.examples = {{fallback == high ? low : high, {}}};
-  key.refused = refused_integer(low, high);
+  key.examples = {{fallback == range.high ? range.low : range.high, {}}};
+  key.refused = refused_integer(range);
   return key;
 }
 
 // An integer key that may be left out: the member is empty then.
 template <typename Target>
 PlanKey<Target> optional_integer_key(std::string_view section, std::string_view name,
-                                     std::string meaning, std::int64_t low, std::int64_t high,
+                                     std::string meaning, IntegerRange range,
                                      Field<Target, std::optional<std::int64_t>> field,
                                      std::string_view default_text) {
-  auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(low, high));
+  auto key = key_row<Target>(section, name, meaning, "an integer " + range_text(range));
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     const std::int64_t* number = as<std::int64_t>(value);
-    if (auto problem = integer_problem(value, number, low, high)) return problem;
+    if (auto problem = integer_problem(value, number, range)) return problem;
     field(target) = *number;
     return std::nullopt;
   };
@@ -115,20 +114,17 @@ PlanKey<Target> optional_integer_key(std::string_view section, std::string_view 
     return PlanValue{*number, {}};
   };
   key.default_text = default_text;
-  key.examples = {{high, {}}};
-  key.refused = refused_integer(low, high);
+  key.examples = {{range.high, {}}};
+  key.refused = refused_integer(range);
   return key;
 }
 
-// A real number within low..high, kept in a double member.
+// A real number of `range`, kept in a double member.
 template <typename Target>
 PlanKey<Target> real_key(std::string_view section, std::string_view name, std::string meaning,
-                         double low, double high, Field<Target, double> field) {
-  const bool bounded = high < std::numeric_limits<double>::max();
-  const std::string range = bounded
-                                ? plan_value_text({low, {}}) + " to " + plan_value_text({high, {}})
-                                : plan_value_text({low, {}}) + " or more";
-  auto key = key_row<Target>(section, name, meaning, "a number " + range);
+                         RealRange range, Field<Target, double> field) {
+  const std::string values = range_text(range);
+  auto key = key_row<Target>(section, name, meaning, "a number " + values);
   key.read = [=](const PlanValue& value, Target& target) -> std::optional<KeyProblem> {
     double number = 0.0;
     if (const double* real = as<double>(value)) {
@@ -138,9 +134,9 @@ PlanKey<Target> real_key(std::string_view section, std::string_view name, std::s
     } else {
       return KeyProblem{value.place, "must be a number"};
     }
-    if (!(number >= low && number <= high)) {
+    if (!range.holds(number)) {
       return KeyProblem{value.place,
-                        "must be a number " + range + ", found " + plan_value_text(value)};
+                        "must be a number " + values + ", found " + plan_value_text(value)};
     }
     field(target) = number;
     return std::nullopt;
@@ -148,15 +144,16 @@ PlanKey<Target> real_key(std::string_view section, std::string_view name, std::s
   key.write = [=](const Target& target) -> std::optional<PlanValue> {
     return PlanValue{member_of(field, target), {}};
   };
+  const bool bounded = range.high < std::numeric_limits<double>::max();
   const double fallback = default_of(field);
-  key.examples = {{fallback != low ? low : (bounded ? high : low + 1.5), {}}};
-  key.refused = {low - 1.0, {}};
+  key.examples = {
+      {fallback != range.low ? range.low : (bounded ? range.high : range.low + 1.5), {}}};
+  key.refused = {range.low - 1.0, {}};
   return key;
 }
 
 struct ListRule {
-  std::int64_t low = 0;
-  std::int64_t high = 0;
+  IntegerRange range;
   bool may_be_empty = false;
   bool increasing = false;
   bool distinct = false;  // no value twice: each names a run's file
@@ -177,12 +174,12 @@ std::optional<KeyProblem> list_problem(const PlanValue& value, bool may_be_empty
   return std::nullopt;
 }
 
-// A list of integers within low..high, kept as any vector whose elements convert to and from
+// A list of integers of a range, kept as any vector whose elements convert to and from
 // integers.
 template <typename Target, typename Element>
 PlanKey<Target> list_key(std::string_view section, std::string_view name, std::string meaning,
                          ListRule rule, Field<Target, std::vector<Element>> field) {
-  std::string values = "a list of integers " + range_text(rule.low, rule.high);
+  std::string values = "a list of integers " + range_text(rule.range);
   if (rule.increasing) values += ", increasing";
   if (rule.distinct) values += ", each once";
   if (rule.may_be_empty) values += ", or []";
@@ -195,9 +192,8 @@ PlanKey<Target> list_key(std::string_view section, std::string_view name, std::s
     std::vector<Element> elements;
     for (const PlanValue& element : *as<PlanValue::List>(value)) {
       const std::int64_t* number = as<std::int64_t>(element);
-      if (number == nullptr || *number < rule.low || *number > rule.high) {
-        return KeyProblem{element.place,
-                          "values must be integers " + range_text(rule.low, rule.high)};
+      if (number == nullptr || !rule.range.holds(*number)) {
+        return KeyProblem{element.place, "values must be integers " + range_text(rule.range)};
       }
       const auto converted = Element(static_cast<int>(*number));
       if (rule.distinct &&
@@ -222,8 +218,8 @@ PlanKey<Target> list_key(std::string_view section, std::string_view name, std::s
     }
     return value_of(std::move(list));
   };
-  key.examples = {value_of({{rule.low, {}}, {rule.high, {}}})};
-  key.refused = value_of({{rule.high + 1, {}}});
+  key.examples = {value_of({{rule.range.low, {}}, {rule.range.high, {}}})};
+  key.refused = value_of({{rule.range.high + 1, {}}});
   return key;
 }
 
@@ -352,11 +348,12 @@ PlanKey<Target> choice_key(std::string_view section, std::string_view name, std:
 
 // The crossover probability, or "every": every subproblem gets a crossover child.
 PlanKey<Plan> crossover_key() {
-  constexpr std::string_view form = "a probability 0 to 1, or \"every\"";
+  const std::string form =
+      "a probability " + range_text(crossover_probability_range) + ", or \"every\"";
   auto key = key_row<Plan>("algorithm", "crossover",
                            "chance that a subproblem gets a crossover child in a generation, or "
                            "\"every\": each gets one",
-                           std::string(form));
+                           form);
   key.read = [=](const PlanValue& value, Plan& plan) -> std::optional<KeyProblem> {
     std::optional<double>& probability = plan.algorithm.crossover_probability;
     if (const std::string* word = as<std::string>(value); word != nullptr && *word == "every") {
@@ -367,8 +364,8 @@ PlanKey<Plan> crossover_key() {
     if (const double* real = as<double>(value)) number = *real;
     if (const std::int64_t* integer = as<std::int64_t>(value))
       number = static_cast<double>(*integer);
-    if (!(number >= 0.0 && number <= 1.0)) {
-      return KeyProblem{value.place, std::string("must be ") + std::string(form)};
+    if (!crossover_probability_range.holds(number)) {
+      return KeyProblem{value.place, "must be " + form};
     }
     probability = number;
     return std::nullopt;
@@ -414,25 +411,25 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
                                   front_namings, [](Plan& p) -> FrontNaming& { return p.fronts; }));
   keys.push_back(choice_key<Plan>("experiment", "seeding", "how each run's random sources start",
                                   seedings, [](Plan& p) -> Seeding& { return p.seeding; }));
-  keys.push_back(integer_key<Plan, std::uint64_t>(
-      "experiment", "seed", "plan seed of independent seeding", 0,
-      std::numeric_limits<std::int64_t>::max(), [](Plan& p) -> std::uint64_t& { return p.seed; }));
+  keys.push_back(
+      integer_key<Plan, std::uint64_t>("experiment", "seed", "plan seed of independent seeding",
+                                       {"the seed", 0, std::numeric_limits<std::int64_t>::max()},
+                                       [](Plan& p) -> std::uint64_t& { return p.seed; }));
   std::string types = "scalarizing types swept";
   for (const VariantInfo<ScalarizingType>& type : scalarizing_types) {
     types += std::string(type.value == scalarizing_types.front().value ? ": " : "; ") +
              std::string(type.word) + " " + std::string(type.meaning);
   }
   keys.push_back(list_key<Plan, ScalarizingType>(
-      "experiment", "fun_types", types,
-      {1, static_cast<std::int64_t>(scalarizing_types.size()), false, false, true},
+      "experiment", "fun_types", types, {fun_type_range, false, false, true},
       [](Plan& p) -> std::vector<ScalarizingType>& { return p.algorithm.fun_types; }));
   keys.push_back(list_key<Plan, int>(
       "experiment", "population_sizes", "population sizes swept",
-      {1, max_subproblem_count, false, false, true},
+      {population_size_range, false, false, true},
       [](Plan& p) -> std::vector<int>& { return p.algorithm.population_sizes; }));
   keys.push_back(integer_key<Plan, int>(
-      "experiment", "replications", "runs per instance, type and population size", 1,
-      max_replications, [](Plan& p) -> int& { return p.algorithm.replications; }));
+      "experiment", "replications", "runs per instance, type and population size",
+      replications_range, [](Plan& p) -> int& { return p.algorithm.replications; }));
   keys.push_back(flag_key<Plan>(
       "experiment", "time_log",
       "append each run's wall-clock seconds to <results>/TimeLOG/ (names as the fronts')",
@@ -440,17 +437,18 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(list_key<Plan, int>(
       "experiment", "snapshots",
       "evaluation counts at which each run records its archive in <results>/snapshots/",
-      {1, INT_MAX, true, true}, [](Plan& p) -> std::vector<int>& { return p.snapshots; }));
+      {{"a snapshot count", 1, INT_MAX}, true, true},
+      [](Plan& p) -> std::vector<int>& { return p.snapshots; }));
   keys.push_back(integer_key<Plan, int>(
-      "algorithm", "evaluation_budget", "evaluations per run, initialization included", 0, INT_MAX,
-      [](Plan& p) -> int& { return p.algorithm.evaluation_budget; }));
+      "algorithm", "evaluation_budget", "evaluations per run, initialization included",
+      evaluation_budget_range, [](Plan& p) -> int& { return p.algorithm.evaluation_budget; }));
   keys.push_back(integer_key<Plan, int>(
-      "algorithm", "neighbourhood_size", "nearest other subproblems in a neighbourhood", 0,
-      max_neighbour_entries - 1, [](Plan& p) -> int& { return p.algorithm.neighbourhood_size; }));
-  keys.push_back(
-      integer_key<Plan, int>("algorithm", "objective_count",
-                             "objectives per schedule: the makespan and the maximum tardiness", 2,
-                             2, [](Plan& p) -> int& { return p.algorithm.objective_count; }));
+      "algorithm", "neighbourhood_size", "nearest other subproblems in a neighbourhood",
+      neighbourhood_size_range, [](Plan& p) -> int& { return p.algorithm.neighbourhood_size; }));
+  keys.push_back(integer_key<Plan, int>(
+      "algorithm", "objective_count",
+      "objectives per schedule: the makespan and the maximum tardiness", objective_count_range,
+      [](Plan& p) -> int& { return p.algorithm.objective_count; }));
   keys.push_back(crossover_key());
   keys.push_back(choice_key<Plan>(
       "algorithm", "mutation_parent", "whose schedule a mutation child starts from",
@@ -460,7 +458,8 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       reference_point_rules,
       [](Plan& p) -> ReferencePointRule& { return p.algorithm.reference_point_rule; }));
   keys.push_back(integer_key<Plan, int>(
-      "algorithm", "first_generation", "number of the first generation of a run", INT_MIN, INT_MAX,
+      "algorithm", "first_generation", "number of the first generation of a run",
+      {"the first generation", INT_MIN, INT_MAX},
       [](Plan& p) -> int& { return p.algorithm.first_generation; }));
   keys.push_back(choice_key<Plan>("algorithm", "kind", "the algorithm the runs carry out",
                                   algorithm_kinds,
@@ -473,18 +472,18 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       local_searches, [](Plan& p) -> LocalSearch& { return p.algorithm.local_search; }));
   keys.push_back(real_key<Plan>(
       "algorithm", "local_search_probability",
-      "chance that a child gets the insertion local search, with local_search = \"insertion\"", 0.0,
-      1.0, [](Plan& p) -> double& { return p.algorithm.local_search_probability; }));
+      "chance that a child gets the insertion local search", local_search_probability_range,
+      [](Plan& p) -> double& { return p.algorithm.local_search_probability; }));
   keys.push_back(integer_key<Plan, int>(
       "algorithm", "destruction",
       "jobs a destruction move removes and reinserts greedily: in the decomposition algorithm a "
       "mutation taken with destruction_probability (0: none); in the iterated greedy every move "
       "(0: " +
           std::to_string(default_iterated_greedy_destruction) + ")",
-      0, max_job_count - 1, [](Plan& p) -> int& { return p.algorithm.destruction; }));
+      destruction_range, [](Plan& p) -> int& { return p.algorithm.destruction; }));
   keys.push_back(real_key<Plan>(
-      "algorithm", "destruction_probability",
-      "chance that a mutation child is a destruction move, with destruction above 0", 0.0, 1.0,
+      "algorithm", "destruction_probability", "chance that a mutation child is a destruction move",
+      destruction_probability_range,
       [](Plan& p) -> double& { return p.algorithm.destruction_probability; }));
   keys.push_back(choice_key<Plan>(
       "algorithm", "objective", "what the iterated greedy minimises", single_objectives,
@@ -493,8 +492,7 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "algorithm", "temperature",
       "Tp of the iterated greedy's acceptance: a worse schedule is taken with probability "
       "exp(-difference / T), T = Tp * (sum of all processing times) / (10 n m)",
-      0.0, std::numeric_limits<double>::max(),
-      [](Plan& p) -> double& { return p.algorithm.temperature; }));
+      temperature_range, [](Plan& p) -> double& { return p.algorithm.temperature; }));
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));
@@ -526,8 +524,9 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
        "a partition name of letters, digits, '_', '.', ',' or '-'", "batch", "a;b"},
       false));
   keys.push_back(integer_key<Plan, int>(
-      "cluster", "runs_per_task", "runs one Slurm array task carries out (--runs-per-task)", 1,
-      1000000, [](Plan& p) -> int& { return p.cluster.runs_per_task; }, false));
+      "cluster", "runs_per_task", "runs one Slurm array task carries out (--runs-per-task)",
+      {"the runs per task", 1, 1000000}, [](Plan& p) -> int& { return p.cluster.runs_per_task; },
+      false));
   return keys;
 }
 
@@ -555,17 +554,17 @@ std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
   name.default_text = "the file's name without extension";
   keys.push_back(std::move(name));
   keys.push_back(optional_integer_key<InstanceEntry>(
-      "instance", "jobs", "jobs of a karvo-format file", min_instance_jobs, max_instance_jobs,
+      "instance", "jobs", "jobs of a karvo-format file", job_count_range,
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.jobs; }, "(none)"));
   keys.push_back(optional_integer_key<InstanceEntry>(
-      "instance", "machines", "machines of a karvo-format file", min_instance_machines,
-      max_instance_machines,
+      "instance", "machines", "machines of a karvo-format file",
+      {"a machine count", min_instance_machines, max_instance_machines},
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.machines; }, "(none)"));
   keys.push_back(optional_integer_key<InstanceEntry>(
       "instance", "due_date_seed",
       "seed of the due dates of a file without them: d = trunc(P (1 + 3r)), r from Taillard's "
       "generator",
-      1, 2147483646,
+      {"a due-date seed", 1, 2147483646},
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.due_date_seed; },
       "the header's seed"));
   keys.push_back(text_key<InstanceEntry>(

@@ -222,8 +222,8 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
     sweep.stated.algorithm.job_counts.push_back(instance.data.job_count);
   }
   if (problems.empty()) {
-    const std::string_view error = find_error_in(sweep.stated.algorithm);
-    if (!error.empty()) problems.at(place_of(sweep.stated, ""), std::string(error));
+    const ShortText error = find_error_in(sweep.stated.algorithm);
+    if (!error.empty()) problems.at(place_of(sweep.stated, ""), std::string(error.view()));
   }
   return sweep;
 }

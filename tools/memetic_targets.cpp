@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
     }
   }
   preset.population_sizes = {population};
-  const std::string_view error = find_error_in_algorithm(preset);
+  const ShortText error = find_error_in_algorithm(preset);
   if (!error.empty()) {
-    std::cerr << "memetic_targets: " << error << std::endl;
+    std::cerr << "memetic_targets: " << error.view() << std::endl;
     return 2;
   }
   settings = Settings{};

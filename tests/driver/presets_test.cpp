@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,36 +63,51 @@ TEST(Presets, FindErrorInNamesWhatTheProgramCannotCarryOut) {
        [](ExperimentPreset& p) {
          p.job_counts = {20, 1, 40};
        },
-       "a job count is outside 2..1000"},
+       "a job count must be 2 to 1000, found 1"},
       {"job count 2", [](ExperimentPreset& p) { p.job_counts = {2}; }, ""},
       {"job count 1000", [](ExperimentPreset& p) { p.job_counts = {1000}; }, ""},
       {"job count 1001", [](ExperimentPreset& p) { p.job_counts = {1001}; },
-       "a job count is outside 2..1000"},
+       "a job count must be 2 to 1000, found 1001"},
       {"Fun_type 4", [](ExperimentPreset& p) { p.fun_types = {ScalarizingType{4}}; },
-       "a Fun_type is not 1, 2 or 3"},
+       "a Fun_type must be 1 to 3, found 4"},
       {"population size 0", [](ExperimentPreset& p) { p.population_sizes = {0}; },
-       "a population size is outside 1..1000"},
+       "a population size must be 1 to 1000, found 0"},
       {"population size 1001", [](ExperimentPreset& p) { p.population_sizes = {1001}; },
-       "a population size is outside 1..1000"},
+       "a population size must be 1 to 1000, found 1001"},
       {"no replication", [](ExperimentPreset& p) { p.replications = 0; },
-       "the replication count is below 1"},
+       "the replication count must be 1 to 100000, found 0"},
+      {"replications beyond the plan's bound", [](ExperimentPreset& p) { p.replications = 100001; },
+       "the replication count must be 1 to 100000, found 100001"},
       {"negative budget", [](ExperimentPreset& p) { p.evaluation_budget = -1; },
-       "the evaluation budget is negative"},
+       "the evaluation budget must be 0 to 2147483647, found -1"},
       {"objective count 1", [](ExperimentPreset& p) { p.objective_count = 1; },
-       "the objective count is not 2"},
+       "the objective count must be 2, found 1"},
       {"objective count 3", [](ExperimentPreset& p) { p.objective_count = 3; },
-       "the objective count is not 2"},
+       "the objective count must be 2, found 3"},
       {"neighbourhood 99 fills the 100 entries",
        [](ExperimentPreset& p) { p.neighbourhood_size = 99; }, ""},
       {"neighbourhood 100", [](ExperimentPreset& p) { p.neighbourhood_size = 100; },
-       "the neighbourhood size is outside 0..99"},
+       "the neighbourhood size must be 0 to 99, found 100"},
       {"crossover probability 1.5", [](ExperimentPreset& p) { p.crossover_probability = 1.5; },
-       "the crossover probability is outside 0..1"},
+       "the crossover probability must be 0 to 1, found 1.5"},
+      {"local search probability NaN",
+       [](ExperimentPreset& p) { p.local_search_probability = std::nan(""); },
+       "the local search probability must be 0 to 1, found nan"},
+      {"destruction 1000", [](ExperimentPreset& p) { p.destruction = 1000; },
+       "the destruction must be 0 to 999, found 1000"},
+      {"destruction probability -0.25",
+       [](ExperimentPreset& p) { p.destruction_probability = -0.25; },
+       "the destruction probability must be 0 to 1, found -0.25"},
+      {"infinite temperature",
+       [](ExperimentPreset& p) { p.temperature = std::numeric_limits<double>::infinity(); },
+       "the temperature must be 0 or more, found inf"},
+      {"the largest finite temperature",
+       [](ExperimentPreset& p) { p.temperature = std::numeric_limits<double>::max(); }, ""},
   };
   for (const Case& c : cases) {
     ExperimentPreset preset = default_preset();
     c.change(preset);
-    EXPECT_EQ(find_error_in(preset), c.error) << c.label;
+    EXPECT_EQ(find_error_in(preset).view(), c.error) << c.label;
   }
 }
 

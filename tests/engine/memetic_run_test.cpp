@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "engine/draw_schedule.hpp"
 #include "engine/initialization.hpp"
@@ -20,7 +21,6 @@
 #include "problem/taillard_generator.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "core/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"
@@ -108,7 +108,7 @@ class MemeticRun : public ::testing::Test {
     preset.population_sizes = {population_size};
     preset.evaluation_budget = budget;
     variant.set(preset);
-    EXPECT_EQ(find_error_in_algorithm(preset), "");
+    EXPECT_EQ(find_error_in_algorithm(preset).view(), "");
     return preset;
   }
 
