@@ -9,15 +9,20 @@
 // giving every value its word in a plan, its meaning and the plan keys it needs. A switch over
 // one of these enums has no default arm, so the compiler names every place a new value must be
 // handled.
+//
+// A plan key listed in the needs of some values of a variant is read only under those values:
+// a plan that gives it where none of its runs reads it is refused. Keys are named in full,
+// "algorithm.temperature"; keys no value lists are read by every run.
 
 namespace karvo {
 
 template <typename Variant>
 struct VariantInfo {
   Variant value;
-  std::string_view word;                         // as a plan writes it
-  std::string_view meaning;                      // one line, for --help and docs/plans.md
-  std::span<const std::string_view> needs = {};  // keys of the same table the variant needs
+  std::string_view word;                            // as a plan writes it
+  std::string_view meaning;                         // one line, for --help and docs/plans.md
+  std::span<const std::string_view> needs = {};     // keys read only under this value
+  std::span<const std::string_view> required = {};  // of them, those a plan must give with it
 };
 
 // The entry of `value` in `table`; every value has one.
@@ -98,17 +103,22 @@ enum class InstanceFormat {
   pairs,
 };
 
-inline constexpr std::array<std::string_view, 2> karvo_format_needs{"jobs", "machines"};
-inline constexpr std::array<std::string_view, 1> pairs_format_needs{"due_date_seed"};
+// The karvo layout carries no size, the pairs layout no due dates; a Taillard file's due dates
+// may come from another seed than its header's.
+inline constexpr std::array<std::string_view, 2> karvo_format_needs{"instance.jobs",
+                                                                    "instance.machines"};
+inline constexpr std::array<std::string_view, 1> due_date_seed_needs{"instance.due_date_seed"};
 
 inline constexpr std::array<VariantInfo<InstanceFormat>, 3> instance_formats{{
     {InstanceFormat::karvo, "karvo",
-     "the project's layout: n x m times job by job, then n due dates", karvo_format_needs},
+     "the project's layout: n x m times job by job, then n due dates", karvo_format_needs,
+     karvo_format_needs},
     {InstanceFormat::taillard, "taillard",
-     "Taillard's published layout; due dates continue his generator from the header's seed"},
+     "Taillard's published layout; due dates continue his generator from the header's seed",
+     due_date_seed_needs},
     {InstanceFormat::pairs, "pairs",
      "'jobs machines', then one line of 'machine time' pairs per job; no due dates",
-     pairs_format_needs},
+     due_date_seed_needs, due_date_seed_needs},
 }};
 
 // The algorithm a run carries out.
@@ -117,12 +127,29 @@ enum class AlgorithmKind {
   iterated_greedy,
 };
 
-inline constexpr std::array<std::string_view, 3> iterated_greedy_needs{"destruction", "objective",
-                                                                        "temperature"};
+// What each algorithm reads beyond the keys both read (the instances, the budget, the objective
+// count, the destruction, the replications, snapshots and time log): the decomposition its
+// scalarizing types, weights and variation, the iterated greedy its objective and temperature.
+inline constexpr std::array<std::string_view, 12> decomposition_needs{
+    "experiment.fun_types",
+    "experiment.population_sizes",
+    "algorithm.neighbourhood_size",
+    "algorithm.crossover",
+    "algorithm.mutation_parent",
+    "algorithm.reference_point",
+    "algorithm.first_generation",
+    "algorithm.initialization",
+    "algorithm.local_search",
+    "algorithm.destruction_probability",
+    "weights.source",
+    "weights.checksums"};
+inline constexpr std::array<std::string_view, 2> iterated_greedy_needs{"algorithm.objective",
+                                                                       "algorithm.temperature"};
 
 inline constexpr std::array<VariantInfo<AlgorithmKind>, 2> algorithm_kinds{{
     {AlgorithmKind::decomposition, "decomposition",
-     "the decomposition-based evolutionary algorithm: one scalar subproblem per weight vector"},
+     "the decomposition-based evolutionary algorithm: one scalar subproblem per weight vector",
+     decomposition_needs},
     {AlgorithmKind::iterated_greedy, "iterated-greedy",
      "iterated greedy on one objective: a constructed start, destruction and greedy "
      "reconstruction, insertion local search and acceptance at a constant temperature; every "
@@ -150,7 +177,8 @@ enum class LocalSearch {
   insertion,
 };
 
-inline constexpr std::array<std::string_view, 1> insertion_needs{"local_search_probability"};
+inline constexpr std::array<std::string_view, 1> insertion_needs{
+    "algorithm.local_search_probability"};
 
 inline constexpr std::array<VariantInfo<LocalSearch>, 2> local_searches{{
     {LocalSearch::none, "none", "children are not improved"},
@@ -168,8 +196,7 @@ enum class SingleObjective {
 
 inline constexpr std::array<VariantInfo<SingleObjective>, 2> single_objectives{{
     {SingleObjective::makespan, "makespan", "the makespan"},
-    {SingleObjective::tardiness, "tardiness",
-     "the maximum tardiness, ties broken by the makespan"},
+    {SingleObjective::tardiness, "tardiness", "the maximum tardiness, ties broken by the makespan"},
 }};
 
 // The destruction an iterated-greedy plan takes when it names none, and its temperature factor.

@@ -21,9 +21,12 @@ enum class Seeding {
   sweep,
 };
 
+inline constexpr std::array<std::string_view, 1> independent_seeding_needs{"experiment.seed"};
+
 inline constexpr std::array<VariantInfo<Seeding>, 2> seedings{{
     {Seeding::independent, "independent",
-     "each run's sources start from the plan's seed and the run's own key"},
+     "each run's sources start from the plan's seed and the run's own key",
+     independent_seeding_needs},
     {Seeding::sweep, "sweep",
      "the run-seed schedule of the two programs, the 15-bit source carried from run to run"},
 }};
@@ -47,10 +50,12 @@ enum class WeightsSource {
   files,
 };
 
+inline constexpr std::array<std::string_view, 1> weights_files_needs{"weights.dir"};
+
 inline constexpr std::array<VariantInfo<WeightsSource>, 2> weights_sources{{
     {WeightsSource::generated, "generated",
      "N evenly spaced vectors, exactly as the shipped files hold them"},
-    {WeightsSource::files, "files", "<dir>/<objectives>d<population>.dat"},
+    {WeightsSource::files, "files", "<dir>/<objectives>d<population>.dat", weights_files_needs},
 }};
 
 // A place in a plan file, 1-based; line 0 when there is none (a plan built in memory).
@@ -132,7 +137,17 @@ struct Plan {
   // Where each table and key was found ("experiment", "experiment.snapshots", "weights"), for
   // the messages of checks made after reading.
   std::map<std::string, PlanPlace> places;
+  // The keys given on the command line, each with its setting ("algorithm.crossover" ->
+  // "algorithm.crossover=every"), for the same messages.
+  std::map<std::string, std::string> set_on_command_line;
+  // Whether the plan is the recorded plan of a results folder, which gives every key, those its
+  // runs do not read too (its text starts with recorded_plan_heading).
+  bool is_recorded = false;
 };
+
+// The first words of a recorded plan (plan/recorded_plan.hpp).
+inline constexpr std::string_view recorded_plan_heading =
+    "# The plan as karvo_sweep carried it out";
 
 // The place of `name` in the plan ("experiment.snapshots"), or of its table, or the plan's start
 // (the place of "").

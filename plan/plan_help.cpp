@@ -1,5 +1,6 @@
 #include "plan/plan_help.hpp"
 
+#include "plan/key_needs.hpp"
 #include "plan/plan_keys.hpp"
 
 namespace karvo {
@@ -16,7 +17,9 @@ void add_help(std::string& text, std::span<const PlanKey<Target>> keys, std::str
     if (key.section != section) continue;
     text +=
         std::string("  ") + std::string(key.name) + std::string(" = ") + default_text(key) + "\n";
-    text += std::string("      ") + std::string(key.meaning) + "; " + key.values + "\n";
+    const std::string read = values_reading<Target>(key.full_name());
+    text += std::string("      ") + std::string(key.meaning) + "; " + key.values +
+            (read.empty() ? "" : "; read only with " + read) + "\n";
   }
 }
 
@@ -37,8 +40,10 @@ template <typename Target>
 void add_rows(std::string& text, std::span<const PlanKey<Target>> keys, std::string_view section) {
   for (const PlanKey<Target>& key : keys) {
     if (key.section != section) continue;
+    const std::string read = values_reading<Target>(key.full_name());
     text += std::string("| `") + std::string(key.name) + "` | `" + cell(default_text(key)) +
             "` | " + cell(key.values) + " | " + cell(key.meaning) + " | " +
+            (read.empty() ? "always" : cell("with " + read)) + " | " +
             (key.recorded ? "yes" : "no") + " |\n";
   }
 }
@@ -68,7 +73,9 @@ std::string plan_keys_markdown() {
       "instances; a key left out takes its default. Paths are relative to the working directory.\n"
       "*Recorded* keys are part of what a plan's results depend on: a results folder made under\n"
       "another value of one of them belongs to another plan, and `karvo_sweep` refuses to mix the\n"
-      "two. The other keys may change between a sweep and its `--resume`.\n";
+      "two. The other keys may change between a sweep and its `--resume`.\n"
+      "A key is *read* always, or only with the values the column names; a plan that gives a key\n"
+      "none of its runs reads is refused.\n";
   for (const std::string_view section : plan_sections()) {
     text += std::string("\n## ") + table_heading(section) + "\n\n";
     if (section == "instance") {
@@ -76,7 +83,7 @@ std::string plan_keys_markdown() {
           "One table per instance, in run order: `taillard` alone, or `file` with the keys "
           "its format needs.\n\n";
     }
-    text += "| key | default | values | meaning | recorded |\n|---|---|---|---|---|\n";
+    text += "| key | default | values | meaning | read | recorded |\n|---|---|---|---|---|---|\n";
     if (section == "instance") {
       add_rows(text, instance_keys(), section);
     } else {

@@ -341,6 +341,11 @@ PlanKey<Target> choice_key(std::string_view section, std::string_view name, std:
   const Variant fallback = default_of(field);
   for (const VariantInfo<Variant>& info : table) {
     if (info.value != fallback) key.examples.push_back({std::string(info.word), {}});
+    if (info.needs.empty()) continue;
+    const Variant value = info.value;
+    key.needs.push_back({key.full_name() + " = \"" + std::string(info.word) + "\"",
+                         [=](const Target& target) { return member_of(field, target) == value; },
+                         info.needs});
   }
   key.refused = {std::string("no-such-word"), {}};
   return key;
@@ -474,13 +479,17 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "algorithm", "local_search_probability",
       "chance that a child gets the insertion local search", local_search_probability_range,
       [](Plan& p) -> double& { return p.algorithm.local_search_probability; }));
-  keys.push_back(integer_key<Plan, int>(
+  PlanKey<Plan> destruction = integer_key<Plan, int>(
       "algorithm", "destruction",
       "jobs a destruction move removes and reinserts greedily: in the decomposition algorithm a "
       "mutation taken with destruction_probability (0: none); in the iterated greedy every move "
       "(0: " +
           std::to_string(default_iterated_greedy_destruction) + ")",
-      destruction_range, [](Plan& p) -> int& { return p.algorithm.destruction; }));
+      destruction_range, [](Plan& p) -> int& { return p.algorithm.destruction; });
+  destruction.needs.push_back({"algorithm.destruction above 0",
+                               [](const Plan& p) { return p.algorithm.destruction > 0; },
+                               destruction_move_needs});
+  keys.push_back(std::move(destruction));
   keys.push_back(real_key<Plan>(
       "algorithm", "destruction_probability", "chance that a mutation child is a destruction move",
       destruction_probability_range,
@@ -496,8 +505,7 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));
-  keys.push_back(text_key<Plan>("weights", "dir",
-                                "folder of the weights files, with source = \"files\"",
+  keys.push_back(text_key<Plan>("weights", "dir", "folder of the weights files",
                                 [](Plan& p) -> std::string& { return p.weights_dir; }));
   keys.push_back(text_list_key<Plan>(
       "weights", "checksums",

@@ -24,6 +24,16 @@ struct KeyProblem {
   std::string what;  // without the key's name: "must be an integer"
 };
 
+// Keys some values of a key read and its other values do not: those values as a message names
+// them ("algorithm.kind = \"iterated-greedy\""), whether a target has one of them, and the keys
+// they read.
+template <typename Target>
+struct KeyNeeds {
+  std::string when;
+  std::function<bool(const Target&)> holds;
+  std::span<const std::string_view> keys;
+};
+
 template <typename Target>
 struct PlanKey {
   std::string_view section;  // "experiment"; "instance" for the keys of an [[instance]] table
@@ -45,6 +55,8 @@ struct PlanKey {
   // Values the key takes, the first of them not its default; and one it refuses.
   std::vector<PlanValue> examples;
   PlanValue refused;
+  // The keys read only under some of its values (those of a variant's needs).
+  std::vector<KeyNeeds<Target>> needs;
 
   std::string full_name() const { return std::string(section) + "." + std::string(name); }
 };

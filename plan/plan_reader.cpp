@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/input_file.hpp"
+#include "plan/key_needs.hpp"
 
 namespace karvo {
 
@@ -97,7 +98,6 @@ std::string file_stem(const std::string& path) {
 // The rules between the keys of one [[instance]] table.
 void check_instance(const toml::table& table, InstanceEntry& entry, PlanProblems& problems) {
   const auto given = [&](std::string_view key) { return table.get(key) != nullptr; };
-  const auto place = [&](std::string_view key) { return place_of(table.get(key)->source()); };
   if (given("taillard")) {
     for (const auto& [name, node] : table) {
       if (!goes_with_taillard(name.str())) {
@@ -112,19 +112,18 @@ void check_instance(const toml::table& table, InstanceEntry& entry, PlanProblems
     return;
   }
   const VariantInfo<InstanceFormat>& format = variant_info(instance_formats, entry.format);
-  const auto needed = [&](std::string_view key) {
-    return std::find(format.needs.begin(), format.needs.end(), key) != format.needs.end();
-  };
-  for (const std::string_view key : format.needs) {
-    if (!given(key)) {
-      problems.at(entry.place, std::string("'instance.") + std::string(key) +
-                                   "' is needed for the " + std::string(format.word) + " format");
+  for (const std::string_view key : format.required) {
+    if (!given(key.substr(key.find('.') + 1))) {
+      problems.at(entry.place, "'" + std::string(key) + "' is needed for the " +
+                                   std::string(format.word) + " format");
     }
   }
-  for (const std::string_view key : {"jobs", "machines"}) {
-    if (given(key) && !needed(key)) {
-      problems.at(place(key), std::string("'instance.") + std::string(key) +
-                                  "' is read from the file in this format");
+  for (const auto& [name, node] : table) {
+    const std::string key = "instance." + std::string(name.str());
+    if (find_instance_key(name.str()) != nullptr && !key_is_read(key, entry)) {
+      problems.at(place_of(node.source()), "'" + key + "' is read only with " +
+                                               values_reading<InstanceEntry>(key) +
+                                               ", which this [[instance]] does not have");
     }
   }
   if (!given("name")) {
@@ -214,6 +213,7 @@ Plan parse_plan(std::string_view text, PlanProblems& problems) {
     return plan;
   }
   plan.places[""] = place_of(root.source());
+  plan.is_recorded = text.starts_with(recorded_plan_heading);
   for (const auto& [name, node] : root) {
     const std::string section(name.str());
     if (!is_section(section)) {
@@ -294,6 +294,7 @@ std::string apply_setting(Plan& plan, std::string_view setting) {
   if (const std::optional<KeyProblem> refused = set_plan_value(plan, *key, *value)) {
     return "--set '" + std::string(setting) + "': '" + name + "' " + refused->what;
   }
+  plan.set_on_command_line[name] = std::string(setting);
   return {};
 }
 

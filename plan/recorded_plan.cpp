@@ -57,7 +57,7 @@ std::vector<std::pair<std::string, std::string>> instance_facts(const Plan& plan
 }  // namespace
 
 std::string recorded_plan_text(const Plan& plan) {
-  std::string text = "# The plan as karvo_sweep carried it out (recorded plan format " +
+  std::string text = std::string(recorded_plan_heading) + " (recorded plan format " +
                      std::to_string(recorded_plan_format) +
                      "): every key with the value the runs use.\n";
   for (const std::string_view section : plan_sections()) {

@@ -8,6 +8,7 @@
 #include "engine/draw_schedule.hpp"
 #include "engine/greedy_insertion.hpp"
 #include "engine/weight_vectors.hpp"
+#include "plan/key_needs.hpp"
 #include "problem/instance_loading.hpp"
 #include "sweep/sweep_runs.hpp"
 
@@ -209,6 +210,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
                                                 std::to_string(max_plan_runs));
     return sweep;
   }
+  check_keys_read(sweep.stated, problems);
   read_instances(sweep, problems);
   check_instance_sizes(sweep, problems);
   read_weights(sweep, problems);

@@ -631,6 +631,43 @@ TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
   EXPECT_EQ(sweep({"--runs"}).exit_status, 2);
 }
 
+// A key that none of the plan's runs reads is refused at its place, saying what reads it.
+TEST_F(SweepProgram, AKeyNoRunReadsIsRefusedAtItsPlaceSayingWhatReadsIt) {
+  scratch.write("unread.toml",
+                "[experiment]\nresults = \"r\"\n[algorithm]\nlocal_search = \"none\"\n"
+                "local_search_probability = 0.5\ntemperature = 0.9\n[[instance]]\n"
+                "taillard = \"ta001\"\n");
+  const e2e::ProgramResult result = sweep({"unread.toml"});
+  EXPECT_EQ(result.exit_status, 2);
+  EXPECT_EQ(result.standard_error,
+            "unread.toml:5:28: 'algorithm.local_search_probability' is read only with "
+            "algorithm.kind = \"decomposition\" and algorithm.local_search = \"insertion\", "
+            "which no run of this plan has\n"
+            "unread.toml:6:15: 'algorithm.temperature' is read only with algorithm.kind = "
+            "\"iterated-greedy\", which no run of this plan has\n");
+  EXPECT_FALSE(fs::exists(scratch.path() / "r"));
+  const e2e::ProgramResult grid =
+      sweep({"unread.toml", "--set", "algorithm.kind=[\"decomposition\", \"iterated-greedy\"]",
+             "--set", "algorithm.local_search=insertion", "--list"});
+  EXPECT_EQ(grid.exit_status, 0) << grid.standard_error;
+}
+
+// Every plan shipped is one karvo_sweep carries out, from the folder it is carried out in.
+TEST_F(SweepProgram, EveryShippedPlanIsValid) {
+  std::vector<std::pair<fs::path, fs::path>> plans{
+      {experiment_directory / "../tuning", experiment_directory / "../tuning/plan.toml"}};
+  for (const auto& entry : fs::directory_iterator(experiment_directory / "plans")) {
+    const bool timed = entry.path().filename() == "KARVO_timed.toml";
+    plans.emplace_back(timed ? experiment_directory / "timed" : experiment_directory, entry.path());
+  }
+  EXPECT_GT(plans.size(), 10u);
+  for (const auto& [folder, plan] : plans) {
+    const e2e::ProgramResult list =
+        e2e::run_program(sweep_program, folder, {plan.string(), "--list"});
+    EXPECT_EQ(list.exit_status, 0) << plan << ": " << list.standard_error;
+  }
+}
+
 // Modes that exclude each other, and options of another mode, are refused in one line.
 TEST_F(SweepProgram, OptionsThatMakeNoSenseTogetherAreRefused) {
   scratch.write("plan.toml", mixed_plan("results"));

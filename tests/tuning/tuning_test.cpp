@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +214,109 @@ TEST(Tuning, TheCostIsMinusTheHypervolumeOfEaf) {
       EXPECT_GT(std::stoi(expected[2]), 0) << "no point of the front is beyond (1.1, 1.1)";
       EXPECT_LT(std::stoi(expected[2]), std::stoi(expected[1])) << "every point is beyond";
     }
+  }
+}
+
+// One parameter of parameters.txt: its name, the plan key its switch sets, its values as irace
+// gives them, and its condition ("local_search == \"insertion\"", "destruction > 0"), if any.
+struct TunedParameter {
+  std::string name;
+  std::string key;
+  std::vector<std::string> values;
+  std::string condition;
+};
+
+std::vector<TunedParameter> tuned_parameters(const fs::path& file) {
+  std::vector<TunedParameter> parameters;
+  for (const std::string& line : lines_of(read_text_file(file))) {
+    const std::size_t set = line.find("\"--set ");
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (line.starts_with("#") || set == std::string::npos || open == std::string::npos) continue;
+    TunedParameter parameter;
+    parameter.name = words_of(line).front();
+    parameter.key = line.substr(set + 7, line.find('=', set) - set - 7);
+    std::stringstream values(line.substr(open + 1, close - open - 1));
+    for (std::string value; std::getline(values, value, ',');) {
+      const std::size_t first = value.find_first_not_of(" \"");
+      const std::size_t last = value.find_last_not_of(" \"");
+      parameter.values.push_back(value.substr(first, last - first + 1));
+    }
+    if (const std::size_t bar = line.find('|', close); bar != std::string::npos) {
+      parameter.condition = line.substr(line.find_first_not_of(' ', bar + 1));
+    }
+    parameters.push_back(parameter);
+  }
+  return parameters;
+}
+
+// irace gives a parameter only under its condition, and karvo_sweep refuses a key none of the
+// plan's runs reads: each condition must be where the key is read, so that no configuration
+// irace makes is refused, and none leaves a key the runs would not read.
+TEST(Tuning, TheConditionsOfTheParametersAreWhereTheRunsReadThem) {
+  const std::vector<TunedParameter> parameters =
+      tuned_parameters(tuning_directory / "parameters.txt");
+  ASSERT_GT(parameters.size(), 5u);
+  const auto parameter_named = [&](const std::string& name) {
+    for (const TunedParameter& parameter : parameters) {
+      if (parameter.name == name) return parameter;
+    }
+    ADD_FAILURE() << "no parameter " << name;
+    return TunedParameter{};
+  };
+  // For each condition, "<key>=<value>" that meets it and one that does not.
+  struct Setting {
+    std::string meeting;
+    std::string failing;
+  };
+  std::map<std::string, Setting> conditions;
+  for (const TunedParameter& parameter : parameters) {
+    if (parameter.condition.empty()) continue;
+    const std::vector<std::string> words = words_of(parameter.condition);
+    ASSERT_EQ(words.size(), 3u) << parameter.condition;
+    const TunedParameter decider = parameter_named(words[0]);
+    std::string meeting = words[2];
+    std::string failing;
+    if (words[1] == "==") {
+      meeting = meeting.substr(1, meeting.size() - 2);
+      for (const std::string& value : decider.values) {
+        if (value != meeting) failing = value;
+      }
+    } else {
+      ASSERT_EQ(words[1], ">") << parameter.condition;
+      meeting = decider.values.back();
+      failing = words[2];
+    }
+    conditions[parameter.name] = {decider.key + "=" + meeting, decider.key + "=" + failing};
+  }
+  ASSERT_FALSE(conditions.empty());
+  const auto list = [&](const std::vector<std::string>& settings) {
+    std::vector<std::string> arguments{"plan.toml", "--list"};
+    for (const std::string& setting : settings)
+      arguments.insert(arguments.end(), {"--set", setting});
+    return e2e::run_program(sweep_program, tuning_directory, arguments);
+  };
+  // Every parameter without a condition is read whatever the conditions' keys are.
+  std::vector<std::string> unconditioned;
+  for (const auto& [name, setting] : conditions) unconditioned.push_back(setting.failing);
+  for (const TunedParameter& parameter : parameters) {
+    if (parameter.condition.empty()) {
+      unconditioned.push_back(parameter.key + "=" + parameter.values.front());
+    }
+  }
+  const ProgramResult all = list(unconditioned);
+  EXPECT_EQ(all.exit_status, 0) << all.standard_error;
+  // A conditioned one is read where its condition holds, and refused where it does not.
+  for (const auto& [name, setting] : conditions) {
+    const TunedParameter parameter = parameter_named(name);
+    const std::string value = parameter.key + "=" + parameter.values.front();
+    const ProgramResult met = list({setting.meeting, value});
+    EXPECT_EQ(met.exit_status, 0) << name << ": " << met.standard_error;
+    const ProgramResult failed = list({setting.failing, value});
+    EXPECT_EQ(failed.exit_status, 2) << name << " under " << setting.failing;
+    EXPECT_NE(failed.standard_error.find("'" + parameter.key + "' is read only with"),
+              std::string::npos)
+        << failed.standard_error;
   }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plan/plan.hpp"
+#include "plan/plan_reader.hpp"
+
+// Which keys a run reads. A key listed in the needs of some values of another key (a variant's,
+// core/variants.hpp, or the destruction's) is read only where that key is read and has one of
+// those values; a key nobody lists is read by every run.
+
+namespace karvo {
+
+// Whether the key called `name` ("algorithm.temperature", "instance.jobs") is read under the
+// values of `target`: a plan with the values of one configuration, or an [[instance]] table.
+// Target is Plan or InstanceEntry.
+template <typename Target>
+bool key_is_read(std::string_view name, const Target& target);
+
+// The values under which the key is read, as a message names them: `algorithm.kind =
+// "decomposition" and algorithm.local_search = "insertion"`; empty for a key every run reads.
+template <typename Target>
+std::string values_reading(std::string_view name);
+
+// Refuses each key the plan gives that none of its configurations reads, in one line naming the
+// values that read it: a key of the plan file at its place, one of the command line as its
+// setting. A recorded plan gives every key, so only its command-line keys are looked at.
+void check_keys_read(const Plan& plan, PlanProblems& problems);
+
+}  // namespace karvo
