@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -208,6 +209,17 @@ int parse_weights(std::istream& file, const std::string& file_name, Population& 
   const int count = file.rdbuf() != nullptr ? read_into(*file.rdbuf(), file_name, population) : 0;
   return finish_weights(count, file.bad() ? "cannot read: the stream failed" : "",
                         [&](const std::string& what) { report_problem(file_name, what); });
+}
+
+std::string generated_weights_text(int count) {
+  std::string text;
+  char line[64];
+  for (int i = 0; i < count; ++i) {
+    const double x = static_cast<double>(i) / (count - 1);
+    std::snprintf(line, sizeof line, "%.6f %.6f\n", x, 1.0 - x);
+    text += line;
+  }
+  return text;
 }
 
 WeightsCount count_weight_vectors(std::string_view text, int objective_count) {

@@ -37,6 +37,10 @@ struct WeightsCount {
 };
 WeightsCount count_weight_vectors(std::string_view text, int objective_count);
 
+// The weight vectors of a generated population of two objectives, `count` of at least 2: line i
+// holds i/(N-1) and 1 - i/(N-1), printed with %.6f, as the shipped files hold them.
+std::string generated_weights_text(int count);
+
 // Gives subproblem i the weighted sum (type 2) when one of its weights is exactly 1.0, and
 // the configured Fun_type otherwise.
 void assign_fun_types(Population& population);

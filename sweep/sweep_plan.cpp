@@ -190,17 +190,6 @@ void check_instance_sizes(const SweepPlan& sweep, PlanProblems& problems) {
 
 }  // namespace
 
-std::string generated_weights_text(int count) {
-  std::string text;
-  char line[64];
-  for (int i = 0; i < count; ++i) {
-    const double x = static_cast<double>(i) / (count - 1);
-    std::snprintf(line, sizeof line, "%.6f %.6f\n", x, 1.0 - x);
-    text += line;
-  }
-  return text;
-}
-
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   SweepPlan sweep;
   sweep.stated = std::move(plan);

@@ -52,8 +52,4 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems);
 // the checksum of its data.
 Plan recorded_form(const SweepPlan& sweep);
 
-// The weight vectors of a generated population: line i holds i/(N-1) and 1 - i/(N-1), printed
-// with %.6f, as the shipped files hold them.
-std::string generated_weights_text(int count);
-
 }  // namespace karvo

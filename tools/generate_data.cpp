@@ -6,11 +6,11 @@
 // due dates continue the same random stream with d_j = trunc(P_j * (1 + 3r)), P_j the job's
 // total processing time and r uniform in (0, 1). Usage: generate_data [directory], default ".".
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "engine/weight_vectors.hpp"
 #include "problem/instance_formats.hpp"
 #include "problem/taillard_generator.hpp"
 
@@ -38,19 +38,14 @@ bool write_instance(const std::string& dir, const InstancePlan& plan) {
   return static_cast<bool>(out);
 }
 
-// N evenly spaced two-objective weight vectors: line i holds i/(N-1) and 1 - i/(N-1).
+// The generated weights of a population of `count`, as a plan's generated weights are.
 bool write_weights(const std::string& dir, int count) {
   const std::string name = dir + "/weights/2d" + std::to_string(count) + ".dat";
-  std::FILE* out = std::fopen(name.c_str(), "w");
-  if (out == nullptr) {
-    std::cerr << name << ": cannot write" << std::endl;
-    return false;
-  }
-  for (int i = 0; i < count; ++i) {
-    const double x = static_cast<double>(i) / (count - 1);
-    std::fprintf(out, "%.6f %.6f\n", x, 1.0 - x);
-  }
-  return std::fclose(out) == 0;
+  std::ofstream out(name, std::ios::binary);
+  out << karvo::generated_weights_text(count);
+  out.close();
+  if (!out) std::cerr << name << ": cannot write" << std::endl;
+  return static_cast<bool>(out);
 }
 
 }  // namespace

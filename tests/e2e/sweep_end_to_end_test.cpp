@@ -668,6 +668,56 @@ TEST_F(SweepProgram, EveryShippedPlanIsValid) {
   }
 }
 
+// scripts/makespan_gaps.sh carries out a plan with its --set options and prints each run's gap
+// to the best-known makespan (Taillard's published 2297 for ta021, 2099 for ta022), then per
+// instance the best and the mean of them, and leaves nothing behind.
+TEST_F(SweepProgram, TheMakespanGapsScriptPrintsEveryRunsGapToTheBestKnownValue) {
+  scratch.write("gaps.toml",
+                "[experiment]\nresults = \"unused\"\nreplications = 2\n[algorithm]\n"
+                "evaluation_budget = 3000\n[[instance]]\ntaillard = \"ta021-ta022\"\n");
+  e2e::RunOptions options;
+  options.arguments = {"gaps.toml", "--set", "algorithm.initialization=neh"};
+  options.environment = {"KARVO_BUILD=" + sweep_program.parent_path().parent_path().string()};
+  const e2e::ProgramResult result = e2e::run_program_with(
+      experiment_directory / "../scripts/makespan_gaps.sh", scratch.path(), options);
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  const std::map<std::string, double> best_known{{"ta021", 2297.0}, {"ta022", 2099.0}};
+  std::map<std::string, std::vector<double>> gaps;
+  std::vector<std::vector<std::string>> summary;
+  bool in_summary = false;
+  std::istringstream lines(result.standard_output);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::stringstream split(line);
+    for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+    if (line.empty() || fields[0] == "instance") {
+      in_summary = in_summary || line.empty();
+      continue;
+    }
+    if (in_summary) {
+      summary.push_back(fields);
+      continue;
+    }
+    ASSERT_EQ(fields.size(), 10u) << line;
+    EXPECT_EQ(fields[1], "F3_P150") << line;
+    const double best = std::stod(fields[3]);
+    const double gap = 100.0 * (best - best_known.at(fields[0])) / best_known.at(fields[0]);
+    EXPECT_NEAR(std::stod(fields[4]), gap, 0.0005) << line;
+    EXPECT_EQ(fields[5], "3000") << line;
+    gaps[fields[0]].push_back(gap);
+  }
+  ASSERT_EQ(gaps.size(), 2u) << result.standard_output;
+  ASSERT_EQ(summary.size(), 2u) << result.standard_output;
+  for (const std::vector<std::string>& row : summary) {
+    ASSERT_EQ(row.size(), 5u);
+    const std::vector<double>& runs = gaps.at(row[0]);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NEAR(std::stod(row[3]), std::min(runs[0], runs[1]), 0.0005);
+    EXPECT_NEAR(std::stod(row[4]), (runs[0] + runs[1]) / 2.0, 0.0005);
+  }
+  EXPECT_FALSE(fs::exists(scratch.path() / "unused"));
+}
+
 // Modes that exclude each other, and options of another mode, are refused in one line.
 TEST_F(SweepProgram, OptionsThatMakeNoSenseTogetherAreRefused) {
   scratch.write("plan.toml", mixed_plan("results"));

@@ -46,6 +46,16 @@ class WeightVectors : public ::testing::Test {
   long stderr_lines = 0;
 };
 
+// The shipped weights files are written by tools/generate_data from the same text.
+TEST(GeneratedWeights, AreThoseTheShippedFilesHold) {
+  EXPECT_EQ(generated_weights_text(3), "0.000000 1.000000\n0.500000 0.500000\n1.000000 0.000000\n");
+  for (const int count : {150, 200}) {
+    const std::string shipped = read_text_file(
+        std::string(KARVO_SOURCE_DIR) + "/experiment/weights/2d" + std::to_string(count) + ".dat");
+    EXPECT_EQ(generated_weights_text(count), shipped) << count;
+  }
+}
+
 TEST_F(WeightVectors, ExtremeVectorsGetTheWeightedSumWhateverTheConfiguredType) {
   for (const int configured : {1, 3}) {
     settings.Fun_type = ScalarizingType{configured};

@@ -57,13 +57,6 @@ TEST(SweepPlan, RangesOfBuiltInInstancesKeepTheirOrder) {
   EXPECT_EQ(plan.instances[3].data.machine_count, 10);
 }
 
-TEST(SweepPlan, GeneratedWeightsAreThoseTheShippedFilesHold) {
-  EXPECT_EQ(generated_weights_text(3), "0.000000 1.000000\n0.500000 0.500000\n1.000000 0.000000\n");
-  const std::string shipped =
-      read_text_file(std::string(KARVO_SOURCE_DIR) + "/experiment/weights/2d150.dat");
-  EXPECT_EQ(generated_weights_text(150), shipped);
-}
-
 // Every problem of a plan is one line "<plan>:<line>:<column>: <what>", and all are listed.
 TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
   struct Case {

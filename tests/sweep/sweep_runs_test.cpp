@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/settings.hpp"
+#include "engine/weight_vectors.hpp"
 #include "plan/plan_reader.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
