@@ -251,8 +251,8 @@ std::vector<TunedParameter> tuned_parameters(const fs::path& file) {
 }
 
 // irace gives a parameter only under its condition, and karvo_sweep refuses a key none of the
-// plan's runs reads: each condition must be where the key is read, so that no configuration
-// irace makes is refused, and none leaves a key the runs would not read.
+// plan's runs reads: each condition must be where the key is read, and each range within the
+// key's, so that no configuration irace makes is refused.
 TEST(Tuning, TheConditionsOfTheParametersAreWhereTheRunsReadThem) {
   const std::vector<TunedParameter> parameters =
       tuned_parameters(tuning_directory / "parameters.txt");
@@ -296,22 +296,28 @@ TEST(Tuning, TheConditionsOfTheParametersAreWhereTheRunsReadThem) {
       arguments.insert(arguments.end(), {"--set", setting});
     return e2e::run_program(sweep_program, tuning_directory, arguments);
   };
-  // Every parameter without a condition is read whatever the conditions' keys are.
-  std::vector<std::string> unconditioned;
-  for (const auto& [name, setting] : conditions) unconditioned.push_back(setting.failing);
-  for (const TunedParameter& parameter : parameters) {
-    if (parameter.condition.empty()) {
-      unconditioned.push_back(parameter.key + "=" + parameter.values.front());
+  // Every parameter without a condition is read whatever the conditions' keys are, at either
+  // end of what irace gives it.
+  for (const bool last : {false, true}) {
+    std::vector<std::string> unconditioned;
+    for (const auto& [name, setting] : conditions) unconditioned.push_back(setting.failing);
+    for (const TunedParameter& parameter : parameters) {
+      if (parameter.condition.empty()) {
+        unconditioned.push_back(parameter.key + "=" +
+                                (last ? parameter.values.back() : parameter.values.front()));
+      }
     }
+    const ProgramResult all = list(unconditioned);
+    EXPECT_EQ(all.exit_status, 0) << all.standard_error;
   }
-  const ProgramResult all = list(unconditioned);
-  EXPECT_EQ(all.exit_status, 0) << all.standard_error;
   // A conditioned one is read where its condition holds, and refused where it does not.
   for (const auto& [name, setting] : conditions) {
     const TunedParameter parameter = parameter_named(name);
     const std::string value = parameter.key + "=" + parameter.values.front();
-    const ProgramResult met = list({setting.meeting, value});
-    EXPECT_EQ(met.exit_status, 0) << name << ": " << met.standard_error;
+    for (const std::string& end : {parameter.values.front(), parameter.values.back()}) {
+      const ProgramResult met = list({setting.meeting, parameter.key + "=" + end});
+      EXPECT_EQ(met.exit_status, 0) << name << ": " << met.standard_error;
+    }
     const ProgramResult failed = list({setting.failing, value});
     EXPECT_EQ(failed.exit_status, 2) << name << " under " << setting.failing;
     EXPECT_NE(failed.standard_error.find("'" + parameter.key + "' is read only with"),
