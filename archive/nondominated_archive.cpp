@@ -12,10 +12,10 @@ ArchiveNode* allocate_node_nothrow() {
   return new (std::nothrow) ArchiveNode;
 }
 
-NodeAllocator node_allocator = allocate_node_nothrow;
+ProcessWide<NodeSource> node_source;
 
 bool NondominatedArchive::insert_front(const Individual& candidate) {
-  ArchiveNode* node = node_allocator();
+  ArchiveNode* node = node_source.allocate();
   if (node == nullptr) {
     std::cerr << "New node memory allocation failed." << std::endl;
     ++diagnostics.problem_count;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/process_state.hpp"
 #include "records/individual.hpp"
 
 namespace karvo {
@@ -11,11 +12,15 @@ struct ArchiveNode {
   Individual member;
 };
 
-// Allocates one node, or returns null when there is no memory. A test may replace it to make
-// an allocation fail.
+// Allocates one node, or returns null when there is no memory.
 using NodeAllocator = ArchiveNode* (*)();
 ArchiveNode* allocate_node_nothrow();
-extern NodeAllocator node_allocator;
+
+// Where the archive gets its nodes: a test may replace `allocate` to make an allocation fail.
+struct NodeSource {
+  NodeAllocator allocate = allocate_node_nothrow;
+};
+extern ProcessWide<NodeSource> node_source;
 
 // The mutually non-dominated schedules of one run, newest member first. The archive owns its
 // nodes and releases them in clear() and on destruction.

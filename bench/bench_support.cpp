@@ -12,6 +12,7 @@
 
 #include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -66,8 +67,7 @@ void enter_scratch_experiment_directory() {
 }
 
 void prepare_sweep_settings(int n) {
-  settings = Settings{};
-  random_state = RandomState{};
+  reset_process_state();
   settings.preset = default_preset();
   settings.Fun_type = settings.preset.fun_types[0];
   settings.population_size = settings.preset.population_sizes[0];

@@ -4,7 +4,7 @@
 
 namespace karvo {
 
-Diagnostics diagnostics;
+ProcessWide<Diagnostics> diagnostics;
 
 namespace {
 

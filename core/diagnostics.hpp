@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/process_state.hpp"
+
 namespace karvo {
 
 // Counts the problems met with the input and output files of the process, so that the program
@@ -11,7 +13,7 @@ struct Diagnostics {
   int problem_count = 0;
 };
 
-extern Diagnostics diagnostics;
+extern ProcessWide<Diagnostics> diagnostics;
 
 // Writes "<file>: <what>" as one line on standard error and counts the problem. Control bytes
 // (line ends, escape sequences) and bytes that are not well-formed UTF-8, whatever a damaged file

@@ -11,12 +11,17 @@
 #include <string>
 
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 
 namespace karvo {
 
 namespace {
 
-bool standard_output_reported = false;
+// Whether a failed write to standard output has been reported.
+struct StandardOutputLoss {
+  bool reported = false;
+};
+ProcessWide<StandardOutputLoss> standard_output_loss;
 
 // Standard output for std::cout: the bytes go to descriptor 1 in pieces, as a text stream's
 // would, and the error of a failed write is kept to be reported.
@@ -54,9 +59,6 @@ class StandardOutputBuffer : public std::streambuf {
   char piece_[8192];
 };
 
-// Never destroyed: std::cout is flushed at exit after the destructors of statics have run.
-StandardOutputBuffer* standard_output_buffer = nullptr;
-
 // Gives `descriptor` to /dev/null when the process was started without it.
 void occupy_if_closed(int descriptor, int flags) {
   if (::fcntl(descriptor, F_GETFD) >= 0 || errno != EBADF) return;
@@ -76,16 +78,17 @@ void prepare_process_output() {
   occupy_if_closed(STDIN_FILENO, O_RDONLY);
   occupy_if_closed(STDOUT_FILENO, O_RDONLY);
   occupy_if_closed(STDERR_FILENO, O_WRONLY);
-  standard_output_buffer = new StandardOutputBuffer;
-  std::cout.rdbuf(standard_output_buffer);
+  // Never destroyed: std::cout is flushed at exit after the destructors of statics have run.
+  std::cout.rdbuf(new StandardOutputBuffer);
 }
 
 bool check_standard_output() {
   std::cout.flush();
   if (std::cout) return true;
-  if (!standard_output_reported) {
-    standard_output_reported = true;
-    const int error = standard_output_buffer != nullptr ? standard_output_buffer->error : 0;
+  if (!standard_output_loss.reported) {
+    standard_output_loss.reported = true;
+    const auto* buffer = dynamic_cast<const StandardOutputBuffer*>(std::cout.rdbuf());
+    const int error = buffer != nullptr ? buffer->error : 0;
     report_problem("standard output", std::string("cannot write: ") +
                                           (error != 0 ? std::strerror(error) : "write failed"));
   }

@@ -2,6 +2,6 @@
 
 namespace karvo {
 
-Settings settings;
+ProcessWide<Settings> settings;
 
 }  // namespace karvo

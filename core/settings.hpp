@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/experiment_preset.hpp"
+#include "core/process_state.hpp"
 
 namespace karvo {
 
-// The process-wide settings. The driver fills them; every other subsystem reads them. A test
-// resets all of them with `settings = Settings{};`.
+// The process-wide settings. The driver fills them; every other subsystem reads them.
 struct Settings {
   ExperimentPreset preset{};  // the plan: budget, neighbourhood size, objectives, variants
   ScalarizingType Fun_type = ScalarizingType::weighted_tchebycheff;  // type of the current run
@@ -18,6 +18,6 @@ struct Settings {
   int max_generations = 0;           // evaluation_budget / population_size
 };
 
-extern Settings settings;
+extern ProcessWide<Settings> settings;
 
 }  // namespace karvo

@@ -10,7 +10,7 @@
 
 namespace karvo {
 
-NeighbourUpdateMemo neighbour_update_memo;
+ProcessWide<NeighbourUpdateMemo> neighbour_update_memo;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/process_state.hpp"
 #include "engine/scalarizing.hpp"
 #include "records/individual.hpp"
 #include "records/population.hpp"
@@ -14,8 +15,7 @@ namespace karvo {
 // neighbour updates. They depend only on a schedule's objectives, the reference point and the
 // scale, which rarely change from one update to the next, so most updates find them ready and
 // skip the divisions. An entry is used only when it holds the same objectives and was computed
-// under the same reference point, scale and objective count, so an entry can never be stale;
-// a test need not reset this.
+// under the same reference point, scale and objective count, so an entry can never be stale.
 struct NeighbourUpdateMemo {
   // One cache line per entry.
   struct alignas(64) Entry {
@@ -33,7 +33,7 @@ struct NeighbourUpdateMemo {
   std::array<Entry, Population::capacity> entries;  // by subproblem index
 };
 
-extern NeighbourUpdateMemo neighbour_update_memo;
+extern ProcessWide<NeighbourUpdateMemo> neighbour_update_memo;
 
 // Lets `child` replace the current schedule of every neighbour of subproblem i for which it is
 // strictly better by that neighbour's own weight and type, against one scale of the archive.

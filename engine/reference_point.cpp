@@ -4,7 +4,7 @@
 
 namespace karvo {
 
-ReferencePoint reference_point;
+ProcessWide<ReferencePoint> reference_point;
 
 namespace {
 constexpr double shrink_factor = 0.8;

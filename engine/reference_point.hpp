@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/experiment_preset.hpp"
+#include "core/process_state.hpp"
 #include "records/individual.hpp"
 
 namespace karvo {
@@ -13,7 +14,7 @@ struct ReferencePoint {
   std::array<std::int32_t, max_objective_count> components{};
 };
 
-extern ReferencePoint reference_point;
+extern ProcessWide<ReferencePoint> reference_point;
 
 // The value every used component takes at the start of a run.
 inline constexpr std::int32_t reference_point_start = 327670;

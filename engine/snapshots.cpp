@@ -2,7 +2,7 @@
 
 namespace karvo {
 
-SnapshotRecorder snapshot_recorder;
+ProcessWide<SnapshotRecorder> snapshot_recorder;
 
 namespace {
 

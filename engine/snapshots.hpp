@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 
 namespace karvo {
@@ -24,7 +25,7 @@ struct SnapshotRecorder {
   std::vector<SnapshotEntry> entries;
 };
 
-extern SnapshotRecorder snapshot_recorder;
+extern ProcessWide<SnapshotRecorder> snapshot_recorder;
 
 // Starts recording at `counts` for the run about to start; an empty list records nothing.
 void start_snapshots(std::span<const int> counts);

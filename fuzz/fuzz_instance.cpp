@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
@@ -105,7 +106,7 @@ void check(std::string_view text, int n) {
 using namespace karvo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  settings = Settings{};
+  reset_process_state();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const int n : {1, 2, 5, 20}) {
     settings.job_count = n;

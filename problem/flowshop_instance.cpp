@@ -4,7 +4,7 @@
 
 namespace karvo {
 
-ProblemData problem_data;
+ProcessWide<ProblemData> problem_data;
 
 void publish(const FlowshopInstance& instance) {
   problem_data.processing_times = instance.processing_times;

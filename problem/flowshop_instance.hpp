@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/process_state.hpp"
+
 namespace karvo {
 
 // One permutation flow-shop instance: processing times job by job, then due dates.
@@ -34,7 +36,7 @@ struct ProblemData {
   std::span<const std::int32_t> due_dates;
 };
 
-extern ProblemData problem_data;
+extern ProcessWide<ProblemData> problem_data;
 
 // Points problem_data at the instance's arrays and builds the prefix sums the fast evaluation
 // kernels read (see schedule_evaluation.hpp).

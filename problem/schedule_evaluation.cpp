@@ -8,7 +8,7 @@
 
 namespace karvo {
 
-CompletionTimes completion_times;
+ProcessWide<CompletionTimes> completion_times;
 
 void allocate_completion_times(int n, int m) {
   completion_times.entries.assign(static_cast<std::size_t>(n) * m, 0);

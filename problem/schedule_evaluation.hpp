@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "problem/insertion_evaluation.hpp"
 #include "problem/makespan_kernels.hpp"
 #include "problem/remembered_evaluation.hpp"
@@ -28,7 +29,7 @@ struct CompletionTimes {
   InsertionTables insertion_tables;
 };
 
-extern CompletionTimes completion_times;
+extern ProcessWide<CompletionTimes> completion_times;
 
 // Gives completion_times room for n jobs on m machines, builds the prefix sums of the published
 // processing times and empties the remembered evaluations; the driver calls it once per run,

@@ -2,6 +2,6 @@
 
 namespace karvo {
 
-RandomState random_state;
+ProcessWide<RandomState> random_state;
 
 }  // namespace karvo

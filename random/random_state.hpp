@@ -3,10 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "core/process_state.hpp"
+
 namespace karvo {
 
-// Every piece of random-number state of the process, kept together so that a test can put all
-// of it back to the program-start values with `random_state = RandomState{};`.
+// Every piece of random-number state of the process, kept together.
 struct RandomState {
   // Run seed, stepped once per run by advance_seed.
   std::int32_t seed = 3133;
@@ -22,7 +23,7 @@ struct RandomState {
   std::uint32_t rand15_state = 1;
 };
 
-extern RandomState random_state;
+extern ProcessWide<RandomState> random_state;
 
 // Puts `state` in place of the process's random state while it lives and gives the earlier state
 // back at its end, however the scope ends, so that draws made for another run's state leave the

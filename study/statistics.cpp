@@ -5,6 +5,8 @@
 #include <map>
 #include <numeric>
 
+#include "core/process_state.hpp"
+
 namespace karvo {
 
 namespace {
@@ -67,6 +69,11 @@ double normal_cdf(double z) {
 
 namespace {
 
+// The exact distributions of the rank-sum statistic worked out so far, by the two sample sizes.
+struct ExactDistributions {
+  std::map<std::pair<std::size_t, std::size_t>, std::vector<double>> by_sizes;
+};
+
 // P(U = u) for u from 0 to m n, U the number of pairs in which a value of x (m values) exceeds
 // one of y (n values), all orders equally likely. The largest value is either a y or an x above
 // all n values of y: f(m, n, u) = f(m, n - 1, u) + f(m - 1, n, u - n).
@@ -121,8 +128,8 @@ RankSumTest rank_sum_test(std::span<const double> x, std::span<const double> y) 
   if (x.size() < 50 && y.size() < 50 && !ties) {
     test.exact = true;
     // A study compares many pairs of the same sizes; each distribution is worked out once.
-    static std::map<std::pair<std::size_t, std::size_t>, std::vector<double>> distributions;
-    auto [known, added] = distributions.try_emplace({x.size(), y.size()});
+    static ProcessWide<ExactDistributions> distributions;
+    auto [known, added] = distributions.by_sizes.try_emplace({x.size(), y.size()});
     if (added) known->second = mann_whitney_distribution(x.size(), y.size());
     const std::vector<double>& probability = known->second;
     const auto w = static_cast<std::size_t>(test.statistic);

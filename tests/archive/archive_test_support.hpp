@@ -9,8 +9,8 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 
@@ -24,7 +24,7 @@ class ArchiveTest : public ::testing::Test {
     settings.job_count = 3;
     settings.preset.objective_count = 2;
   }
-  void TearDown() override { node_allocator = allocate_node_nothrow; }
+  void TearDown() override { node_source.allocate = allocate_node_nothrow; }
 };
 
 // A schedule with two objectives; `tag` marks its sequence so copies can be told apart.

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 
 namespace karvo {
@@ -22,7 +23,7 @@ Objectives walked_largest(const NondominatedArchive& archive) {
 }
 
 TEST(ArchiveLargestObjectives, FollowEveryKindOfChangeOfTheArchive) {
-  settings = Settings{};
+  reset_process_state();
   settings.job_count = 4;
   std::mt19937 generator(99);
   std::uniform_int_distribution<int> objective(0, 200);

@@ -189,7 +189,7 @@ ArchiveNode* no_memory() {
 TEST_F(Archive, FailedNodeAllocationIsReportedAndStoresNothing) {
   NondominatedArchive archive;
   offer_all(archive, {{4, 7}, {10, 1}});
-  node_allocator = no_memory;
+  node_source.allocate = no_memory;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(archive.insert_front(*schedule({6, 5})));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "New node memory allocation failed.\n");
@@ -201,7 +201,7 @@ TEST_F(Archive, FailedNodeAllocationIsReportedAndStoresNothing) {
 TEST_F(Archive, FailedNodeAllocationKeepsTheRemovalsOfTheSameOffer) {
   NondominatedArchive archive;
   offer_all(archive, {{4, 7}, {10, 1}, {6, 5}});
-  node_allocator = no_memory;
+  node_source.allocate = no_memory;
   testing::internal::CaptureStderr();
   update_archive(*schedule({5, 4}), archive);  // dominates (6,5) only
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "New node memory allocation failed.\n");
@@ -209,7 +209,7 @@ TEST_F(Archive, FailedNodeAllocationKeepsTheRemovalsOfTheSameOffer) {
   expect_well_linked(archive);
   EXPECT_EQ(diagnostics.problem_count, 1);
 
-  node_allocator = allocate_node_nothrow;
+  node_source.allocate = allocate_node_nothrow;
   update_archive(*schedule({5, 4}), archive);
   EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{5, 4}, {10, 1}, {4, 7}}));
 }

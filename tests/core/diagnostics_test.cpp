@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/process_state.hpp"
+
 namespace karvo {
 
 namespace {
@@ -32,7 +34,7 @@ TEST(Diagnostics, PrintableEscapesControlBytesAndBrokenUtf8AndKeepsTheRest) {
 }
 
 TEST(Diagnostics, AProblemIsOneLineAndCounted) {
-  diagnostics = Diagnostics{};
+  reset_process_state();
   testing::internal::CaptureStderr();
   report_problem("weights/2d\n150.dat", "line 3: weight '0.5\n' is not a number");
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

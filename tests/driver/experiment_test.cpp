@@ -11,12 +11,12 @@
 
 #include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/run.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

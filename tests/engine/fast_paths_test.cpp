@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/neighbour_update.hpp"
@@ -72,12 +73,7 @@ void straightforward_crossover(const std::int32_t* a, const std::int32_t* b, int
 
 class FastPaths : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    random_state = RandomState{};
-    reference_point = ReferencePoint{};
-    completion_times = CompletionTimes{};
-  }
+  void SetUp() override { reset_process_state(); }
 
   // The same random subproblems in both populations: weights with some exact 0s and 1s,
   // every type (other types give 0.0), random neighbour lists, random current objectives.

@@ -10,6 +10,7 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/greedy_insertion.hpp"
@@ -22,7 +23,6 @@
 #include "random/random_state.hpp"
 #include "tests/engine/engine_test_support.hpp"
 #include "tests/engine/shipped_run_fixture.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {

@@ -11,6 +11,7 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/draw_schedule.hpp"
 #include "engine/initialization.hpp"
@@ -21,7 +22,6 @@
 #include "problem/taillard_generator.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"
 

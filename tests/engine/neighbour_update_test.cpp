@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/reference_point.hpp"
 #include "records/population.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {

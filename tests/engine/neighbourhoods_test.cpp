@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/weight_vectors.hpp"
 #include "records/population.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

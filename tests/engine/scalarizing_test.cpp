@@ -6,9 +6,9 @@
 
 #include "archive/nondominated_archive.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/reference_point.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

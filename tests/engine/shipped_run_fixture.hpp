@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/initialization.hpp"
 #include "engine/reference_point.hpp"
@@ -22,7 +24,6 @@
 #include "random/seed_schedule.hpp"
 #include "records/population.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"
 

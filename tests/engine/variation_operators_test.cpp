@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
 #include "tests/engine/engine_test_support.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {

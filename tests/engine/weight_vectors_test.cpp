@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "records/population.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

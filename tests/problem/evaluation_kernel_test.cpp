@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -33,15 +34,8 @@ const char* name_of(MakespanKernel kernel) {
 
 class EvaluationKernel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    completion_times = CompletionTimes{};
-    problem_data = ProblemData{};
-  }
-  void TearDown() override {
-    completion_times = CompletionTimes{};
-    problem_data = ProblemData{};
-  }
+  void SetUp() override { reset_process_state(); }
+  void TearDown() override { reset_process_state(); }
 
   // A random instance with times in [low, high] and due dates up to the instance's scale,
   // published and with completion times allocated, as the driver does for a run.

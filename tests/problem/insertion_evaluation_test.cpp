@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -23,15 +24,8 @@ namespace {
 
 class InsertionEvaluation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    settings = Settings{};
-    completion_times = CompletionTimes{};
-    problem_data = ProblemData{};
-  }
-  void TearDown() override {
-    completion_times = CompletionTimes{};
-    problem_data = ProblemData{};
-  }
+  void SetUp() override { reset_process_state(); }
+  void TearDown() override { reset_process_state(); }
 
   // A random instance of n jobs and m machines with times in [low, high] and due dates that
   // leave some jobs late and some early, published as the driver does for a run.

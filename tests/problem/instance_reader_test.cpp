@@ -11,7 +11,7 @@
 
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
-#include "tests/support/process_state.hpp"
+#include "core/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

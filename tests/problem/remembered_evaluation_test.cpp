@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_names.hpp"
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -24,14 +25,10 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
  protected:
   void SetUp() override {
     if (!kernel_supported(GetParam())) GTEST_SKIP() << "kernel not supported here";
-    settings = Settings{};
-    completion_times = CompletionTimes{};
+    reset_process_state();
     completion_times.kernel = GetParam();
   }
-  void TearDown() override {
-    completion_times = CompletionTimes{};
-    problem_data = ProblemData{};
-  }
+  void TearDown() override { reset_process_state(); }
 
   void make_instance(int n, int m) {
     instance.job_count = n;

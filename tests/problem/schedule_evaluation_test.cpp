@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/sequences.hpp"
 
 namespace karvo {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "random/random_state.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/process_state.hpp"
 #include "random/random_state.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

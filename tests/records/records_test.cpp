@@ -4,11 +4,11 @@
 #include <memory>
 #include <numeric>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "records/individual.hpp"
 #include "records/population.hpp"
 #include "records/subproblem.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

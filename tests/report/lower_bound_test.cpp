@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 #include "report/experiment_files.hpp"
-#include "tests/support/process_state.hpp"
 
 namespace karvo {
 

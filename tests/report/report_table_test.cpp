@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 #include "report/experiment_files.hpp"
 #include "tests/report/report_fixture.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

@@ -9,11 +9,11 @@
 
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
+#include "core/process_state.hpp"
 #include "results/front_file.hpp"
 #include "results/results_paths.hpp"
 #include "results/time_log.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/weight_vectors.hpp"
 #include "plan/plan_reader.hpp"
@@ -14,7 +15,6 @@
 #include "random/seed_schedule.hpp"
 #include "sweep/sweep.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
