@@ -616,38 +616,38 @@ TEST_F(SweepProgram, AStudyReportStopsAHangingGnuplotAndKeepsTheEarlierPictures)
   }
 }
 
+// Every problem of a plan is one line at its place: values outside their keys' ranges, keys
+// that none of the plan's runs reads (saying what reads them).
 TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
-  scratch.write("bad.toml",
-                "[experiment]\nresults = \"r\"\nfun_types = [0]\n[[instance]]\n"
-                "taillard = \"ta200\"\n");
-  const e2e::ProgramResult result = sweep({"bad.toml"});
-  EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.standard_error,
-            "bad.toml:3:14: 'experiment.fun_types' values must be integers 1 to 3\n"
-            "bad.toml:5:12: 'instance.taillard' must be a built-in instance ta001 to ta120, or "
-            "a range such as \"ta021-ta030\"\n");
-  EXPECT_EQ(result.standard_output, "");
-  EXPECT_FALSE(fs::exists(scratch.path() / "r"));
+  struct Case {
+    const char* plan;
+    const char* errors;
+  };
+  const Case cases[] = {
+      {"[experiment]\nresults = \"r\"\nfun_types = [0]\n[[instance]]\ntaillard = \"ta200\"\n",
+       "bad.toml:3:14: 'experiment.fun_types' values must be integers 1 to 3\n"
+       "bad.toml:5:12: 'instance.taillard' must be a built-in instance ta001 to ta120, or a "
+       "range such as \"ta021-ta030\"\n"},
+      {"[experiment]\nresults = \"r\"\n[algorithm]\nlocal_search = \"none\"\n"
+       "local_search_probability = 0.5\ntemperature = 0.9\n[[instance]]\ntaillard = \"ta001\"\n",
+       "bad.toml:5:28: 'algorithm.local_search_probability' is read only with algorithm.kind = "
+       "\"decomposition\" and algorithm.local_search = \"insertion\", which no run of this plan "
+       "has\n"
+       "bad.toml:6:15: 'algorithm.temperature' is read only with algorithm.kind = "
+       "\"iterated-greedy\", which no run of this plan has\n"},
+  };
+  for (const Case& c : cases) {
+    scratch.write("bad.toml", c.plan);
+    const e2e::ProgramResult result = sweep({"bad.toml"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.standard_error, c.errors);
+    EXPECT_EQ(result.standard_output, "");
+    EXPECT_FALSE(fs::exists(scratch.path() / "r"));
+  }
   EXPECT_EQ(sweep({"--runs"}).exit_status, 2);
-}
-
-// A key that none of the plan's runs reads is refused at its place, saying what reads it.
-TEST_F(SweepProgram, AKeyNoRunReadsIsRefusedAtItsPlaceSayingWhatReadsIt) {
-  scratch.write("unread.toml",
-                "[experiment]\nresults = \"r\"\n[algorithm]\nlocal_search = \"none\"\n"
-                "local_search_probability = 0.5\ntemperature = 0.9\n[[instance]]\n"
-                "taillard = \"ta001\"\n");
-  const e2e::ProgramResult result = sweep({"unread.toml"});
-  EXPECT_EQ(result.exit_status, 2);
-  EXPECT_EQ(result.standard_error,
-            "unread.toml:5:28: 'algorithm.local_search_probability' is read only with "
-            "algorithm.kind = \"decomposition\" and algorithm.local_search = \"insertion\", "
-            "which no run of this plan has\n"
-            "unread.toml:6:15: 'algorithm.temperature' is read only with algorithm.kind = "
-            "\"iterated-greedy\", which no run of this plan has\n");
-  EXPECT_FALSE(fs::exists(scratch.path() / "r"));
+  // The keys of the second plan are read by some configurations of a grid of both kinds.
   const e2e::ProgramResult grid =
-      sweep({"unread.toml", "--set", "algorithm.kind=[\"decomposition\", \"iterated-greedy\"]",
+      sweep({"bad.toml", "--set", "algorithm.kind=[\"decomposition\", \"iterated-greedy\"]",
              "--set", "algorithm.local_search=insertion", "--list"});
   EXPECT_EQ(grid.exit_status, 0) << grid.standard_error;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/iterated_greedy.hpp"
 #include "engine/run.hpp"
 #include "engine/snapshots.hpp"
+#include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "problem/taillard_generator.hpp"
 #include "random/random_state.hpp"
@@ -84,17 +84,6 @@ bool constructs(const ExperimentPreset& p) {
   return p.kind == AlgorithmKind::iterated_greedy || p.initialization == Initialization::neh;
 }
 
-std::string weights_text(int count) {
-  std::string text;
-  char line[64];
-  for (int i = 0; i < count; ++i) {
-    const double x = static_cast<double>(i) / (count - 1);
-    std::snprintf(line, sizeof line, "%.6f %.6f\n", x, 1.0 - x);
-    text += line;
-  }
-  return text;
-}
-
 class MemeticRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,7 +105,7 @@ class MemeticRun : public ::testing::Test {
     RunInputs files;
     files.instance = &instance;
     files.weights_file = "generated weights";
-    files.weights_text = weights_text(population_size);
+    files.weights_text = generated_weights_text(population_size);
     return files;
   }
 
