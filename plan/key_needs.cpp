@@ -79,34 +79,52 @@ template bool key_is_read<InstanceEntry>(std::string_view, const InstanceEntry&)
 template std::string values_reading<Plan>(std::string_view);
 template std::string values_reading<InstanceEntry>(std::string_view);
 
-void check_keys_read(const Plan& plan, PlanProblems& problems) {
-  // The keys given whose reading depends on values, and whether a configuration reads each.
-  std::vector<std::pair<std::string, bool>> given;
+namespace {
+
+// Whether the key called `decider` decides, itself or through the keys it decides, whether the
+// key called `name` is read.
+bool decides_whether_read(std::string_view decider, std::string_view name) {
+  for (const PlanKey<Plan>& key : plan_keys()) {
+    if (decides(key, name) &&
+        (key.full_name() == decider || decides_whether_read(decider, key.full_name()))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> keys_no_run_reads(const Plan& plan) {
+  // The plan's own values are those of its first configuration. Only the swept keys that decide
+  // whether a key it does not read is read can change that: their combinations are the rest.
+  std::vector<std::string> unread;
   for (const PlanKey<Plan>& key : plan_keys()) {
     const std::string name = key.full_name();
-    if (values_reading<Plan>(name).empty()) continue;
-    const bool in_file = !plan.is_recorded && plan.places.contains(name);
-    if (in_file || plan.set_on_command_line.contains(name)) given.emplace_back(name, false);
+    if (!values_reading<Plan>(name).empty() && !key_is_read(name, plan)) unread.push_back(name);
   }
-  if (given.empty()) return;
-  Plan configured = plan;
-  for (const Configuration& configuration : configurations_of(plan)) {
-    configured.algorithm = configuration.algorithm;
-    bool all_read = true;
-    for (auto& [name, read] : given) {
-      read = read || key_is_read(name, configured);
-      all_read = all_read && read;
-    }
-    if (all_read) return;
+  Plan deciding = plan;
+  std::erase_if(deciding.swept, [&](const SweptKey& swept) {
+    return std::none_of(unread.begin(), unread.end(), [&](const std::string& name) {
+      return decides_whether_read(swept.name, name);
+    });
+  });
+  if (deciding.swept.empty()) return unread;
+  for (const Configuration& configuration : configurations_of(deciding)) {
+    deciding.algorithm = configuration.algorithm;
+    std::erase_if(unread, [&](const std::string& name) { return key_is_read(name, deciding); });
   }
-  for (const auto& [name, read] : given) {
-    if (read) continue;
+  return unread;
+}
+
+void check_keys_read(const Plan& plan, PlanProblems& problems) {
+  for (const std::string& name : keys_no_run_reads(plan)) {
     const std::string what = "'" + name + "' is read only with " + values_reading<Plan>(name) +
                              ", which no run of this plan has";
     const auto setting = plan.set_on_command_line.find(name);
     if (setting != plan.set_on_command_line.end()) {
       problems.of_plan("--set '" + setting->second + "': " + what);
-    } else {
+    } else if (!plan.is_recorded && plan.places.contains(name)) {
       problems.at(place_of(plan, name), what);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plan/plan.hpp"
 #include "plan/plan_reader.hpp"
@@ -22,6 +23,9 @@ bool key_is_read(std::string_view name, const Target& target);
 // "decomposition" and algorithm.local_search = "insertion"`; empty for a key every run reads.
 template <typename Target>
 std::string values_reading(std::string_view name);
+
+// The keys that none of the plan's configurations reads, in the order of the plan keys.
+std::vector<std::string> keys_no_run_reads(const Plan& plan);
 
 // Refuses each key the plan gives that none of its configurations reads, in one line naming the
 // values that read it: a key of the plan file at its place, one of the command line as its

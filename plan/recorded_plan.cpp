@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "plan/key_needs.hpp"
 #include "plan/plan_keys.hpp"
 
 namespace karvo {
@@ -155,8 +156,16 @@ void add(std::string& text, const std::string& item) {
 
 PlanChange compare_plans(const Plan& recorded, const Plan& given) {
   PlanChange change;
+  // A key neither plan's runs read changes none of them.
+  const std::vector<std::string> unread_before = keys_no_run_reads(recorded);
+  const std::vector<std::string> unread_after = keys_no_run_reads(given);
+  const auto unread_in_both = [&](const std::string& name) {
+    return std::find(unread_before.begin(), unread_before.end(), name) != unread_before.end() &&
+           std::find(unread_after.begin(), unread_after.end(), name) != unread_after.end();
+  };
   for (const PlanKey<Plan>& key : plan_keys()) {
     if (!key.recorded || key.full_name() == "weights.checksums") continue;
+    if (unread_in_both(key.full_name())) continue;
     const std::vector<std::string> before = values_of(recorded, key);
     const std::vector<std::string> after = values_of(given, key);
     if (before == after) continue;

@@ -26,8 +26,9 @@ std::string recorded_plan_text(const Plan& plan);
 Plan read_recorded_plan(std::string_view text, PlanProblems& problems, bool& earlier_format);
 
 // What differs between the plan a folder records and the one given, over the keys the results
-// depend on and the instances' names and data, in two parts: what only adds runs (more
-// replications, instances, types, population sizes, swept values: "experiment.replications: 10
+// depend on (but those neither plan's runs read) and the instances' names and data, in two parts:
+// what only adds runs (more replications, instances, types, population sizes, swept values:
+// "experiment.replications: 10
 // -> 20; instances added: ta031"), and every other change ("experiment.seed: 1 -> 2"). Both are
 // empty when the two plans have the same runs.
 struct PlanChange {

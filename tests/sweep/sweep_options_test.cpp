@@ -86,6 +86,17 @@ TEST(RecordedPlan, TellsAddedRunsFromOtherChanges) {
       {"another value in place of the one there was",
        [](Plan& p) { p.algorithm.crossover_probability.reset(); },
        {"", "algorithm.crossover: 0.8 -> \"every\""}},
+      {"a key neither plan's runs read: a folder recorded with it stays the same plan's",
+       [](Plan& p) { p.algorithm.temperature = 0.9; },
+       {"", ""}},
+      {"a key the runs read now",
+       [](Plan& p) {
+         p.algorithm.temperature = 0.9;
+         p.algorithm.kind = AlgorithmKind::iterated_greedy;
+       },
+       {"",
+        "algorithm.kind: \"decomposition\" -> \"iterated-greedy\"; algorithm.temperature: "
+        "0.4 -> 0.9"}},
       {"an instance's data changed",
        [](Plan& p) { p.instances[0].checksum = "fedcba9876543210"; },
        {"", "instance 'ta021': data 0123456789abcdef -> fedcba9876543210"}},
