@@ -10,8 +10,9 @@
 // one of these enums has no default arm, so the compiler names every place a new value must be
 // handled.
 //
-// A plan key listed in the needs of some values of a variant is read only under those values:
-// a plan that gives it where none of its runs reads it is refused. Keys are named in full,
+// A plan key listed in the needs of some values of a variant is read only under those values
+// (and, listed by several variants, only where each has one of its listing values): a plan that
+// gives it where none of its runs reads it is refused. Keys are named in full,
 // "algorithm.temperature"; keys no value lists are read by every run.
 
 namespace karvo {
