@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/legacy_plans.hpp"
 #include "core/settings.hpp"
 #include "engine/draw_schedule.hpp"
 #include "engine/initialization.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/run.hpp"
+#include "engine/run_draws.hpp"
 #include "engine/snapshots.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "problem/taillard_generator.hpp"
 #include "random/random_state.hpp"
 #include "tests/support/captured_stream.hpp"
-#include "core/legacy_plans.hpp"
 #include "tests/support/process_state.hpp"
 #include "tests/support/scratch_directory.hpp"
 #include "tests/support/sequences.hpp"
@@ -134,7 +135,7 @@ class MemeticRun : public ::testing::Test {
     } else {
       initialize_population(state.population, state.archive, files.weights_file,
                             files.weights_text);
-      settings.max_generations = preset.evaluation_budget / population_size;
+      settings.max_generations = generation_limit(preset, population_size);
       run_generations(state);
     }
   }
