@@ -1,13 +1,15 @@
 #include "engine/draw_schedule.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
+#include "core/settings.hpp"
 #include "engine/greedy_insertion.hpp"
-#include "engine/variation_operators.hpp"
-#include "random/integer_source.hpp"
+#include "engine/run_draws.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
-#include "random/uniform_source.hpp"
 
 namespace karvo {
 
@@ -31,7 +33,7 @@ namespace {
 
 // The evaluations the initialization spends: one per subproblem, or with initialization = neh
 // the constructions of the end subproblems in place of theirs, within the budget.
-long long initialization_evaluations(const ExperimentPreset& preset, const RunShape& shape) {
+int initialization_evaluations(const ExperimentPreset& preset, const RunShape& shape) {
   const int count = shape.subproblem_count;
   switch (preset.initialization) {
     case Initialization::random:
@@ -39,62 +41,93 @@ long long initialization_evaluations(const ExperimentPreset& preset, const RunSh
     case Initialization::neh: {
       const int seeded = std::min(count, preset.objective_count >= 2 ? 2 : 1);
       const long long all = count - seeded + seeded * construction_evaluations(shape.job_count);
-      return std::min<long long>(all, preset.evaluation_budget);
+      return static_cast<int>(std::min<long long>(all, preset.evaluation_budget));
     }
   }
   return count;
 }
 
-// After a child's own evaluations: the local search probability draw, while the budget lasts.
-void skip_local_search_draw(const ExperimentPreset& preset, long long evaluations) {
-  if (preset.local_search != LocalSearch::none && evaluations < preset.evaluation_budget) {
-    draw_uniform(random_state.uniform_state);
+// The settings of a run of `shape` under `preset`, in place of the process's own while it lives.
+class ReplayedRunSettings {
+ public:
+  ReplayedRunSettings(const ExperimentPreset& preset, const RunShape& shape) : saved_(settings) {
+    settings.preset = preset;
+    settings.job_count = shape.job_count;
+    settings.population_size = shape.population_size;
+    settings.subproblem_count = shape.subproblem_count;
+    settings.evaluation_count = 0;
+    settings.local_search_evaluations = 0;
+    settings.max_generations = generation_limit(preset, shape.population_size);
   }
-}
+  ~ReplayedRunSettings() { settings = std::move(saved_); }
+  ReplayedRunSettings(const ReplayedRunSettings&) = delete;
+  ReplayedRunSettings& operator=(const ReplayedRunSettings&) = delete;
+
+ private:
+  Settings saved_;
+};
+
+// The replay's road: every schedule is drawn into scratch of its own, whose contents nothing
+// reads, and only the evaluations it would spend are counted. They are fixed for a replayable
+// run (run_draws_replayable): one per child and per random start, the constructions' and the
+// reconstructions' by their sizes, and none for the local search, whose probability is 0.
+class CountedEvaluations {
+ public:
+  CountedEvaluations(const ExperimentPreset& preset, const RunShape& shape)
+      : initialization_(initialization_evaluations(preset, shape)),
+        reconstruction_(reconstruction_evaluations(preset.destruction, shape.job_count)) {}
+
+  Individual& start_schedule(int) { return schedule_; }
+  void evaluate_start(int) { ++settings.evaluation_count; }
+  void construct_starts() { settings.evaluation_count = initialization_; }
+
+  int neighbour(int, double) const { return 0; }
+  const Individual& schedule(int) const { return schedule_; }
+  Individual& child() { return child_; }
+  void begin_child(int) const {}
+  void copy_to_child(int) const {}
+  void offer_child(int, int) { ++settings.evaluation_count; }
+  void evaluate_child(int, int) { ++settings.evaluation_count; }
+  void local_search(int) const {}
+  void update_neighbours(int) const {}
+  std::vector<std::int32_t>& kept() { return kept_; }
+  std::vector<std::int32_t>& removed() { return removed_; }
+
+  // A reconstruction that does not fit in the budget left ends the run, as in the run itself
+  // (complete or not, no draw follows it).
+  bool reconstruct(int) {
+    const int left = settings.preset.evaluation_budget - settings.evaluation_count;
+    if (reconstruction_ > left) {
+      settings.evaluation_count = settings.preset.evaluation_budget;
+      return false;
+    }
+    settings.evaluation_count += static_cast<int>(reconstruction_);
+    return true;
+  }
+
+ private:
+  int initialization_;
+  long long reconstruction_;
+  Individual schedule_;
+  Individual child_;
+  std::vector<std::int32_t> kept_;
+  std::vector<std::int32_t> removed_;
+};
+
+static_assert(StartRoad<CountedEvaluations>);
+static_assert(ChildRoad<CountedEvaluations>);
 
 }  // namespace
 
 bool skip_run_draws(const ExperimentPreset& preset, const RunShape& shape) {
   advance_seed();
   if (!run_draws_replayable(preset)) return false;
-  const int count = shape.subproblem_count;
-  const int n = shape.job_count;
-  skip_rand15(static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(n));
-  if (count == 0) return true;
-  const int budget = preset.evaluation_budget;
-  const int max_generations = budget / shape.population_size;
-  long long evaluations = initialization_evaluations(preset, shape);
-  const long long destruction_cost = reconstruction_evaluations(preset.destruction, n);
-  std::int32_t& u = random_state.uniform_state;
-  for (int g = preset.first_generation; g <= max_generations; ++g) {
-    for (int i = 0; i < count && evaluations < budget; ++i) {
-      if (preset.crossover_probability && !(draw_uniform(u) < *preset.crossover_probability)) {
-        continue;
-      }
-      draw_uniform(u);  // the two mates
-      draw_uniform(u);
-      if (n >= 2) draw_cut_points(n);  // a crossover of one job draws nothing
-      ++evaluations;
-      skip_local_search_draw(preset, evaluations);
-    }
-    for (int i = 0; i < count && evaluations < budget; ++i) {
-      draw_uniform(u);  // the drawn neighbour
-      if (preset.destruction > 0 && draw_uniform(u) < preset.destruction_probability) {
-        // The removed jobs' positions, then the positions of their reinsertion.
-        const int removed = destruction_count(preset.destruction, n);
-        for (int r = 0; r < removed; ++r) draw_index(n - r);
-        if (destruction_cost > budget - evaluations) return true;  // cut short: the run ends
-        evaluations += destruction_cost;
-        skip_local_search_draw(preset, evaluations);
-        continue;
-      }
-      draw_index(n);  // the two swap positions
-      draw_index(n);
-      ++evaluations;
-      skip_local_search_draw(preset, evaluations);
-    }
-    if (evaluations >= budget) return true;
-  }
+  // Without a subproblem the passes draw nothing.
+  if (shape.subproblem_count == 0) return true;
+  const ReplayedRunSettings run(preset, shape);
+  CountedEvaluations road(preset, shape);
+  draw_start_schedules(road);
+  generations_over(road);
   return true;
 }
 

@@ -20,10 +20,10 @@ struct RunShape {
 bool run_draws_replayable(const ExperimentPreset& preset);
 
 // Moves both random sources on exactly as a run of `shape` under `preset` moves them, from its
-// seed step to its last draw, without evaluating anything: the seed step, the job-count draws of
-// every initial schedule, then per generation the draws of the crossover and mutation passes
-// while the budget lasts. False, with the sources moved on only in part, when the preset's
-// draws cannot be replayed (run_draws_replayable).
+// seed step to its last draw, without evaluating anything: the seed step, then the stages of
+// run_draws.hpp, the run's own, taken on scratch schedules with the evaluations each would spend
+// counted. False, with the sources moved on only in part, when the preset's draws cannot be
+// replayed (run_draws_replayable).
 bool skip_run_draws(const ExperimentPreset& preset, const RunShape& shape);
 
 // The random state after a run of `shape` under `preset` that started from `start` (a fresh

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <optional>
 
 #include "archive/nondominated_archive.hpp"
 #include "engine/scalarizing.hpp"
@@ -9,6 +8,8 @@
 #include "records/population.hpp"
 
 namespace karvo {
+
+// The passes are written, with the order of their draws, in run_draws.hpp.
 
 // Gives subproblems, in index order while the budget lasts, a child crossed from the schedules
 // of two drawn members of their neighbourhood. With a crossover probability set, a subproblem
@@ -23,5 +24,9 @@ void crossover_pass(Population& population, NondominatedArchive& archive);
 // destruction move instead (the parent's schedule less the drawn jobs, reinserted greedily under
 // the subproblem's scalarized objective); the local search follows as in crossover_pass.
 void mutation_pass(Population& population, NondominatedArchive& archive);
+
+// Generations from the plan's first to max_generations, each crossover_pass then mutation_pass,
+// until the budget is spent; returns the number of the generation that spent it, if one did.
+std::optional<int> carry_out_generations(Population& population, NondominatedArchive& archive);
 
 }  // namespace karvo

@@ -9,31 +9,15 @@
 #include "engine/greedy_insertion.hpp"
 #include "engine/neighbourhoods.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/run_draws.hpp"
 #include "engine/schedule_judge.hpp"
 #include "engine/snapshots.hpp"
-#include "engine/variation_operators.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
 
 namespace karvo {
 
 namespace {
-
-// Every subproblem's random schedule, evaluated, in index order; the budget is not tested.
-void random_start(Population& population, NondominatedArchive& archive, int count) {
-  Individual x;
-  for (int i = 0; i < count; ++i) {
-    x.clear();
-    randomize_sequence(x);
-    evaluate_remembered(x, -1, settings.job_count, settings.machine_count);
-    population[i].current = x;
-    remember_last_evaluation(i);
-    update_reference_point(x);
-    update_archive(x, archive);
-    ++settings.evaluation_count;
-    note_evaluation(archive);
-  }
-}
 
 // The live subproblem other than `other` with the largest weight on objective k, the first of
 // equal ones.
@@ -46,45 +30,67 @@ int end_subproblem(Population& population, int count, int k, int other) {
   return end;
 }
 
-// The start of initialization = neh. All random schedules are drawn first, as random_start
-// draws them, so every subproblem not seeded by a construction starts from the schedule it
-// would have had. Then, in index order while the budget lasts: the subproblem of the largest
-// makespan weight is seeded by NEH, the other one of the largest tardiness weight (with two
-// objectives) by the earliest-due-date order improved by insertion, each the best complete
-// schedule of its construction by its own rule; every other subproblem's random schedule is
-// evaluated. A construction cut short by the budget ends the initialization, leaving that
-// subproblem and those after it unevaluated; the run then ends, since no evaluation is left.
-void constructed_start(Population& population, NondominatedArchive& archive, int count) {
-  const int makespan_end = end_subproblem(population, count, 0, -1);
-  const int tardiness_end = settings.preset.objective_count >= 2
-                                ? end_subproblem(population, count, 1, makespan_end)
-                                : -1;
-  for (int i = 0; i < count; ++i) {
-    population[i].current.clear();
-    randomize_sequence(population[i].current);
-  }
-  InsertionScratch scratch;
-  Individual x;
-  for (int i = 0; i < count; ++i) {
-    if (budget_spent()) return;
-    if (i == makespan_end || i == tardiness_end) {
-      const bool makespan = i == makespan_end;
-      ScheduleJudge judge =
-          single_objective_judge(makespan ? SingleObjective::makespan : SingleObjective::tardiness);
-      x.clear();
-      if (!construct(scratch, makespan ? neh_order() : due_date_order(), judge, archive, x)) {
-        return;
-      }
-      population[i].current = x;
-      continue;
-    }
-    x = population[i].current;
+// The run's road of the start schedules: each drawn as its subproblem's current schedule, then
+// evaluated and offered to the reference point and the archive.
+class EvaluatedStarts {
+ public:
+  EvaluatedStarts(Population& population, NondominatedArchive& archive)
+      : population_(population), archive_(archive) {}
+
+  Individual& start_schedule(int i) { return population_[i].current; }
+
+  // No budget test: the random start always spends one evaluation per subproblem.
+  void evaluate_start(int i) {
+    Individual& x = population_[i].current;
     evaluate_remembered(x, -1, settings.job_count, settings.machine_count);
-    population[i].current = x;
     remember_last_evaluation(i);
-    offer_evaluated(x, archive, EvaluationPurpose::construction);
+    update_reference_point(x);
+    update_archive(x, archive_);
+    ++settings.evaluation_count;
+    note_evaluation(archive_);
   }
-}
+
+  // In index order while the budget lasts: the subproblem of the largest makespan weight is
+  // seeded by NEH, the other one of the largest tardiness weight (with two objectives) by the
+  // earliest-due-date order improved by insertion, each the best complete schedule of its
+  // construction by its own rule; every other subproblem's random schedule is evaluated. A
+  // construction cut short by the budget ends the initialization, leaving that subproblem and
+  // those after it unevaluated; the run then ends, since no evaluation is left.
+  void construct_starts() {
+    const int count = settings.subproblem_count;
+    const int makespan_end = end_subproblem(population_, count, 0, -1);
+    const int tardiness_end = settings.preset.objective_count >= 2
+                                  ? end_subproblem(population_, count, 1, makespan_end)
+                                  : -1;
+    InsertionScratch scratch;
+    Individual x;
+    for (int i = 0; i < count; ++i) {
+      if (budget_spent()) return;
+      if (i == makespan_end || i == tardiness_end) {
+        const bool makespan = i == makespan_end;
+        ScheduleJudge judge = single_objective_judge(makespan ? SingleObjective::makespan
+                                                              : SingleObjective::tardiness);
+        x.clear();
+        if (!construct(scratch, makespan ? neh_order() : due_date_order(), judge, archive_, x)) {
+          return;
+        }
+        population_[i].current = x;
+        continue;
+      }
+      x = population_[i].current;
+      evaluate_remembered(x, -1, settings.job_count, settings.machine_count);
+      population_[i].current = x;
+      remember_last_evaluation(i);
+      offer_evaluated(x, archive_, EvaluationPurpose::construction);
+    }
+  }
+
+ private:
+  Population& population_;
+  NondominatedArchive& archive_;
+};
+
+static_assert(StartRoad<EvaluatedStarts>);
 
 }  // namespace
 
@@ -113,14 +119,8 @@ void initialize_population(Population& population, NondominatedArchive& archive,
   }
   assign_fun_types(population);
   build_neighbourhoods(population, settings.preset.neighbourhood_size);
-  switch (settings.preset.initialization) {
-    case Initialization::random:
-      random_start(population, archive, count);
-      break;
-    case Initialization::neh:
-      constructed_start(population, archive, count);
-      break;
-  }
+  EvaluatedStarts road(population, archive);
+  draw_start_schedules(road);
 }
 
 }  // namespace karvo

@@ -10,6 +10,7 @@
 #include "engine/initialization.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/reference_point.hpp"
+#include "engine/run_draws.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
 
@@ -81,15 +82,9 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
 }
 
 std::optional<int> run_generations(RunState& state) {
-  for (int g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
-    crossover_pass(state.population, state.archive);
-    mutation_pass(state.population, state.archive);
-    if (settings.evaluation_count >= settings.preset.evaluation_budget) {
-      std::cout << "maximal generation used: " << g << '\n';
-      return g;
-    }
-  }
-  return std::nullopt;
+  const std::optional<int> last = carry_out_generations(state.population, state.archive);
+  if (last) std::cout << "maximal generation used: " << *last << '\n';
+  return last;
 }
 
 RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
@@ -104,7 +99,7 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
       case AlgorithmKind::decomposition:
         initialize_population(state.population, state.archive, inputs.weights_file,
                               inputs.weights_text);
-        settings.max_generations = preset.evaluation_budget / run.population_size;
+        settings.max_generations = generation_limit(preset, run.population_size);
         summary.last_generation = run_generations(state);
         break;
       case AlgorithmKind::iterated_greedy:

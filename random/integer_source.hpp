@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 namespace karvo {
 
 // The 15-bit linear congruential source: state = state * 214013 + 2531011 (mod 2^32), output
@@ -11,8 +9,5 @@ int rand15();
 // An integer in [0, n - 1] for n >= 1, from exactly one rand15 value: trunc(r * n / 32768).
 // The scaling is tied to the 15-bit range of rand15.
 int draw_index(int n);
-
-// Moves the 15-bit source on by `steps` values at once, as `steps` calls of rand15 would.
-void skip_rand15(std::uint64_t steps);
 
 }  // namespace karvo

@@ -16,13 +16,13 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "plan/plan_keys.hpp"
 #include "tests/e2e/program_runner.hpp"
+#include "tests/e2e/results_contents.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -34,43 +34,7 @@ namespace {
 const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 
-// Every regular file below `folder` by relative path, with its bytes; the wall-clock seconds of
-// manifest rows and run records, the only values that vary, are blanked, and so are the folder's
-// own name in its recorded plan and the plan's hash.
-std::map<std::string, std::string> results_of(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = fs::relative(entry.path(), folder).string();
-    if (name == ".lock") continue;
-    std::string text = read_text_file(entry.path());
-    if (name == "plan.hash") text = "-";
-    if (name == "plan.toml") {
-      const std::size_t start = text.find("\nresults = ");
-      if (start != std::string::npos) text.erase(start + 1, text.find('\n', start + 1) - start);
-    }
-    if (name == "runs.csv" || name.rfind("records/", 0) == 0) {
-      std::istringstream lines(text);
-      std::string blanked;
-      std::size_t seconds = 0;  // the column of wall_seconds, from the header
-      for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, ',');) fields.push_back(field);
-        if (fields[0] == "run") {
-          seconds = std::find(fields.begin(), fields.end(), "wall_seconds") - fields.begin();
-        } else if (seconds < fields.size()) {
-          fields[seconds] = "-";
-        }
-        for (std::size_t i = 0; i < fields.size(); ++i) blanked += (i ? "," : "") + fields[i];
-        blanked += "\n";
-      }
-      text = blanked;
-    }
-    files[name] = text;
-  }
-  return files;
-}
+using e2e::results_of;
 
 // A plan of 12 short runs over instances with 5, 10 and 20 machines, with its results folder
 // `results`.

@@ -16,6 +16,7 @@
 #include "engine/initialization.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/run.hpp"
+#include "engine/run_draws.hpp"
 #include "engine/snapshots.hpp"
 #include "engine/weight_vectors.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -123,7 +124,7 @@ class MemeticRun : public ::testing::Test {
     } else {
       initialize_population(state.population, state.archive, files.weights_file,
                             files.weights_text);
-      settings.max_generations = preset.evaluation_budget / population_size;
+      settings.max_generations = generation_limit(preset, population_size);
       run_generations(state);
     }
   }
