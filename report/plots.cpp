@@ -11,6 +11,7 @@
 #include "core/atomic_file.hpp"
 #include "core/child_process.hpp"
 #include "core/diagnostics.hpp"
+#include "front/objective_order.hpp"
 
 namespace karvo {
 
@@ -22,13 +23,6 @@ constexpr std::array<int, 13> marker_types{7, 5, 9, 11, 13, 6, 4, 8, 10, 12, 1, 
 bool has_points(std::span<const Front> fronts) {
   return std::any_of(fronts.begin(), fronts.end(),
                      [](const Front& front) { return !front.points.empty(); });
-}
-
-std::vector<FrontPoint> sorted_by_makespan(std::vector<FrontPoint> points) {
-  std::sort(points.begin(), points.end(), [](const FrontPoint& a, const FrontPoint& b) {
-    return a.makespan != b.makespan ? a.makespan < b.makespan : a.tardiness < b.tardiness;
-  });
-  return points;
 }
 
 // A front of more points than this is drawn thinned: one point per cell of a grid finer than
@@ -63,7 +57,8 @@ std::int64_t cell(std::int64_t value, std::int64_t low, std::int64_t high) {
 // The points of a front to draw, sorted by makespan: all of them, or for a large front the first
 // of each grid cell of `box` along the sorted front.
 std::vector<FrontPoint> points_to_draw(const Front& front, const Box& box) {
-  std::vector<FrontPoint> sorted = sorted_by_makespan(front.points);
+  std::vector<FrontPoint> sorted = front.points;
+  sort_by_objectives(sorted);
   if (sorted.size() <= most_points_drawn_whole) return sorted;
   std::vector<FrontPoint> drawn;
   std::pair<std::int64_t, std::int64_t> last_cell{-1, -1};

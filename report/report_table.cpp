@@ -6,7 +6,9 @@
 
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
-#include "report/hypervolume.hpp"
+#include "front/extreme_points.hpp"
+#include "front/nondominated.hpp"
+#include "report/normalised_hypervolume.hpp"
 #include "results/results_paths.hpp"
 
 namespace karvo {
@@ -84,7 +86,7 @@ JobCountSummary summarise(const ExperimentData& data, int job_count,
   }
   JobCountSummary summary;
   summary.job_count = job_count;
-  summary.union_point_count = nondominated_points(union_points).size();
+  summary.union_point_count = nondominated(union_points).size();
   if (const auto bound = data.lower_bounds.find(job_count); bound != data.lower_bounds.end()) {
     summary.lower_bound = bound->second;
   }

@@ -1,7 +1,5 @@
 #include "results/front_file.hpp"
 
-#include <algorithm>
-
 #include "results/text_fields.hpp"
 
 namespace karvo {
@@ -54,28 +52,6 @@ std::string parse_front(std::string_view text, std::vector<FrontPoint>& points) 
     points.push_back(point);
   }
   return {};
-}
-
-std::vector<FrontPoint> nondominated_points(std::span<const FrontPoint> points) {
-  std::vector<FrontPoint> sorted(points.begin(), points.end());
-  std::sort(sorted.begin(), sorted.end(), [](const FrontPoint& a, const FrontPoint& b) {
-    return a.makespan != b.makespan ? a.makespan < b.makespan : a.tardiness < b.tardiness;
-  });
-  // After sorting, a point survives when it improves on the best tardiness seen so far.
-  std::vector<FrontPoint> kept;
-  for (const FrontPoint& point : sorted) {
-    if (kept.empty() || point.tardiness < kept.back().tardiness) kept.push_back(point);
-  }
-  return kept;
-}
-
-FrontPoint ideal_point(std::span<const FrontPoint> points) {
-  FrontPoint ideal = points.front();
-  for (const FrontPoint& point : points) {
-    ideal.makespan = std::min(ideal.makespan, point.makespan);
-    ideal.tardiness = std::min(ideal.tardiness, point.tardiness);
-  }
-  return ideal;
 }
 
 }  // namespace karvo

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that no file includes a header of a folder above its own. The folders, from the bottom:
-#   core, records, then random, problem and archive side by side, then engine; results and plan
-#   stand on core alone; then driver, sweep, report and study side by side; then programs.
+#   core, then records and front side by side on it, then random, problem and archive side by
+#   side, then engine; results stands on core and front, plan on core alone; then driver, sweep,
+#   report and study side by side; then programs.
 # tests/<folder> may include what <folder> may, and the shared test helpers. Prints every
 # include that points up and exits 1 if there is one.
 set -euo pipefail
@@ -10,17 +11,18 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [core]="core"
   [records]="core records"
+  [front]="core front"
   [random]="core records random"
   [problem]="core records problem"
   [archive]="core records archive"
   [engine]="core records random problem archive engine"
-  [results]="core results"
+  [results]="core front results"
   [plan]="core plan"
-  [driver]="core records random problem archive engine results plan driver"
-  [sweep]="core records random problem archive engine results plan sweep"
-  [report]="core records problem results report"
-  [study]="core records problem results plan study"
-  [programs]="core records random problem archive engine results plan driver sweep report study programs"
+  [driver]="core records front random problem archive engine results plan driver"
+  [sweep]="core records front random problem archive engine results plan sweep"
+  [report]="core records front problem results report"
+  [study]="core records front problem results plan study"
+  [programs]="core records front random problem archive engine results plan driver sweep report study programs"
 )
 
 status=0

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "front/objective_order.hpp"
+
 namespace karvo {
 
 namespace {
@@ -18,9 +20,7 @@ std::vector<RunPoint> by_rising_x(std::span<const std::vector<Point2D>> runs) {
   for (std::size_t run = 0; run < runs.size(); ++run) {
     for (const Point2D& point : runs[run]) all.push_back({point, run});
   }
-  std::sort(all.begin(), all.end(), [](const RunPoint& a, const RunPoint& b) {
-    return a.point.x != b.point.x ? a.point.x < b.point.x : a.point.y < b.point.y;
-  });
+  sort_by_objectives(all, &RunPoint::point);
   return all;
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "front/dominated_area.hpp"
+#include "front/extreme_points.hpp"
+
 namespace karvo {
 
 namespace {
@@ -28,14 +31,7 @@ std::vector<Point2D> as_points(std::span<const FrontPoint> points) {
 }
 
 NormalisationBounds bounds_of(std::span<const Point2D> reference_set) {
-  NormalisationBounds bounds{reference_set.front(), reference_set.front()};
-  for (const Point2D& point : reference_set) {
-    bounds.ideal.x = std::min(bounds.ideal.x, point.x);
-    bounds.ideal.y = std::min(bounds.ideal.y, point.y);
-    bounds.nadir.x = std::max(bounds.nadir.x, point.x);
-    bounds.nadir.y = std::max(bounds.nadir.y, point.y);
-  }
-  return bounds;
+  return {ideal_point(reference_set), nadir_point(reference_set)};
 }
 
 NormalisationBounds bounds_of(std::span<const FrontPoint> reference_set) {
@@ -57,29 +53,8 @@ std::vector<Point2D> normalise(std::span<const FrontPoint> points,
   return normalise(as_points(points), bounds);
 }
 
-std::vector<Point2D> nondominated(std::span<const Point2D> points) {
-  std::vector<Point2D> sorted(points.begin(), points.end());
-  std::sort(sorted.begin(), sorted.end(),
-            [](const Point2D& a, const Point2D& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
-  std::vector<Point2D> kept;
-  for (const Point2D& point : sorted) {
-    if (kept.empty() || point.y < kept.back().y) kept.push_back(point);
-  }
-  return kept;
-}
-
 double hypervolume(std::span<const Point2D> points, Point2D reference) {
-  std::vector<Point2D> inside;
-  for (const Point2D& point : points) {
-    if (point.x < reference.x && point.y < reference.y) inside.push_back(point);
-  }
-  const std::vector<Point2D> front = nondominated(inside);
-  double area = 0.0;
-  for (std::size_t i = 0; i < front.size(); ++i) {
-    const double right = i + 1 < front.size() ? front[i + 1].x : reference.x;
-    area += (right - front[i].x) * (reference.y - front[i].y);
-  }
-  return area;
+  return dominated_area(points, reference);
 }
 
 namespace {
@@ -145,7 +120,8 @@ std::vector<double> nearest_squared_distances(std::span<const Point2D> queries,
 
 double igd_plus(std::span<const Point2D> front, std::span<const Point2D> reference_set) {
   if (front.empty()) return infinity;
-  const std::vector<Point2D> a = nondominated(front);  // x rising, y falling
+  const std::vector<Point2D> a =
+      nondominated(std::vector<Point2D>(front.begin(), front.end()));  // x rising, y falling
   const std::vector<double> nearest = nearest_squared_distances(reference_set, a);
   double sum = 0.0;
   for (std::size_t j = 0; j < reference_set.size(); ++j) {
@@ -175,7 +151,7 @@ double igd_plus(std::span<const Point2D> front, std::span<const Point2D> referen
 
 double additive_epsilon(std::span<const Point2D> front, std::span<const Point2D> reference_set) {
   if (front.empty()) return infinity;
-  const std::vector<Point2D> a = nondominated(front);
+  const std::vector<Point2D> a = nondominated(std::vector<Point2D>(front.begin(), front.end()));
   double worst = -infinity;
   for (const Point2D& r : reference_set) {
     // max(a.x - r.x, a.y - r.y) falls, then rises along the front: its minimum is beside the

@@ -3,18 +3,13 @@
 #include <span>
 #include <vector>
 
-#include "results/front_file.hpp"
+#include "front/front_point.hpp"
+#include "front/nondominated.hpp"  // the filter the reference sets are made with
+
+// The study report's quality indicators, the hypervolume, IGD+ and the additive epsilon, and the
+// normalisation by a reference set's bounds they are computed in.
 
 namespace karvo {
-
-// A point in the objective plane in floating point: normalised objectives, or the raw ones of an
-// attainment surface. Both objectives are minimised.
-struct Point2D {
-  double x = 0.0;
-  double y = 0.0;
-
-  friend bool operator==(const Point2D&, const Point2D&) = default;
-};
 
 // The box a reference set spans: each objective is mapped to (value - ideal) / (nadir - ideal).
 // An objective in which ideal and nadir coincide is only shifted (divided by 1).
@@ -35,11 +30,7 @@ std::vector<Point2D> normalise(std::span<const FrontPoint> points,
 // A front file's points as the study report computes with them: (makespan, tardiness).
 std::vector<Point2D> as_points(std::span<const FrontPoint> points);
 
-// The points that no other point weakly dominates, each distinct point once, by rising x.
-std::vector<Point2D> nondominated(std::span<const Point2D> points);
-
-// Area dominated by `points` and bounded by `reference`; points not strictly better than the
-// reference in both objectives add nothing. O(k log k).
+// The area dominated by `points` and bounded by `reference` (dominated_area of front/).
 double hypervolume(std::span<const Point2D> points, Point2D reference);
 
 // IGD+: the mean over the reference set of the distance from each reference point r to the

@@ -8,6 +8,7 @@
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "front/extreme_points.hpp"
 #include "plan/plan_keys.hpp"
 #include "plan/recorded_plan.hpp"
 #include "problem/taillard_table.hpp"

@@ -4,7 +4,6 @@
 // OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after comment
 // lines; OUT/<instance>.schedules the schedule of each point in the same order. Every schedule
 // is checked against its instance (a built-in Taillard instance) before it is kept.
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "core/atomic_file.hpp"
 #include "core/input_file.hpp"
 #include "core/process_output.hpp"
+#include "front/nondominated.hpp"
 #include "problem/sequence_schedule.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
@@ -64,22 +64,6 @@ bool read_folder(const std::string& folder, std::map<std::string, std::vector<Po
   return sound;
 }
 
-// The points no other weakly dominates, each once (the first schedule met), by rising makespan.
-std::vector<Point> nondominated(std::vector<Point> points) {
-  std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-    return a.objectives.makespan != b.objectives.makespan
-               ? a.objectives.makespan < b.objectives.makespan
-               : a.objectives.tardiness < b.objectives.tardiness;
-  });
-  std::vector<Point> kept;
-  for (Point& point : points) {
-    if (kept.empty() || point.objectives.tardiness < kept.back().objectives.tardiness) {
-      kept.push_back(std::move(point));
-    }
-  }
-  return kept;
-}
-
 // Whether every schedule gives its point on the instance.
 bool checked(const std::string& instance, const std::vector<Point>& points) {
   const TaillardEntry* entry = find_taillard(instance);
@@ -121,7 +105,8 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) sound &= read_folder(argv[i], points);
   std::filesystem::create_directories(out);
   for (auto& [instance, all] : points) {
-    const std::vector<Point> front = nondominated(std::move(all));
+    // Each point once, with the first schedule met.
+    const std::vector<Point> front = nondominated(std::move(all), &Point::objectives);
     if (!checked(instance, front)) {
       sound = false;
       continue;

@@ -1,8 +1,12 @@
-#include "report/hypervolume.hpp"
+#include "report/normalised_hypervolume.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
+
+#include "front/dominated_area.hpp"
+#include "front/extreme_points.hpp"
 
 namespace karvo {
 
@@ -27,32 +31,9 @@ double flat_box_share(std::span<const FrontPoint> points, FrontPoint ideal, Fron
 }  // namespace
 
 FrontPoint default_reference_point(std::span<const FrontPoint> points) {
-  FrontPoint largest = points.front();
-  for (const FrontPoint& point : points) {
-    largest.makespan = std::max(largest.makespan, point.makespan);
-    largest.tardiness = std::max(largest.tardiness, point.tardiness);
-  }
+  const FrontPoint largest = nadir_point(points);
   const auto widened = [](std::int64_t value) { return value + (std::llabs(value) + 9) / 10; };
   return {widened(largest.makespan), widened(largest.tardiness)};
-}
-
-double dominated_area(std::span<const FrontPoint> points, FrontPoint reference) {
-  std::vector<FrontPoint> inside;
-  for (const FrontPoint& point : points) {
-    if (point.makespan < reference.makespan && point.tardiness < reference.tardiness) {
-      inside.push_back(point);
-    }
-  }
-  const std::vector<FrontPoint> front = nondominated_points(inside);
-  // Vertical strips: each front point covers from its makespan to the next point's, down from
-  // the reference tardiness to its own.
-  double area = 0.0;
-  for (std::size_t i = 0; i < front.size(); ++i) {
-    const std::int64_t right = i + 1 < front.size() ? front[i + 1].makespan : reference.makespan;
-    area += static_cast<double>(right - front[i].makespan) *
-            static_cast<double>(reference.tardiness - front[i].tardiness);
-  }
-  return area;
 }
 
 std::optional<double> normalised_hypervolume(std::span<const FrontPoint> points, FrontPoint ideal,

@@ -2,11 +2,11 @@
 
 #include <optional>
 #include <span>
-#include <vector>
 
-#include "results/front_file.hpp"
+#include "front/front_point.hpp"
 
-// Two-dimensional hypervolume with both objectives minimised.
+// The hypervolume the experiment report shows: the area of a front (front/dominated_area.hpp)
+// normalised by the box from the ideal point to the reference point, both objectives minimised.
 
 namespace karvo {
 
@@ -16,14 +16,9 @@ namespace karvo {
 // largest value of 10 gives 11 and not the 12 that 1.1 * 10 in doubles would round up to.
 FrontPoint default_reference_point(std::span<const FrontPoint> points);
 
-// The area dominated by `points` and bounded by `reference`. A point that is not strictly better
-// than the reference in both objectives adds nothing. The strips are integer-sided, so the sum is
-// exact while the area stays below 2^53.
-double dominated_area(std::span<const FrontPoint> points, FrontPoint reference);
-
-// dominated_area divided by the area of the box from `ideal` to `reference`; in [0, 1] when no
-// point is better than `ideal` in either objective. No value when `reference` lies below `ideal`
-// in an objective: the box is then empty and no point counts.
+// The area `points` dominate below `reference` divided by the area of the box from `ideal` to
+// `reference`; in [0, 1] when no point is better than `ideal` in either objective. No value when
+// `reference` lies below `ideal` in an objective: the box is then empty and no point counts.
 //
 // A box of zero width in one objective (every point has the ideal value there and the reference
 // equals it) takes the limit of the normalised area as that side opens: the share of the other

@@ -1,4 +1,4 @@
-#include "report/hypervolume.hpp"
+#include "report/normalised_hypervolume.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,33 +9,7 @@ namespace karvo {
 
 namespace {
 
-TEST(Hypervolume, DominatedAreaMatchesHandComputedFronts) {
-  struct Case {
-    const char* what;
-    std::vector<FrontPoint> points;
-    FrontPoint reference;
-    double area;
-  };
-  // Two points (2,6) and (5,3) below (10,10): (5 - 2) * (10 - 6) + (10 - 5) * (10 - 3) = 47.
-  const Case cases[] = {
-      {"no point", {}, {10, 10}, 0},
-      {"one point", {{2, 3}}, {10, 10}, 8 * 7},
-      {"two points", {{2, 6}, {5, 3}}, {10, 10}, 47},
-      {"two points, other order", {{5, 3}, {2, 6}}, {10, 10}, 47},
-      {"dominated and repeated points",
-       {{6, 4}, {2, 6}, {5, 3}, {2, 7}, {5, 3}, {5, 9}},
-       {10, 10},
-       47},
-      {"points beyond the reference", {{2, 6}, {12, 1}, {5, 3}, {1, 11}, {12, 12}}, {10, 10}, 47},
-      {"point on the reference's edge", {{2, 6}, {10, 1}, {1, 10}}, {10, 10}, 8 * 4},
-      {"negative values", {{-4, -2}}, {0, 0}, 8},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(dominated_area(c.points, c.reference), c.area) << c.what;
-  }
-}
-
-TEST(Hypervolume, NormalisesByTheBoxFromIdealToReference) {
+TEST(NormalisedHypervolume, NormalisesByTheBoxFromIdealToReference) {
   const std::vector<FrontPoint> front{{2, 6}, {5, 3}};
   // Box from (2,3) to (10,10) is 8 x 7.
   EXPECT_DOUBLE_EQ(*normalised_hypervolume(front, {2, 3}, {10, 10}), 47.0 / 56.0);
@@ -44,7 +18,7 @@ TEST(Hypervolume, NormalisesByTheBoxFromIdealToReference) {
                    0.0);
 }
 
-TEST(Hypervolume, FlatBoxTakesTheCoveredShareOfItsOpenSide) {
+TEST(NormalisedHypervolume, FlatBoxTakesTheCoveredShareOfItsOpenSide) {
   // Tardiness 0 everywhere and as reference: only the points at tardiness 0 count, (4,0) covers
   // 6 of the 8 makespan units from 2 to 10.
   const std::vector<FrontPoint> flat{{4, 0}, {3, 5}};
@@ -58,13 +32,13 @@ TEST(Hypervolume, FlatBoxTakesTheCoveredShareOfItsOpenSide) {
   EXPECT_DOUBLE_EQ(*normalised_hypervolume(std::vector<FrontPoint>{{3, 0}}, {2, 0}, {2, 0}), 0.0);
 }
 
-TEST(Hypervolume, ReferenceBelowTheIdealGivesNoValue) {
+TEST(NormalisedHypervolume, ReferenceBelowTheIdealGivesNoValue) {
   const std::vector<FrontPoint> front{{5, 5}, {6, 4}};
   EXPECT_EQ(normalised_hypervolume(front, {5, 4}, {4, 10}), std::nullopt);
   EXPECT_EQ(normalised_hypervolume(front, {5, 4}, {10, 3}), std::nullopt);
 }
 
-TEST(Hypervolume, DefaultReferenceIsElevenTenthsOfTheLargestValuesRoundedUp) {
+TEST(NormalisedHypervolume, DefaultReferenceIsElevenTenthsOfTheLargestValuesRoundedUp) {
   struct Case {
     std::vector<FrontPoint> points;
     FrontPoint expected;
@@ -79,13 +53,6 @@ TEST(Hypervolume, DefaultReferenceIsElevenTenthsOfTheLargestValuesRoundedUp) {
     EXPECT_EQ(default_reference_point(c.points), c.expected)
         << c.points.front().makespan << "," << c.points.front().tardiness;
   }
-}
-
-TEST(Hypervolume, NondominatedPointsKeepsEachBestPointOnceByRisingMakespan) {
-  const std::vector<FrontPoint> points{{5, 3}, {2, 6}, {5, 3}, {2, 7}, {6, 4}, {4, 6}, {9, 0}};
-  const std::vector<FrontPoint> expected{{2, 6}, {5, 3}, {9, 0}};
-  EXPECT_EQ(nondominated_points(points), expected);
-  EXPECT_EQ(ideal_point(points), (FrontPoint{2, 0}));
 }
 
 }  // namespace
