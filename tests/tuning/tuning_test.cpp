@@ -17,6 +17,9 @@
 #ifndef KARVO_SWEEP_PROGRAM
 #error "the tuning tests need KARVO_SWEEP_PROGRAM"
 #endif
+#ifndef KARVO_NORMALISED_HYPERVOLUME_PROGRAM
+#error "the tuning tests need KARVO_NORMALISED_HYPERVOLUME_PROGRAM"
+#endif
 #ifndef KARVO_TUNING_DIRECTORY
 #error "the tuning tests need KARVO_TUNING_DIRECTORY"
 #endif
@@ -29,6 +32,7 @@ using e2e::ProgramResult;
 using e2e::RunOptions;
 
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
+const fs::path hypervolume_program = KARVO_NORMALISED_HYPERVOLUME_PROGRAM;
 const fs::path tuning_directory = KARVO_TUNING_DIRECTORY;
 // Evaluations per run in these tests: each run takes a few milliseconds.
 const std::string test_budget = "2000";
@@ -396,6 +400,65 @@ TEST(Tuning, TheRunnerNamesWhatFailedInOneLine) {
   EXPECT_EQ(unbounded.standard_output, "");
   EXPECT_NE(unbounded.standard_error.find("no bounds for instance 'ta021'"), std::string::npos)
       << unbounded.standard_error;
+}
+
+// The cost comes from tools/normalised_hypervolume; a missing or failing tool is named in the
+// runner's one line.
+TEST(Tuning, TheRunnerNamesAHypervolumeToolThatFails) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  struct Case {
+    std::string tool;
+    std::string named;
+  };
+  const Case cases[] = {
+      {(scratch.path() / "none").string(), "none: no such program"},
+      {find_program("false"), "cannot compute the hypervolume"},
+  };
+  for (const Case& c : cases) {
+    RunOptions options;
+    options.arguments = {"1", "1", "5", "ta021"};
+    options.environment = {"KARVO_SWEEP=" + sweep_program.string(),
+                           "KARVO_TUNING_BUDGET=" + test_budget,
+                           "KARVO_NORMALISED_HYPERVOLUME=" + c.tool};
+    const ProgramResult runner = e2e::run_program_with(tuning / "target-runner", tuning, options);
+    EXPECT_EQ(runner.exit_status, 1) << c.named;
+    EXPECT_EQ(runner.standard_output, "") << c.named;
+    EXPECT_EQ(lines_of(runner.standard_error).size(), 1u) << runner.standard_error;
+    EXPECT_NE(runner.standard_error.find(c.named), std::string::npos) << runner.standard_error;
+  }
+}
+
+// The tool itself: one number for a sound front, one line naming the file or the argument that
+// is wrong otherwise.
+TEST(Tuning, TheHypervolumeToolNamesWhatIsWrong) {
+  TemporaryDirectory scratch;
+  scratch.write("front.dat", "2\t6\t\n5\t3\t\n");
+  scratch.write("damaged.dat", "2\t6\t\n5 3\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string output;
+    std::string named;  // a part of the line on standard error
+  };
+  // (2,6) and (5,3) in the box from (0,0) to (10,10), below (11,11): 0.3 * 0.5 + 0.6 * 0.8.
+  const Case cases[] = {
+      {{"front.dat", "0", "0", "10", "10"}, 0, "0.63\n", ""},
+      {{"front.dat", "0", "0", "10", "10", "--reference", "1"}, 0, "0.47\n", ""},
+      {{"damaged.dat", "0", "0", "10", "10"}, 1, "", "damaged.dat: line 2: expected two integers"},
+      {{"missing.dat", "0", "0", "10", "10"}, 1, "", "missing.dat: cannot open"},
+      {{"front.dat", "0", "0", "10", "nan"}, 2, "", "must be finite numbers"},
+      {{"front.dat", "0", "0", "10"}, 2, "", "NADIR_TARDINESS is required"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult tool = e2e::run_program(hypervolume_program, scratch.path(), c.arguments);
+    EXPECT_EQ(tool.exit_status, c.exit_status)
+        << c.arguments.front() << ": " << tool.standard_error;
+    EXPECT_EQ(tool.standard_output, c.output) << c.arguments.front();
+    if (c.named.empty()) continue;
+    EXPECT_EQ(lines_of(tool.standard_error).size(), 1u) << tool.standard_error;
+    EXPECT_NE(tool.standard_error.find(c.named), std::string::npos) << tool.standard_error;
+  }
 }
 
 // The ideal and nadir of each instance's row, without the instance's name.
