@@ -11,19 +11,11 @@
 
 #include "tests/front/front_test_points.hpp"
 
-namespace karvo {
+namespace karvo::front_test {
 
 namespace {
 
-using front_test::point_at;
-using front_test::points_at;
-
-template <class Point>
-class DominatedArea : public ::testing::Test {};
-TYPED_TEST_SUITE(DominatedArea, front_test::PointTypes);
-
-TYPED_TEST(DominatedArea, MatchesHandComputedAreas) {
-  using Point = TypeParam;
+TEST(DominatedArea, MatchesHandComputedAreas) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> points;
@@ -47,10 +39,12 @@ TYPED_TEST(DominatedArea, MatchesHandComputedAreas) {
       {"every point beyond the reference", {{2, 6}, {5, 3}}, {1, 1}, 0},
       {"negative values", {{-4, -2}}, {0, 0}, 8},
   };
-  for (const Case& c : cases) {
-    const Point reference = point_at<Point>(c.reference.first, c.reference.second);
-    EXPECT_EQ(dominated_area(points_at<Point>(c.points), reference), c.area) << c.what;
-  }
+  for_each_point_type([&]<class Point>() {
+    for (const Case& c : cases) {
+      const Point reference = point_at<Point>(c.reference.first, c.reference.second);
+      EXPECT_EQ(dominated_area(points_at<Point>(c.points), reference), c.area) << c.what;
+    }
+  });
 }
 
 TEST(DominatedArea, OfFractionalPoints) {
@@ -112,15 +106,11 @@ double brute_force_area(const std::vector<Point2D>& points, Point2D reference) {
 
 // Coordinates of few values, so that ties, repeats and points beyond the reference are common;
 // for Point2D they are halves, and every area is exact.
-TYPED_TEST(DominatedArea, MatchesACountOfTheCoveredCellsOnRandomSets) {
-  using Point = TypeParam;
-  std::mt19937 random(53);
-  for (int trial = 0; trial < 2000; ++trial) {
-    const std::vector<Point> points = front_test::random_points<Point>(random);
-    const Point reference = front_test::random_point<Point>(random);
-    ASSERT_EQ(dominated_area(points, reference), brute_force_area(points, reference))
-        << "trial " << trial;
-  }
+TEST(DominatedArea, MatchesACountOfTheCoveredCellsOnRandomSets) {
+  on_random_sets(53, []<class Point>(const std::vector<Point>& points, std::mt19937& random) {
+    const Point reference = random_point<Point>(random);
+    EXPECT_EQ(dominated_area(points, reference), brute_force_area(points, reference));
+  });
 }
 
 TEST(DominatedArea, OfArbitraryDoublesMatchesTheCellGridToRounding) {
@@ -139,4 +129,4 @@ TEST(DominatedArea, OfArbitraryDoublesMatchesTheCellGridToRounding) {
 
 }  // namespace
 
-}  // namespace karvo
+}  // namespace karvo::front_test

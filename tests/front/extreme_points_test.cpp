@@ -7,19 +7,11 @@
 
 #include "tests/front/front_test_points.hpp"
 
-namespace karvo {
+namespace karvo::front_test {
 
 namespace {
 
-using front_test::point_at;
-using front_test::points_at;
-
-template <class Point>
-class ExtremePoints : public ::testing::Test {};
-TYPED_TEST_SUITE(ExtremePoints, front_test::PointTypes);
-
-TYPED_TEST(ExtremePoints, AreTheSmallestAndLargestOfEachObjective) {
-  using Point = TypeParam;
+TEST(ExtremePoints, AreTheSmallestAndLargestOfEachObjective) {
   struct Case {
     std::vector<std::pair<int, int>> points;
     std::pair<int, int> ideal;
@@ -31,15 +23,17 @@ TYPED_TEST(ExtremePoints, AreTheSmallestAndLargestOfEachObjective) {
       {{{3, 8}, {3, 1}}, {3, 1}, {3, 8}},
       {{{-1, 7}, {-5, 2}, {0, -3}}, {-5, -3}, {0, 7}},
   };
-  for (const Case& c : cases) {
-    const std::vector<Point> points = points_at<Point>(c.points);
-    EXPECT_EQ(ideal_point(points), point_at<Point>(c.ideal.first, c.ideal.second))
-        << points.front();
-    EXPECT_EQ(nadir_point(points), point_at<Point>(c.nadir.first, c.nadir.second))
-        << points.front();
-  }
+  for_each_point_type([&]<class Point>() {
+    for (const Case& c : cases) {
+      const std::vector<Point> points = points_at<Point>(c.points);
+      EXPECT_EQ(ideal_point(points), point_at<Point>(c.ideal.first, c.ideal.second))
+          << points.front();
+      EXPECT_EQ(nadir_point(points), point_at<Point>(c.nadir.first, c.nadir.second))
+          << points.front();
+    }
+  });
 }
 
 }  // namespace
 
-}  // namespace karvo
+}  // namespace karvo::front_test

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <random>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -60,7 +61,32 @@ std::vector<Point> random_points(std::mt19937& random) {
   return points;
 }
 
-using PointTypes = ::testing::Types<FrontPoint, Point2D>;
+// Calls `check.template operator()<Point>()` for each point type, naming the type in failures.
+template <class Check>
+void for_each_point_type(Check check) {
+  {
+    SCOPED_TRACE("FrontPoint");
+    check.template operator()<FrontPoint>();
+  }
+  {
+    SCOPED_TRACE("Point2D");
+    check.template operator()<Point2D>();
+  }
+}
+
+// Calls check(points, random) on 2000 random sets of each point type, drawn from `seed`, and
+// stops at the first set that fails, naming it.
+template <class Check>
+void on_random_sets(unsigned seed, Check check) {
+  for_each_point_type([&]<class Point>() {
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 2000 && !::testing::Test::HasFailure(); ++trial) {
+      SCOPED_TRACE("random set " + std::to_string(trial));
+      const std::vector<Point> points = random_points<Point>(random);
+      check(points, random);
+    }
+  });
+}
 
 }  // namespace front_test
 

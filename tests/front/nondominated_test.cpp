@@ -10,18 +10,11 @@
 #include "front/objective_order.hpp"
 #include "tests/front/front_test_points.hpp"
 
-namespace karvo {
+namespace karvo::front_test {
 
 namespace {
 
-using front_test::points_at;
-
-template <class Point>
-class Nondominated : public ::testing::Test {};
-TYPED_TEST_SUITE(Nondominated, front_test::PointTypes);
-
-TYPED_TEST(Nondominated, KeepsEachBestPointOnceByRisingFirstObjective) {
-  using Point = TypeParam;
+TEST(Nondominated, KeepsEachBestPointOnceByRisingFirstObjective) {
   struct Case {
     const char* what;
     std::vector<std::pair<int, int>> points;
@@ -39,9 +32,11 @@ TYPED_TEST(Nondominated, KeepsEachBestPointOnceByRisingFirstObjective) {
        {{2, 6}, {5, 3}, {9, 0}}},
       {"negative values", {{-1, 0}, {0, -1}, {-1, -1}}, {{-1, -1}}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(nondominated(points_at<Point>(c.points)), points_at<Point>(c.expected)) << c.what;
-  }
+  for_each_point_type([&]<class Point>() {
+    for (const Case& c : cases) {
+      EXPECT_EQ(nondominated(points_at<Point>(c.points)), points_at<Point>(c.expected)) << c.what;
+    }
+  });
 }
 
 // Each point that no other weakly dominates, found by comparing every pair; each once.
@@ -61,13 +56,10 @@ std::vector<Point> brute_force_nondominated(const std::vector<Point>& points) {
   return kept;
 }
 
-TYPED_TEST(Nondominated, MatchesAFilterOfEveryPairOnRandomSets) {
-  using Point = TypeParam;
-  std::mt19937 random(26);
-  for (int trial = 0; trial < 2000; ++trial) {
-    const std::vector<Point> points = front_test::random_points<Point>(random);
-    ASSERT_EQ(nondominated(points), brute_force_nondominated(points)) << "trial " << trial;
-  }
+TEST(Nondominated, MatchesAFilterOfEveryPairOnRandomSets) {
+  on_random_sets(26, [](const auto& points, std::mt19937&) {
+    EXPECT_EQ(nondominated(points), brute_force_nondominated(points));
+  });
 }
 
 struct Labelled {
@@ -122,4 +114,4 @@ TEST(SortByObjectives, OrdersByTheFirstObjectiveThenTheSecond) {
 
 }  // namespace
 
-}  // namespace karvo
+}  // namespace karvo::front_test
