@@ -19,17 +19,25 @@ struct ByObjectives {
   }
 };
 
-// Sorts `items` in that order of the point `point_of` gives of each (the item itself by
-// default). Items of equal points come in no particular order.
+// The same order of items by the point `point_of` gives of each.
+template <class Projection>
+auto by_objectives_of(Projection point_of) {
+  return [point_of](const auto& a, const auto& b) {
+    return ByObjectives{}(std::invoke(point_of, a), std::invoke(point_of, b));
+  };
+}
+
+// Sorts `items` in that order of their points (the items themselves by default). Items of equal
+// points come in no particular order.
 template <class Item, class Projection = std::identity>
 void sort_by_objectives(std::vector<Item>& items, Projection point_of = {}) {
-  std::ranges::sort(items, ByObjectives{}, point_of);
+  std::sort(items.begin(), items.end(), by_objectives_of(point_of));
 }
 
 // The same, but items of equal points keep the order they had.
 template <class Item, class Projection = std::identity>
 void stable_sort_by_objectives(std::vector<Item>& items, Projection point_of = {}) {
-  std::ranges::stable_sort(items, ByObjectives{}, point_of);
+  std::stable_sort(items.begin(), items.end(), by_objectives_of(point_of));
 }
 
 }  // namespace karvo
