@@ -60,6 +60,31 @@ const char* better_text(Better better) {
                                   : (better == Better::lower ? "lower is better" : "");
 }
 
+std::string objective_name(std::size_t objective) {
+  return objective == 0 ? "makespan" : "maximum tardiness";
+}
+
+std::string measure_text(const StudyAnalysis& analysis, std::size_t indicator) {
+  const bool all_given =
+      std::all_of(analysis.references.begin(), analysis.references.end(),
+                  [](const InstanceReference& r) { return !r.reference_file.empty(); });
+  const bool none_given =
+      std::none_of(analysis.references.begin(), analysis.references.end(),
+                   [](const InstanceReference& r) { return !r.reference_file.empty(); });
+  std::string text =
+      std::string("(") + better_text(indicator_list[indicator].better) +
+      ") of the fronts normalised by the ideal and nadir points of each "
+      "instance's reference set (" +
+      (none_given ? "the non-dominated union of its fronts"
+                  : (all_given ? "a given set" : "a given set, or the union of its fronts")) +
+      ")";
+  if (indicator == indicator_position("hypervolume")) {
+    text += ", up to the reference point (" + format_number(analysis.hv_reference, 6) + ", " +
+            format_number(analysis.hv_reference, 6) + ")";
+  }
+  return text;
+}
+
 const WinTieLoss* win_tie_loss_of(const StudyAnalysis& analysis, std::size_t indicator) {
   for (const WinTieLoss& counts : analysis.win_tie_loss) {
     if (counts.indicator == indicator) return &counts;
@@ -79,26 +104,33 @@ std::string win_tie_loss_caption(const Study& study, const WinTieLoss& counts) {
   return "+ / = / -: instances where the configuration is significantly better / not "
          "significantly different / significantly worse than " +
          study.configurations[counts.control] +
-         (counts.chosen ? " (--control)" : " (the best mean rank)") +
+         (counts.chosen ? ", the chosen control" : ", the configuration of the best mean rank") +
          " (Wilcoxon rank-sum, Holm, 5%)";
+}
+
+std::array<std::string, 3> gap_cells(const StudyAnalysis& analysis, std::size_t instance,
+                                     std::size_t configuration) {
+  const std::size_t figures[3] = {indicator_position("best_makespan"),
+                                  indicator_position("gap_lower_bound_percent"),
+                                  indicator_position("gap_best_known_percent")};
+  std::array<std::string, 3> cells;
+  for (std::size_t f = 0; f < 3; ++f) {
+    const CellSummary* cell = find_summary(analysis, instance, configuration, figures[f]);
+    cells[f] = cell == nullptr ? "-" : format_number(cell->summary.median, f == 0 ? 8 : 3);
+  }
+  return cells;
 }
 
 std::string gap_text(const StudyAnalysis& analysis, std::size_t instance,
                      std::size_t configuration) {
-  const CellSummary* best =
-      find_summary(analysis, instance, configuration, indicator_position("best_makespan"));
-  if (best == nullptr) return "-";
-  std::string text = format_number(best->summary.median, 8);
-  for (const std::string_view gap : {"gap_lower_bound_percent", "gap_best_known_percent"}) {
-    const CellSummary* cell =
-        find_summary(analysis, instance, configuration, indicator_position(gap));
-    text += ' ';
-    text += cell != nullptr ? format_number(cell->summary.median, 3) + "%" : "-";
-  }
+  const std::array<std::string, 3> cells = gap_cells(analysis, instance, configuration);
+  if (cells[0] == "-") return "-";
+  std::string text = cells[0];
+  for (std::size_t f = 1; f < 3; ++f) text += ' ' + cells[f] + (cells[f] == "-" ? "" : "%");
   return text;
 }
 
-std::vector<std::string> study_notes(const StudyAnalysis& analysis) {
+std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& analysis) {
   std::vector<std::string> notes;
   for (const InstanceReference& reference : analysis.references) {
     if (reference.dominated_by_study) {
@@ -107,6 +139,20 @@ std::vector<std::string> study_notes(const StudyAnalysis& analysis) {
                       " is dominated by the study's fronts (some study point is better in both "
                       "objectives than one of its points).");
     }
+  }
+  for (const auto& [instance, configuration] : analysis.zero_hypervolume) {
+    const std::string point = format_number(analysis.hv_reference, 6);
+    notes.push_back(terminal_text(study.instances[instance]) + ": every run of " +
+                    terminal_text(study.configurations[configuration]) +
+                    " gets hypervolume 0: no point of " +
+                    "its fronts is better than the reference point (" + point + ", " + point +
+                    ") in both normalised objectives: each lies beyond it, at least " +
+                    format_number((analysis.hv_reference - 1.0) * 100.0, 6) +
+                    "% of the reference set's range past its nadir in " + objective_name(0) +
+                    " or in " + objective_name(1) + ". " +
+                    std::string(indicator_list[indicator_position("igd_plus")].label) + " and " +
+                    std::string(indicator_list[indicator_position("epsilon_additive")].label) +
+                    " still tell such fronts apart.");
   }
   if (analysis.too_few_replications) {
     notes.push_back("Fewer than two replications: no rank-sum test for those samples.");

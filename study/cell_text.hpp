@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -38,23 +39,43 @@ Cell cell_of(const StudyAnalysis& analysis, std::size_t instance, std::size_t co
 // "higher is better", "lower is better", or nothing.
 const char* better_text(Better better);
 
+// The name of objective 0 (the makespan) or 1 (the maximum tardiness), as axes and tables label
+// it.
+std::string objective_name(std::size_t objective);
+
+// What a quality indicator's table measures, after the indicator's label (not escaped): its
+// direction, the normalisation of the fronts and, for the hypervolume, its reference point.
+std::string measure_text(const StudyAnalysis& analysis, std::size_t indicator);
+
+// The tests behind the marks of a quality indicator's table.
+inline constexpr std::string_view marks_test_text =
+    "two-sided Wilcoxon rank-sum test, Holm's correction over the pairs, 5%";
+
 // The wins, ties and losses of `indicator` against the control; none when there are none.
 const WinTieLoss* win_tie_loss_of(const StudyAnalysis& analysis, std::size_t indicator);
 // "+3 =10 -2" of a configuration against the control, "control" for the control itself.
 std::string win_tie_loss_text(const WinTieLoss& counts, std::size_t configuration);
-// What the + / = / - row means, naming the control as the study labels it (not escaped).
+// What the + / = / - row means, naming the control as the study labels it and how it was
+// chosen (not escaped).
 std::string win_tie_loss_caption(const Study& study, const WinTieLoss& counts);
 
-// A gap cell: the median best makespan, then its median gaps to the lower bound and to the
-// best-known makespan in percent ("-" for each that is missing).
+// The three figures of a configuration on an instance in the gap table: the median best
+// makespan, then its median gaps to the lower bound and to the best-known makespan in percent
+// ("-" for each that is missing), under the column heads gap_columns.
+std::array<std::string, 3> gap_cells(const StudyAnalysis& analysis, std::size_t instance,
+                                     std::size_t configuration);
+inline constexpr std::array<std::string_view, 3> gap_columns{"best", "LB %", "BK %"};
+// The three figures in one cell, separated by spaces, the gaps followed by "%".
 std::string gap_text(const StudyAnalysis& analysis, std::size_t instance,
                      std::size_t configuration);
 inline constexpr std::string_view gap_caption =
-    "best makespan, median; gap to the lower bound of the instance's data and to the best-known "
-    "makespan (ta001..ta120 only), medians, in percent";
+    "Best makespan per instance and configuration. best: the median over the runs of the best "
+    "makespan of each front; LB % and BK %: the medians of its gaps to the lower bound of the "
+    "instance's data (Taillard's) and to the best-known makespan (ta001..ta120 only), in percent";
 
 // The notes every form of the report carries, names as the terminal shows them: dominated
-// reference sets, tests that cannot reach significance, no Friedman test.
-std::vector<std::string> study_notes(const StudyAnalysis& analysis);
+// reference sets, configurations whose runs all get hypervolume 0, tests that cannot reach
+// significance, no Friedman test.
+std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& analysis);
 
 }  // namespace karvo

@@ -54,7 +54,9 @@ std::optional<double> gap_to_lower_bound(const IndicatorInputs& run);
 enum class Sign { any, never_negative };
 
 struct IndicatorInfo {
-  std::string_view name;  // the column and file name
+  std::string_view name;   // the column and file name
+  std::string_view label;  // as tables, captions and pictures name it (UTF-8)
+  std::string_view latex;  // the label typeset by LaTeX in text mode
   Better better;
   IndicatorUse use;
   Sign sign;  // never_negative: the pictures' axes start at 0
@@ -63,16 +65,23 @@ struct IndicatorInfo {
 };
 
 inline constexpr std::array<IndicatorInfo, 8> indicator_list{{
-    {"hypervolume", Better::higher, IndicatorUse::quality, Sign::never_negative, hypervolume_value},
-    {"igd_plus", Better::lower, IndicatorUse::quality, Sign::never_negative, igd_plus_value},
-    {"epsilon_additive", Better::lower, IndicatorUse::quality, Sign::any, additive_epsilon_value},
-    {"points", Better::neither, IndicatorUse::front, Sign::never_negative, point_count},
-    {"best_makespan", Better::lower, IndicatorUse::front, Sign::any, best_makespan_value},
-    {"best_tardiness", Better::lower, IndicatorUse::front, Sign::never_negative,
-     best_tardiness_value},
-    {"gap_best_known_percent", Better::lower, IndicatorUse::gap, Sign::any, gap_to_best_known},
-    {"gap_lower_bound_percent", Better::lower, IndicatorUse::gap, Sign::never_negative,
-     gap_to_lower_bound},
+    {"hypervolume", "HV", "HV", Better::higher, IndicatorUse::quality, Sign::never_negative,
+     hypervolume_value},
+    {"igd_plus", "IGD+", "IGD$^+$", Better::lower, IndicatorUse::quality, Sign::never_negative,
+     igd_plus_value},
+    {"epsilon_additive", "Iε+", "$I_{\\epsilon+}$", Better::lower, IndicatorUse::quality, Sign::any,
+     additive_epsilon_value},
+    {"points", "points", "points", Better::neither, IndicatorUse::front, Sign::never_negative,
+     point_count},
+    {"best_makespan", "best makespan", "best makespan", Better::lower, IndicatorUse::front,
+     Sign::any, best_makespan_value},
+    {"best_tardiness", "best tardiness", "best tardiness", Better::lower, IndicatorUse::front,
+     Sign::never_negative, best_tardiness_value},
+    {"gap_best_known_percent", "gap to the best-known makespan (%)",
+     "gap to the best-known makespan (\\%)", Better::lower, IndicatorUse::gap, Sign::any,
+     gap_to_best_known},
+    {"gap_lower_bound_percent", "gap to the lower bound (%)", "gap to the lower bound (\\%)",
+     Better::lower, IndicatorUse::gap, Sign::never_negative, gap_to_lower_bound},
 }};
 inline constexpr std::size_t indicator_count = indicator_list.size();
 

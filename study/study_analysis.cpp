@@ -436,6 +436,11 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
     if (a && b) inputs.eaf_diff = std::array<std::size_t, 2>{*a, *b};
     sound &= a && b;
   }
+  for (const std::string& label : options.attainment) {
+    const std::optional<std::size_t> drawn = find_configuration(study, "--attainment", label);
+    if (drawn) inputs.attainment.push_back(*drawn);
+    sound &= drawn.has_value();
+  }
   return sound;
 }
 
@@ -523,13 +528,21 @@ namespace {
 // and from what the stages before it filled; none reports anything.
 
 // The reference set, normalisation bounds and lower bound of each instance; each configuration's
-// colour; the --eaf-diff pair.
+// colour; the hypervolume's reference point; the --eaf-diff pair and the configurations the
+// attainment pictures draw: --attainment's, or all, with their best and worst surfaces only
+// while they are at most max_attainment_extremes.
 void set_references(const Study& study, const StudyInputs& inputs, const StudyOptions& options,
                     StudyAnalysis& analysis) {
   analysis.references = build_references(study, inputs);
   analysis.colours = configuration_colours(study.configurations);
+  analysis.hv_reference = options.hv_reference;
   analysis.eaf_diff_percent = options.eaf_diff_percent;
   analysis.eaf_diff = inputs.eaf_diff;
+  analysis.attainment_drawn.assign(study.configurations.size(), inputs.attainment.empty());
+  for (const std::size_t c : inputs.attainment) analysis.attainment_drawn[c] = true;
+  const auto drawn =
+      std::count(analysis.attainment_drawn.begin(), analysis.attainment_drawn.end(), true);
+  analysis.attainment_extremes = drawn <= static_cast<std::ptrdiff_t>(max_attainment_extremes);
 }
 
 // Every indicator of every run, measured against its instance's reference (needs the references).
@@ -542,9 +555,10 @@ void measure_runs(const Study& study, double hv_reference, StudyAnalysis& analys
   }
 }
 
-// The summary of each non-empty sample of an instance, configuration and indicator, in that order
-// (needs the runs' indicators).
+// The summary of each non-empty sample of an instance, configuration and indicator, in that order,
+// and the samples whose hypervolumes are all 0 (needs the runs' indicators).
 void summarise_samples(const Study& study, const RunGroups& groups, StudyAnalysis& analysis) {
+  constexpr std::size_t hypervolume = indicator_position("hypervolume");
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
       for (std::size_t indicator = 0; indicator < indicator_count; ++indicator) {
@@ -553,7 +567,11 @@ void summarise_samples(const Study& study, const RunGroups& groups, StudyAnalysi
           if (analysis.runs[r].values[indicator])
             sample.push_back(*analysis.runs[r].values[indicator]);
         }
-        if (!sample.empty()) analysis.summaries.push_back({i, c, indicator, summarise(sample)});
+        if (sample.empty()) continue;
+        analysis.summaries.push_back({i, c, indicator, summarise(sample)});
+        if (indicator == hypervolume && analysis.summaries.back().summary.maximum == 0.0) {
+          analysis.zero_hypervolume.emplace_back(i, c);
+        }
       }
     }
   }

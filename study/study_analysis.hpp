@@ -22,6 +22,10 @@ namespace karvo {
 // The largest hypervolume reference point --hv-ref takes: the area of a front stays finite.
 inline constexpr double max_hv_reference = 1e100;
 
+// The attainment pictures draw the best and worst surfaces besides the median of at most this
+// many configurations; of more, the medians only.
+inline constexpr std::size_t max_attainment_extremes = 3;
+
 struct StudyOptions {
   std::vector<std::filesystem::path> folders;
   std::vector<ImportedFronts> imports;                           // --fronts LABEL=DIR
@@ -33,7 +37,8 @@ struct StudyOptions {
   int eaf_diff_percent = 20;
   std::vector<std::pair<std::string, std::string>> renames;  // --label OLD=NEW
   std::optional<std::string> control;                        // --control LABEL (after renames)
-  std::filesystem::path out;                                 // --out; empty: <first folder>/reports
+  std::vector<std::string> attainment;  // --attainment LABEL: the configurations drawn; empty: all
+  std::filesystem::path out;            // --out; empty: <first folder>/reports
 };
 
 // What the options name besides the results folders, read before the analysis.
@@ -43,6 +48,7 @@ struct StudyInputs {
   std::map<std::string, NormalisationBounds> bounds;             // from --bounds; empty: none
   std::optional<std::size_t> control;                            // configuration
   std::optional<std::array<std::size_t, 2>> eaf_diff;            // configurations
+  std::vector<std::size_t> attainment;                           // configurations
 };
 
 // Reads the reference sets and the bounds file of the options and finds the configurations of the
@@ -50,6 +56,7 @@ struct StudyInputs {
 // a file that cannot be read or is malformed, a reference set without a point or for an instance
 // the study does not have, a control or --eaf-diff configuration the study does not have. An
 // instance the bounds file lacks is one line too, but is taken: it keeps its reference set's.
+// So is a configuration of --attainment the study does not have.
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs);
 
 // What an instance's indicators are measured against.
@@ -164,6 +171,14 @@ struct StudyAnalysis {
   std::optional<std::array<std::size_t, 2>> eaf_diff;  // configurations
   int eaf_diff_percent = 20;
   std::vector<std::string> colours;  // per configuration, "#rrggbb"
+  double hv_reference = 1.1;         // the hypervolume's reference point, both objectives
+  // (instance, configuration) of the samples whose hypervolumes are all 0: no point of their
+  // fronts is better than the reference point in both objectives.
+  std::vector<std::pair<std::size_t, std::size_t>> zero_hypervolume;
+  // Per configuration, whether the attainment pictures draw it (all, or those of --attainment),
+  // and whether they draw the best and worst surfaces besides the median.
+  std::vector<bool> attainment_drawn;
+  bool attainment_extremes = true;
 };
 
 // The reference sets: for each instance, the set given for it or the non-dominated union of its

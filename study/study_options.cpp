@@ -103,6 +103,11 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
                  "draw where configuration A or B attains with a probability at least 20 points "
                  "higher than the other")
       ->type_name("A,B");
+  app.add_option("--attainment", arguments.attainment,
+                 "draw the attainment surfaces of configuration LABEL (repeatable); default: "
+                 "every configuration, their best, median and worst surfaces up to three "
+                 "configurations, their medians only beyond")
+      ->type_name("LABEL");
   app.add_flag("--no-plots", arguments.no_plots, "make no pictures");
   app.add_option("--plot-time-limit", arguments.plot_time_limit,
                  "seconds one gnuplot may take before it is stopped")
@@ -163,6 +168,7 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
     options.renames.push_back(*pair);
   }
   if (!given.control.empty()) options.control = given.control;
+  options.attainment = given.attainment;
   options.bounds_file = given.bounds;
   options.out = given.out;
   const std::string& eaf_diff = given.eaf_diff;

@@ -29,6 +29,7 @@ struct StudyArguments {
   std::vector<std::string> fronts;
   std::vector<std::string> labels;
   std::string eaf_diff;
+  std::vector<std::string> attainment;
   std::string control;
   std::string bounds;
   std::string out;

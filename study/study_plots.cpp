@@ -99,7 +99,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
     } else {
       body << "set yrange [*:*]\nset offsets 0, 0, graph 0.06, graph 0.06\n";
     }
-    body << "set title " << gnuplot_string(std::string(indicator_list[indicator].name)) << "\n";
+    body << "set title " << gnuplot_string(std::string(indicator_list[indicator].label)) << "\n";
     body << (plot.empty() ? "plot NaN notitle" : plot) << "\n";
   }
   body << "unset multiplot\n";
@@ -131,15 +131,24 @@ Point2D plot_limit(const StudyAnalysis& analysis, std::size_t instance) {
 
 const char* level_names[3] = {"best", "median", "worst"};
 
+// The axis labels of the objective plane.
+std::string objective_axes() {
+  return "set xlabel " + gnuplot_string(objective_name(0)) + "\nset ylabel " +
+         gnuplot_string(objective_name(1)) + "\n";
+}
+
+// The attainment surfaces of the configurations drawn: the best, median and worst of each while
+// they are few, otherwise the medians.
 void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                       std::size_t instance, InstanceFigures& figures) {
   const InstanceAttainment& attainment = analysis.attainment[instance];
   const Point2D limit = plot_limit(analysis, instance);
   std::string plot;
   for (std::size_t c = 0; c < attainment.surfaces.size(); ++c) {
+    if (!analysis.attainment_drawn[c]) continue;
     for (std::size_t l = 0; l < 3; ++l) {
       const std::vector<Point2D>& surface = attainment.surfaces[c][l];
-      if (surface.empty()) continue;
+      if (surface.empty() || (l != 1 && !analysis.attainment_extremes)) continue;
       const std::string block = "$eaf_" + std::to_string(c + 1) + "_" + level_names[l];
       write_staircase(out, block, surface, limit);
       plot += (plot.empty() ? "plot " : ", \\\n  ") + block + " using 1:2 with steps linecolor " +
@@ -151,9 +160,11 @@ void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis
   if (plot.empty()) return;
   std::ostringstream body;
   body << "set title "
-       << gnuplot_string("Attainment surfaces (best, median, worst), " + study.instances[instance])
-       << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\nset grid\n"
-       << "set key top right box opaque\n"
+       << gnuplot_string(std::string("Attainment surfaces (") +
+                         (analysis.attainment_extremes ? "best, median, worst" : "medians") +
+                         "), " + study.instances[instance])
+       << "\n"
+       << objective_axes() << "set grid\nset key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eaf_" + study.instances[instance];
   all_terminals(out, name, body.str(), 960, 640);
@@ -194,8 +205,9 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
                          std::to_string(analysis.eaf_diff_percent) + " points: blue " +
                          study.configurations[a] + ", red " + study.configurations[b] + ", " +
                          study.instances[instance])
-       << "\nset xlabel 'makespan'\nset ylabel 'maximum tardiness'\n"
-       << "set xrange [*:" << number(limit.x) << "]\nset yrange [*:" << number(limit.y) << "]\n"
+       << "\n"
+       << objective_axes() << "set xrange [*:" << number(limit.x)
+       << "]\nset yrange [*:" << number(limit.y) << "]\n"
        << "set palette defined (-1 '#b2182b', -0.2 '#fddbc7', 0 'white', 0.2 '#d1e5f0', 1 "
           "'#2166ac')\n"
        << "set cbrange [-1:1]\nset cblabel 'difference in attainment probability'\n"

@@ -98,7 +98,7 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
     out << '\n';
   }
   out << std::right;
-  for (const std::string& note : study_notes(analysis)) out << '\n' << note << '\n';
+  for (const std::string& note : study_notes(study, analysis)) out << '\n' << note << '\n';
   for (const RankingTest& ranking : analysis.rankings) {
     out << "\nFriedman test on the per-instance medians of "
         << indicator_list[ranking.indicator].name << " (" << ranking.instances.size()
