@@ -350,6 +350,8 @@ TEST(StudyReport, WritesNothingWhenAnOptionOrItsFileIsRefused) {
       {"--label F9_P100=x", "--label F9_P100=x: the study has no configuration 'F9_P100'"},
       {"--label F1_P100=F3_P100", "--label F1_P100=F3_P100: the study has a configuration"},
       {"--control nobody", "--control: the study has no configuration 'nobody'"},
+      {"--attainment F1_P100 --attainment nobody",
+       "--attainment: the study has no configuration 'nobody'"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = run_report(copy.dir, study + " " + c.arguments + " --out out");
@@ -602,18 +604,24 @@ double non_background_share(const std::string& png) {
   return static_cast<double>(different) / (static_cast<double>(width) * height);
 }
 
+// The command that starts headless Chromium, `chromium` found, with a profile of its own in
+// `dir`, up to the options of what it is to do.
+std::string headless_chromium(const fs::path& chromium, const TemporaryDirectory& dir) {
+  std::string browser = chromium.string() +
+                        " --headless --disable-gpu --no-first-run --disable-background-networking"
+                        " --disable-component-update --disable-sync --user-data-dir=" +
+                        (dir.path() / "chromium-profile").string();
+  if (geteuid() == 0) browser += " --no-sandbox";
+  return browser;
+}
+
 TEST(StudyReport, IndexPageShowsTablesAndPicturesInChromium) {
   const fs::path chromium = find_program("chromium");
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
   const FixtureCopy copy;
   ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --eaf-diff F1_P100,F3_P100").status, 0);
   const fs::path page = copy.results / "reports/index.html";
-  const fs::path profile = copy.dir.path() / "chromium-profile";
-  std::string browser = chromium.string() +
-                        " --headless --disable-gpu --no-first-run --disable-background-networking"
-                        " --disable-component-update --disable-sync --user-data-dir=" +
-                        profile.string();
-  if (geteuid() == 0) browser += " --no-sandbox";
+  const std::string browser = headless_chromium(chromium, copy.dir);
   const fs::path screenshot = copy.dir.path() / "index.png";
   const std::string url = "file://" + page.string();
   ASSERT_EQ(run_program("/bin/sh",
@@ -629,6 +637,251 @@ TEST(StudyReport, IndexPageShowsTablesAndPicturesInChromium) {
   EXPECT_NE(dom.find("<b>"), std::string::npos);
   const double share = non_background_share(read_text_file(screenshot));
   EXPECT_GT(share, 0.02) << "the screenshot looks blank";
+}
+
+// Another program's fronts in `folder` of `dir`: one file per run of ta001 and ta002, three runs,
+// two points each, moved by `shift` in both objectives.
+void write_imported_fronts(const TemporaryDirectory& dir, const std::string& folder, int shift) {
+  for (const std::string instance : {"ta001", "ta002"}) {
+    for (int r = 1; r <= 3; ++r) {
+      dir.write(folder + "/" + instance + "_R" + std::to_string(r) + ".txt",
+                std::to_string(1300 + shift + 5 * r) + " " + std::to_string(900 + shift) + "\n" +
+                    std::to_string(1450 + shift + r) + " " + std::to_string(400 + shift) + "\n");
+    }
+  }
+}
+
+// The small study of the sweep with one imported configuration per label beside it, each a little
+// better than the one before; returns the options that import them.
+std::string import_configurations(const TemporaryDirectory& dir,
+                                  const std::vector<std::string>& labels) {
+  std::string options;
+  for (std::size_t l = 0; l < labels.size(); ++l) {
+    const std::string folder = "imported" + std::to_string(l);
+    write_imported_fronts(dir, folder, -3 * static_cast<int>(l));
+    options += " --fronts \"" + labels[l] + "=" + folder + "\"";
+  }
+  return options;
+}
+
+// The report's LaTeX tables, each \input into an article by pdflatex: whatever the number of
+// configurations, no line is wider than the text; tables of short names are split rather than
+// scaled, and only a table whose one configuration is wider than the line is scaled down to it.
+TEST(StudyReport, LatexTablesCompileIntoAnArticleWithoutOverflow) {
+  const fs::path pdflatex = find_program("pdflatex");
+  if (pdflatex.empty()) GTEST_SKIP() << "pdflatex is not installed";
+  struct Case {
+    std::string name;
+    std::vector<std::string> imported;
+    bool split;
+    bool scaled;
+  };
+  const Case cases[] = {
+      {"two", {}, false, false},
+      {"seven", {"NSGA-II", "SPEA2", "MOEA/D-DE", "SMS-EMOA", "IBEA"}, true, false},
+      {"long", {std::string(70, 'W') + " with_a % and & in it"}, true, true},
+  };
+  const std::string document =
+      "\\documentclass{article}\n\\usepackage{booktabs}\n\\usepackage{graphicx}\n"
+      "\\let\\unscaledresizebox\\resizebox\n"
+      "\\renewcommand{\\resizebox}[3]{\\typeout{karvo table "
+      "scaled}\\unscaledresizebox{#1}{#2}{#3}}\n"
+      "\\begin{document}\n\\input{table_hypervolume}\n\\input{table_igd_plus}\n"
+      "\\input{table_epsilon_additive}\n\\clearpage\n\\input{table_gaps}\n\\end{document}\n";
+  for (const Case& c : cases) {
+    const TemporaryDirectory dir;
+    sweep_small_study(dir);
+    const Outcome outcome =
+        run_report(dir,
+                   "results/small --no-plots --label F3_P20=Tchebycheff --control "
+                   "Tchebycheff --out paper" +
+                       import_configurations(dir, c.imported));
+    ASSERT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    dir.write("paper/paper.tex", document);
+    EXPECT_EQ(run_program("/bin/sh",
+                          {"sh", "-c",
+                           pdflatex.string() +
+                               " -interaction=nonstopmode -halt-on-error paper.tex > /dev/null"},
+                          dir.path() / "paper"),
+              0)
+        << c.name;
+    const std::string log = read_text_file(dir.path() / "paper/paper.log");
+    EXPECT_EQ(count_of(log, "Overfull \\hbox"), 0u) << c.name << "\n" << log;
+    EXPECT_EQ(count_of(log, "karvo table scaled") > 0, c.scaled) << c.name;
+    const std::string igd = read_text_file(dir.path() / "paper/table_igd_plus.tex");
+    EXPECT_EQ(count_of(igd, "\\begin{table}") > 1, c.split) << c.name;
+    EXPECT_NE(igd.find("\\caption[IGD$^+$ per instance and configuration]"), std::string::npos);
+    EXPECT_NE(read_text_file(dir.path() / "paper/table_epsilon_additive.tex")
+                  .find("Median (IQR) over the runs of $I_{\\epsilon+}$ (lower is better)"),
+              std::string::npos);
+    const std::string gaps = read_text_file(dir.path() / "paper/table_gaps.tex");
+    EXPECT_NE(gaps.find("Instance & best & LB \\% & BK \\%"), std::string::npos) << gaps;
+    // No command-line text, such as the option that chose the control; Markdown's rows of
+    // dashes under a table's head aside.
+    for (const std::string file : {"table_hypervolume.tex", "table_gaps.tex", "tables.md"}) {
+      for (const std::string& text : lines_of(read_text_file(dir.path() / "paper" / file))) {
+        EXPECT_TRUE(text.starts_with("|---") || text.find("--") == std::string::npos) << text;
+      }
+    }
+  }
+}
+
+// The configurations of the attainment pictures: all, with their best, median and worst surfaces
+// up to three, their medians only beyond; or those of --attainment. A configuration whose runs all
+// lie beyond the hypervolume's reference point gets a note saying so and why.
+TEST(StudyReport, AttainmentPicturesDrawTheChosenConfigurationsAndZeroHypervolumeIsExplained) {
+  const TemporaryDirectory dir;
+  sweep_small_study(dir);
+  write_imported_fronts(dir, "rival", 0);
+  write_imported_fronts(dir, "far", 4000);
+  struct Case {
+    std::string options;
+    std::vector<std::string> drawn;
+    std::vector<std::string> not_drawn;
+  };
+  const Case cases[] = {
+      {"--fronts rival=rival", {"F1_P20 best", "F3_P20 median", "rival worst"}, {}},
+      {"--fronts rival=rival --fronts far=far",
+       {"F1_P20 median", "F3_P20 median", "rival median", "far median"},
+       {"F1_P20 best", "rival worst"}},
+      {"--fronts rival=rival --fronts far=far --attainment rival --attainment F1_P20",
+       {"F1_P20 best", "rival median", "rival worst"},
+       {"F3_P20 median", "far median"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = run_report(dir, "results/small --out paper " + c.options);
+    ASSERT_EQ(outcome.status, 0) << c.options << ": " << outcome.err;
+    const std::string script = read_text_file(dir.path() / "paper/plots_ta001.gp");
+    for (const std::string& title : c.drawn) {
+      EXPECT_NE(script.find("title \"" + title + "\""), std::string::npos) << c.options << title;
+    }
+    for (const std::string& title : c.not_drawn) {
+      EXPECT_EQ(script.find("title \"" + title + "\""), std::string::npos) << c.options << title;
+    }
+    const std::string note =
+        "ta001: every run of far gets hypervolume 0: no point of its fronts is better than the "
+        "reference point (1.1, 1.1) in both normalised objectives";
+    const bool far = c.options.find("far=far") != std::string::npos;
+    EXPECT_EQ(count_of(outcome.out, note), far ? 1u : 0u) << outcome.out;
+    EXPECT_EQ(count_of(read_text_file(dir.path() / "paper/index.html"), note), far ? 1u : 0u);
+  }
+}
+
+// index.html says how to read it, naming each test with its reference and which side of A12 is
+// better; its captions hold no command-line text and its bounds no escaped line ends.
+TEST(StudyReport, IndexPageSaysHowToReadItInItsOwnWords) {
+  const FixtureCopy copy;
+  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --eaf-diff F1_P100,F3_P100").status, 0);
+  const std::string index = read_text_file(copy.results / "reports/index.html");
+  for (const std::string part :
+       {"<a href=\"#reading\">How to read this</a>", "Wilcoxon rank-sum test",
+        "(Wilcoxon 1945; Mann and Whitney 1947)", "Holm's step-down procedure (Holm 1979)",
+        "(Vargha and Delaney 2000)", "below 0.5 for IGD<sup>+</sup>",
+        "Friedman's test (Friedman 1937)",
+        "the comparison with a control of Dem&scaron;ar (2006, section 3.2.2)", "<th>favours</th>",
+        "Holm-adjusted (Dem&scaron;ar's comparison with a control)",
+        "<pre>Normalisation per instance: (value - ideal) / (nadir - ideal) of the reference "
+        "set; hypervolume reference point (1.1, 1.1) in normalised units.\ninstance"}) {
+    EXPECT_NE(index.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(index.find("\\x0a"), std::string::npos);
+  for (const std::string tag : {"caption>", "figcaption>"}) {
+    for (std::size_t at = index.find("<" + tag); at != std::string::npos;
+         at = index.find("<" + tag, at + 1)) {
+      const std::string caption = index.substr(at, index.find("</" + tag, at) - at);
+      EXPECT_EQ(caption.find("--"), std::string::npos) << caption;
+    }
+  }
+}
+
+// The front explorer in Chromium: hovering over a point of the reference set shows it as such;
+// clicking a point of a run (found where the page draws it) shows its values, its run and file,
+// and its schedule as a Gantt chart whose makespan and tardiness are those of the schedules file.
+TEST(StudyReport, FrontExplorerShowsTheScheduleOfAClickedPointInChromium) {
+  const fs::path chromium = find_program("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed";
+  const TemporaryDirectory dir;
+  sweep_small_study(dir);
+  write_imported_fronts(dir, "rival", 0);
+  ASSERT_EQ(run_report(dir, "results/small --fronts rival=rival --no-plots --out paper").status, 0);
+  // The page as it is, with a script that hovers and clicks as a person would, where the points
+  // are drawn, and the other sections out of the way of the screenshot.
+  const std::string actions = R"(<style>body > :not(#explorer-ta001){display:none}</style>
+<script>
+window.addEventListener("load", () => {
+  const section = document.getElementById("explorer-ta001");
+  const centre = (node) => {
+    const box = node.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  };
+  const act = (kind, node) => {
+    const [x, y] = centre(node);
+    document.elementFromPoint(x, y).dispatchEvent(
+      new MouseEvent(kind, { bubbles: true, clientX: x, clientY: y }));
+  };
+  act("mouseover", section.querySelector(".point.reference"));
+  document.body.dataset.hovered = section.querySelector(".explorer-values").textContent;
+  const point = Array.from(section.querySelectorAll("circle.point"))
+    .find((circle) => document.elementFromPoint(...centre(circle)) === circle);
+  act("click", point);
+});
+</script>
+</body>)";
+  std::string page = read_text_file(dir.path() / "paper/index.html");
+  page.replace(page.rfind("</body>"), 7, actions);
+  dir.write("paper/clicked.html", page);
+  const std::string browser = headless_chromium(chromium, dir);
+  const std::string url = "file://" + (dir.path() / "paper/clicked.html").string();
+  const fs::path screenshot = dir.path() / "explorer.png";
+  ASSERT_EQ(run_program("/bin/sh",
+                        {"sh", "-c",
+                         browser + " --dump-dom " + url + " > dom.html 2> /dev/null && " + browser +
+                             " --screenshot=" + screenshot.string() + " --window-size=1000,1100 " +
+                             url + " > /dev/null 2>&1"},
+                        dir.path()),
+            0);
+  const std::string dom = read_text_file(dir.path() / "dom.html");
+  EXPECT_NE(dom.find("data-hovered=\"makespan "), std::string::npos);
+  EXPECT_NE(dom.find("(a point of the reference set)\""), std::string::npos);
+  // "<configuration>, replication <r>: <front file>, point <k>"
+  const std::string run_start = "<p class=\"explorer-run\">";
+  const std::size_t run_at = dom.find(run_start);
+  ASSERT_NE(run_at, std::string::npos) << dom;
+  const std::string run =
+      dom.substr(run_at + run_start.size(), dom.find("</p>", run_at) - run_at - run_start.size());
+  const std::size_t file_at = run.find(": results/small/ta001_");
+  const std::size_t point_at = run.find(".dat, point ");
+  ASSERT_TRUE(file_at != std::string::npos && point_at != std::string::npos) << run;
+  const std::string stem = run.substr(file_at + 2, point_at - file_at - 2);
+  const std::size_t line = std::stoul(run.substr(point_at + 12));
+  EXPECT_EQ(run.rfind(stem.find("_F1_") != std::string::npos ? "F1_P20, replication "
+                                                             : "F3_P20, replication ",
+                      0),
+            0u)
+      << run;
+  // The point's line of the run's schedules file: makespan, tardiness, the jobs.
+  const std::vector<std::string> schedules =
+      lines_of(read_text_file(dir.path() / (stem + ".schedules")));
+  ASSERT_LE(line, schedules.size());
+  std::istringstream fields(schedules[line - 1]);
+  std::string makespan, tardiness, job, sequence;
+  fields >> makespan >> tardiness;
+  while (fields >> job) sequence += (sequence.empty() ? "" : " ") + job;
+  EXPECT_NE(dom.find("<p class=\"explorer-values\">makespan " + makespan + ", maximum tardiness " +
+                     tardiness + "</p>"),
+            std::string::npos);
+  EXPECT_NE(dom.find("Schedule (" + stem + ".schedules, line " + std::to_string(line) +
+                     "): makespan " + makespan + ", maximum tardiness " + tardiness),
+            std::string::npos);
+  EXPECT_NE(dom.find("Sequence: " + sequence + "</p>"), std::string::npos);
+  EXPECT_EQ(count_of(dom, "class=\"operation\""), 20u * 5u);  // ta001: 20 jobs, 5 machines
+  EXPECT_GT(non_background_share(read_text_file(screenshot)), 0.05) << "the explorer looks blank";
+  // Nothing outside the page: no script, style or picture it loads.
+  const std::string index = read_text_file(dir.path() / "paper/index.html");
+  for (const std::string outside : {"<script src", "<link", "src=\"http", "href=\"http", "url(",
+                                    "@import", "fetch(", "XMLHttpRequest"}) {
+    EXPECT_EQ(index.find(outside), std::string::npos) << outside;
+  }
 }
 
 }  // namespace
