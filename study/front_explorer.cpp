@@ -128,51 +128,52 @@ void write_numbers(std::ostream& out, const std::vector<std::int32_t>& values) {
   for (std::size_t v = 0; v < values.size(); ++v) out << (v == 0 ? "" : ",") << values[v];
 }
 
-// The explorer's numbers: the instance's data for the Gantt charts, the median surfaces, the
-// drawn runs' points (x, y, schedule), the reference points (x, y, listed run, point, schedule)
-// and the kept schedules; -1 for none.
+// The explorer's numbers: the median surfaces, the reference points (x, y, listed run, point,
+// schedule), the drawn runs' points (x, y, schedule), the kept schedules (reference points first)
+// and, when some schedule is kept, the instance's data for the Gantt charts; -1 for none.
 std::string explorer_json(const Study& study, const StudyAnalysis& analysis, std::size_t instance,
                           ExplorerData& data, std::size_t jobs_left) {
-  std::ostringstream out;
-  const StudyInstance& source = study.instance_data[instance];
-  out << "{\"jobs\":" << (source.loaded ? source.data.job_count : 0)
-      << ",\"machines\":" << (source.loaded ? source.data.machine_count : 0) << ",\"times\":[";
-  if (source.loaded) write_numbers(out, source.data.processing_times);
-  out << "],\"due\":[";
-  if (source.loaded) write_numbers(out, source.data.due_dates);
-  out << "],\n\"median\":[";
+  std::ostringstream points;
+  points << "\"median\":[";
   const InstanceAttainment& attainment = analysis.attainment[instance];
   for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-    out << (c == 0 ? "[" : ",[");
+    points << (c == 0 ? "[" : ",[");
     const std::vector<Point2D>& median = attainment.surfaces[c][1];
     for (std::size_t p = 0; p < median.size(); ++p) {
-      out << (p == 0 ? "" : ",") << number(median[p].x) << ',' << number(median[p].y);
+      points << (p == 0 ? "" : ",") << number(median[p].x) << ',' << number(median[p].y);
     }
-    out << ']';
+    points << ']';
   }
-  out << "],\n\"reference\":[";
+  points << "],\n\"reference\":[";
   const std::vector<Point2D>& reference = analysis.references[instance].reference_set;
-  std::string references;
   for (std::size_t p = 0; p < reference.size(); ++p) {
     const std::optional<PointSource>& found = data.reference_sources[p];
-    out << (p == 0 ? "" : ",") << number(reference[p].x) << ',' << number(reference[p].y) << ','
-        << (found ? static_cast<long>(found->listed) : -1L) << ','
-        << (found ? static_cast<long>(found->point) : -1L) << ','
-        << (found ? keep_sequence(study, data, *found, jobs_left) : -1);
+    points << (p == 0 ? "" : ",") << number(reference[p].x) << ',' << number(reference[p].y) << ','
+           << (found ? static_cast<long>(found->listed) : -1L) << ','
+           << (found ? static_cast<long>(found->point) : -1L) << ','
+           << (found ? keep_sequence(study, data, *found, jobs_left) : -1);
   }
-  out << "],\n\"runs\":[";
+  points << "],\n\"runs\":[";
   for (std::size_t l = 0; l < data.listed.size(); ++l) {
-    out << (l == 0 ? "[" : ",\n[");
+    points << (l == 0 ? "[" : ",\n[");
     if (l < data.drawn) {
-      const std::vector<Point2D>& points = study.runs[data.listed[l]].points;
-      for (std::size_t p = 0; p < points.size(); ++p) {
-        out << (p == 0 ? "" : ",") << number(points[p].x) << ',' << number(points[p].y) << ','
-            << keep_sequence(study, data, {l, p}, jobs_left);
+      const std::vector<Point2D>& run = study.runs[data.listed[l]].points;
+      for (std::size_t p = 0; p < run.size(); ++p) {
+        points << (p == 0 ? "" : ",") << number(run[p].x) << ',' << number(run[p].y) << ','
+               << keep_sequence(study, data, {l, p}, jobs_left);
       }
     }
-    out << ']';
+    points << ']';
   }
-  out << "],\n\"sequences\":[";
+  std::ostringstream out;
+  const StudyInstance& source = study.instance_data[instance];
+  const bool gantt = source.loaded && !data.sequences.empty();
+  out << "{\"jobs\":" << (gantt ? source.data.job_count : 0)
+      << ",\"machines\":" << (gantt ? source.data.machine_count : 0) << ",\"times\":[";
+  if (gantt) write_numbers(out, source.data.processing_times);
+  out << "],\"due\":[";
+  if (gantt) write_numbers(out, source.data.due_dates);
+  out << "],\n" << points.str() << "],\n\"sequences\":[";
   for (std::size_t s = 0; s < data.sequences.size(); ++s) {
     out << (s == 0 ? "[" : ",[");
     write_numbers(out, data.sequences[s]->jobs);

@@ -17,9 +17,9 @@ namespace karvo {
 // What the explorers of a page may hold in all, shared equally by the instances, so that the page
 // of a big study stays a few megabytes: the points of runs drawn (at most
 // explorer_instance_points an instance) and the jobs of the schedules kept.
-inline constexpr std::size_t explorer_page_points = 60000;
+inline constexpr std::size_t explorer_page_points = 40000;
 inline constexpr std::size_t explorer_instance_points = 2000;
-inline constexpr std::size_t explorer_page_jobs = 600000;
+inline constexpr std::size_t explorer_page_jobs = 400000;
 
 // The runs one instance's explorer draws, whole, in the order they were chosen: each
 // configuration's run of median hypervolume first (the lower median of an even count, ties by
