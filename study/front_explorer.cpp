@@ -411,7 +411,7 @@ constexpr const char* script = R"SCRIPT("use strict";
         paragraph("explorer-schedule", source.imported
           ? "No schedule: imported fronts hold none."
           : source.schedules === ""
-            ? "No schedule: the run wrote none."
+            ? "No schedule: the report read none for this run."
             : `Its schedule is line ${point + 1} of ${source.schedules}; the page keeps the ` +
               "schedules of a limited number of points.");
         return;
