@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     pid_ = std::exchange(other.pid_, -1);
     output_ = std::exchange(other.output_, -1);
     error_ = std::exchange(other.error_, -1);
+    channel_ = std::exchange(other.channel_, -1);
     keep_at_most_ = other.keep_at_most_;
     output_text_ = std::move(other.output_text_);
     error_text_ = std::move(other.error_text_);
@@ -124,6 +126,22 @@ std::optional<ChildProcess> ChildProcess::run(const ChildSettings& settings,
   });
 }
 
+std::optional<ChildProcess> ChildProcess::run_with_channel(const ChildSettings& settings,
+                                                           const std::function<int(int)>& body) {
+  int ends[2] = {-1, -1};
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return std::nullopt;
+  ChildSettings with_channel = settings;
+  with_channel.close_in_child.push_back(ends[0]);
+  std::optional<ChildProcess> child = run(with_channel, [&] { return body(ends[1]); });
+  ::close(ends[1]);
+  if (!child) {
+    ::close(ends[0]);
+    return std::nullopt;
+  }
+  child->channel_ = ends[0];
+  return child;
+}
+
 std::optional<ChildProcess> ChildProcess::execute(const ChildSettings& settings,
                                                   const std::string& program,
                                                   const std::vector<std::string>& arguments,
@@ -159,7 +177,13 @@ void ChildProcess::stop() {
   status_ = status;
 }
 
+void ChildProcess::close_channel() {
+  if (channel_ >= 0) ::close(channel_);
+  channel_ = -1;
+}
+
 void ChildProcess::close_pipes() {
+  close_channel();
   for (int* fd : {&output_, &error_}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
@@ -197,6 +221,7 @@ void wait_for_children(std::span<ChildProcess* const> children, std::chrono::mil
   for (const ChildProcess* child : children) {
     fds.push_back({child->output_, POLLIN, 0});
     fds.push_back({child->error_, POLLIN, 0});
+    fds.push_back({child->channel_, POLLIN, 0});
   }
   const bool any_open =
       std::any_of(fds.begin(), fds.end(), [](const pollfd& p) { return p.fd >= 0; });
@@ -210,7 +235,7 @@ void wait_for_children(std::span<ChildProcess* const> children, std::chrono::mil
     std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(10)));
   }
   for (std::size_t c = 0; c < children.size(); ++c) {
-    children[c]->take_output(fds[2 * c].revents, fds[2 * c + 1].revents);
+    children[c]->take_output(fds[3 * c].revents, fds[3 * c + 1].revents);
   }
 }
 

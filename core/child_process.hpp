@@ -44,6 +44,11 @@ class ChildProcess {
   static std::optional<ChildProcess> run(const ChildSettings& settings,
                                          const std::function<int()>& body);
 
+  // As run, with a channel besides the pipes: a stream socket between the two processes. `body`
+  // gets the child's end; channel() is this process's, which wait_for_children watches too.
+  static std::optional<ChildProcess> run_with_channel(const ChildSettings& settings,
+                                                      const std::function<int(int)>& body);
+
   // Starts `program` with the argument vector `arguments` (the first being the program's own
   // name) in `directory`, without a shell, standard input from /dev/null.
   static std::optional<ChildProcess> execute(const ChildSettings& settings,
@@ -55,6 +60,11 @@ class ChildProcess {
   std::chrono::steady_clock::time_point started() const { return started_; }
   const std::string& output() const { return output_text_; }
   const std::string& errors() const { return error_text_; }
+
+  // This process's end of the channel of run_with_channel; -1 without one, or once closed.
+  int channel() const { return channel_; }
+  // Closes this process's end: the child reads the end of its channel.
+  void close_channel();
 
   // Whether the child has ended and both of its streams are read to their end.
   bool ended() const { return status_.has_value(); }
@@ -79,6 +89,7 @@ class ChildProcess {
   pid_t pid_ = -1;
   int output_ = -1;
   int error_ = -1;
+  int channel_ = -1;
   std::size_t keep_at_most_ = static_cast<std::size_t>(-1);
   std::string output_text_;
   std::string error_text_;
@@ -86,7 +97,8 @@ class ChildProcess {
   std::optional<int> status_;  // the wait status
 };
 
-// Waits until one of `children` writes or ends, at most `timeout`, and takes what each wrote.
+// Waits until one of `children` writes or ends, or has something to read on its channel, at most
+// `timeout`, and takes what each wrote (not what its channel holds).
 // A child whose streams are both closed is waited for: it has ended() then.
 void wait_for_children(std::span<ChildProcess* const> children, std::chrono::milliseconds timeout);
 

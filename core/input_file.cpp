@@ -23,6 +23,12 @@ std::string describe_file_type(mode_t mode) {
   return "a special file";
 }
 
+// What InputFile says of a file of this status that is not a regular one; empty for one that is.
+std::string not_regular_problem(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) return {};
+  return "cannot open: " + describe_file_type(status.st_mode) + ", not a regular file";
+}
+
 }  // namespace
 
 InputFile::InputFile(const std::string& path) {
@@ -35,8 +41,8 @@ InputFile::InputFile(const std::string& path) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) {
     open_problem_ = std::string("cannot open: ") + std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    open_problem_ = "cannot open: " + describe_file_type(status.st_mode) + ", not a regular file";
+  } else {
+    open_problem_ = not_regular_problem(status);
   }
   if (!open_problem_.empty()) {
     ::close(descriptor);
@@ -67,6 +73,14 @@ InputFile::Buffer::int_type InputFile::Buffer::underflow() {
     setg(piece_.data(), piece_.data(), piece_.data() + got);
     return traits_type::to_int_type(*gptr());
   }
+}
+
+std::string regular_file_size(const std::string& path, std::int64_t& size) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0)
+    return std::string("cannot open: ") + std::strerror(errno);
+  size = status.st_size;
+  return not_regular_problem(status);
 }
 
 std::string larger_than_problem(std::int64_t limit) {

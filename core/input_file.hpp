@@ -51,6 +51,11 @@ class InputFile {
   std::int64_t size_ = 0;
 };
 
+// The size of the regular file at `path`, from its status alone, without opening it: empty, or
+// what InputFile says of a path it refuses ("cannot open: No such file or directory", "cannot
+// open: a directory, not a regular file").
+std::string regular_file_size(const std::string& path, std::int64_t& size);
+
 // "cannot read: larger than <limit> bytes", what read_whole_file says of a file over its limit.
 std::string larger_than_problem(std::int64_t limit);
 
