@@ -165,7 +165,7 @@ RunFile run_file_of(std::string name, std::string_view contents) {
   return {std::move(name), static_cast<std::int64_t>(contents.size()), text_hash_hex(contents)};
 }
 
-std::string check_run_files(const std::string& results, const RunRecord& record) {
+std::string check_run_files(const std::string& results, const RunRecord& record, FileCheck check) {
   if (record.format < 2) {
     const std::string front = in_folder(results, record.front.name);
     std::error_code error;
@@ -175,15 +175,19 @@ std::string check_run_files(const std::string& results, const RunRecord& record)
     if (file->name.empty()) continue;
     const std::string path = in_folder(results, file->name);
     std::string text;
-    if (const std::string problem = read_whole_file(path, max_result_file_bytes, text);
+    std::int64_t size = 0;
+    if (const std::string problem = check == FileCheck::checksums
+                                        ? read_whole_file(path, max_result_file_bytes, text)
+                                        : regular_file_size(path, size);
         !problem.empty()) {
       return path + ": " + problem;
     }
-    if (static_cast<std::int64_t>(text.size()) != file->bytes) {
-      return path + ": " + std::to_string(text.size()) + " bytes, the run's record says " +
+    if (check == FileCheck::checksums) size = static_cast<std::int64_t>(text.size());
+    if (size != file->bytes) {
+      return path + ": " + std::to_string(size) + " bytes, the run's record says " +
              std::to_string(file->bytes) + "; it is not the file the run wrote";
     }
-    if (text_hash_hex(text) != file->checksum) {
+    if (check == FileCheck::checksums && text_hash_hex(text) != file->checksum) {
       return path +
              ": its checksum is not the one the run's record holds; it is not the file the "
              "run wrote";

@@ -87,10 +87,15 @@ struct RunTableProblem {
 std::vector<RunRecord> parse_run_table(std::string_view text,
                                        std::vector<RunTableProblem>& problems);
 
+// How far check_run_files looks at a run's files: their sizes and checksums, which reads them
+// whole, or their names and sizes only, from their status.
+enum class FileCheck { checksums, sizes };
+
 // Whether the files of the record are in the results folder as the run left them: the empty text,
 // or "<file>: <what is wrong>" for the first that is not (missing, of another size or checksum,
 // not a regular file). For a record of format 1, whether its front is there.
-std::string check_run_files(const std::string& results, const RunRecord& record);
+std::string check_run_files(const std::string& results, const RunRecord& record,
+                            FileCheck check = FileCheck::checksums);
 
 // The record of the run whose front is `front`, in records/ below the results folder (or, in a
 // folder of the earlier format, the record of run `number` when it names that front). None when
