@@ -72,6 +72,8 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
   if (inputs.instance == nullptr) {
     state.loaded.load(run.job_count, legacy_machine_count);
     publish(state.loaded);
+  } else if (inputs.kept_tables != nullptr) {
+    publish_kept(*inputs.instance, *inputs.kept_tables);
   } else {
     publish(*inputs.instance);
   }

@@ -10,6 +10,7 @@
 #include "core/experiment_preset.hpp"
 #include "engine/snapshots.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/schedule_evaluation.hpp"
 #include "records/population.hpp"
 
 namespace karvo {
@@ -30,6 +31,9 @@ std::vector<RunDescription> list_runs(const ExperimentPreset& preset);
 struct RunInputs {
   // The instance to run on; null to load instances/<jobs>job20machine_instance.dat.
   const FlowshopInstance* instance = nullptr;
+  // With an instance, the tables built from it kept from run to run (see publish_kept); null to
+  // build them for this run alone.
+  InstanceTables* kept_tables = nullptr;
   std::string weights_file;                 // the weights file, named in every message
   std::optional<std::string> weights_text;  // when set, read in place of the file's contents
   // Re-seeds the random sources for the run; advance_seed when empty.

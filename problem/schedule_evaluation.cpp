@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
@@ -10,21 +11,62 @@ namespace karvo {
 
 ProcessWide<CompletionTimes> completion_times;
 
+namespace {
+
+// Whether the prefix sums were built for m machines from the processing times published now.
+bool prefix_sums_published(int m) {
+  const PrefixSumTables& tables = completion_times.prefix_sums;
+  return tables.machine_count == m && tables.source == problem_data.processing_times.data() &&
+         tables.source_size == problem_data.processing_times.size();
+}
+
+// Counts a build of the prefix sums, or their coming back. Generation 0 marks an empty record,
+// so the count skips it when it wraps.
+void next_generation() {
+  std::int32_t& generation = completion_times.prefix_sums_generation;
+  generation = generation == std::numeric_limits<std::int32_t>::max() ? 1 : generation + 1;
+}
+
+}  // namespace
+
 void allocate_completion_times(int n, int m) {
   completion_times.entries.assign(static_cast<std::size_t>(n) * m, 0);
-  prepare_prefix_sums(m);
+  if (!prefix_sums_published(m)) prepare_prefix_sums(m);
   prepare_evaluation_memory(n, m);
 }
 
 void prepare_prefix_sums(int m) {
   build_prefix_sums(completion_times.prefix_sums, problem_data.processing_times, m);
-  // Generation 0 marks an empty record, so the count skips it when it wraps.
-  std::int32_t& generation = completion_times.prefix_sums_generation;
-  generation = generation == std::numeric_limits<std::int32_t>::max() ? 1 : generation + 1;
+  next_generation();
+}
+
+void publish_kept(const FlowshopInstance& instance, InstanceTables& kept) {
+  problem_data.processing_times = instance.processing_times;
+  problem_data.due_dates = instance.due_dates;
+  completion_times.kept = &kept;
+  if (kept.instance != &instance) {
+    kept = InstanceTables{};
+    kept.instance = &instance;
+    prepare_prefix_sums(instance.machine_count);
+    return;
+  }
+  std::swap(completion_times.prefix_sums, kept.prefix_sums);
+  std::swap(completion_times.insertion_tables, kept.insertion_tables);
+  next_generation();
+  // The insertion sums are as good as the prefix sums they came with.
+  completion_times.insertion_tables.generation =
+      kept.insertion_built ? completion_times.prefix_sums_generation : 0;
 }
 
 void release_completion_times() {
   std::vector<std::int32_t>().swap(completion_times.entries);
+  if (InstanceTables* kept = std::exchange(completion_times.kept, nullptr)) {
+    const InsertionTables& insertion = completion_times.insertion_tables;
+    kept->insertion_built = insertion.generation != 0 &&
+                            insertion.generation == completion_times.prefix_sums_generation;
+    std::swap(completion_times.prefix_sums, kept->prefix_sums);
+    std::swap(completion_times.insertion_tables, kept->insertion_tables);
+  }
   completion_times.prefix_sums = PrefixSumTables{};
   completion_times.memory = EvaluationMemory{};
   completion_times.insertion_tables = InsertionTables{};

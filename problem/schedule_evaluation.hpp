@@ -14,6 +14,9 @@ namespace karvo {
 
 // Scratch matrix of the current run: completion_times[j * machine_count + k] is the completion
 // time of job j on machine k under the most recently computed sequence.
+struct FlowshopInstance;
+struct InstanceTables;
+
 struct CompletionTimes {
   std::vector<std::int32_t> entries;
   // Prefix sums of the published processing times, built by allocate_completion_times (and by
@@ -27,19 +30,38 @@ struct CompletionTimes {
   EvaluationMemory memory;
   // The sums of the accelerated insertion, built on its first use in a run.
   InsertionTables insertion_tables;
+  // Where release_completion_times gives the tables back, after publish_kept.
+  InstanceTables* kept = nullptr;
 };
 
 extern ProcessWide<CompletionTimes> completion_times;
 
+// The tables built from one instance's processing times, the prefix sums and the sums of the
+// accelerated insertion, kept by a caller from run to run on instances that stay unchanged
+// meanwhile, so that each is built once per instance instead of once per run.
+struct InstanceTables {
+  const FlowshopInstance* instance = nullptr;  // whose tables these are; null: none
+  PrefixSumTables prefix_sums;
+  InsertionTables insertion_tables;
+  bool insertion_built = false;  // whether insertion_tables are those of the prefix sums' data
+};
+
+// Publishes `instance` as publish does, taking its tables from `kept` when they are this
+// instance's (built when it was published with `kept` before: it must not have changed since),
+// and building them otherwise; release_completion_times gives them back to `kept`. The tables
+// are the same whichever way they come, so that no result depends on the runs before.
+void publish_kept(const FlowshopInstance& instance, InstanceTables& kept);
+
 // Gives completion_times room for n jobs on m machines, builds the prefix sums of the published
-// processing times and empties the remembered evaluations; the driver calls it once per run,
-// after publishing the instance.
+// processing times for m machines unless publishing built them, and empties the remembered
+// evaluations; the driver calls it once per run, after publishing the instance.
 void allocate_completion_times(int n, int m);
 
 // Rebuilds the prefix sums of the published processing times for m machines.
 void prepare_prefix_sums(int m);
 
-// Gives the matrix and the prefix sums back at the end of a run.
+// Gives the matrix and the prefix sums back at the end of a run: the tables to the `kept` of
+// publish_kept, or to the heap.
 void release_completion_times();
 
 // Makespan of the first n jobs of `sequence` on m machines, from the published problem data.
