@@ -5,8 +5,34 @@
 
 namespace karvo {
 
-std::vector<int> parse_run_numbers(const std::string& text, int total, std::string& problem) {
-  std::vector<int> numbers;
+void append_run(RunRanges& ranges, int number) {
+  if (!ranges.empty() && ranges.back().last + 1 == number) {
+    ranges.back().last = number;
+  } else {
+    ranges.push_back({number, number});
+  }
+}
+
+std::int64_t run_total(const RunRanges& ranges) {
+  std::int64_t total = 0;
+  for (const RunRange& range : ranges) total += range.last - range.first + 1;
+  return total;
+}
+
+int NumberCursor::next() {
+  if (range_ == ranges_.size()) return 0;
+  const int number = ranges_[range_].first + offset_;
+  if (number == ranges_[range_].last) {
+    ++range_;
+    offset_ = 0;
+  } else {
+    ++offset_;
+  }
+  return number;
+}
+
+RunRanges parse_run_numbers(const std::string& text, int total, std::string& problem) {
+  RunRanges items;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
@@ -27,26 +53,28 @@ std::vector<int> parse_run_numbers(const std::string& text, int total, std::stri
           "--runs: '" + item + "' is not a run number or range within 1-" + std::to_string(total);
       return {};
     }
-    for (int n = first; n <= last; ++n) numbers.push_back(n);
+    items.push_back({first, last});
     start = comma + 1;
   }
-  std::sort(numbers.begin(), numbers.end());
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-  return numbers;
+  std::sort(items.begin(), items.end(),
+            [](const RunRange& a, const RunRange& b) { return a.first < b.first; });
+  RunRanges ranges;
+  for (const RunRange& item : items) {
+    if (!ranges.empty() && item.first <= ranges.back().last + 1) {
+      ranges.back().last = std::max(ranges.back().last, item.last);
+    } else {
+      ranges.push_back(item);
+    }
+  }
+  return ranges;
 }
 
-std::string run_number_ranges(const std::vector<int>& numbers) {
+std::string run_number_ranges(const RunRanges& ranges) {
   std::string text;
-  for (std::size_t i = 0; i < numbers.size();) {
-    std::size_t j = i;
-    while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) ++j;
+  for (const RunRange& range : ranges) {
     if (!text.empty()) text += ',';
-    text += std::to_string(numbers[i]);
-    if (j > i) {
-      text += '-';
-      text += std::to_string(numbers[j]);
-    }
-    i = j + 1;
+    text += std::to_string(range.first);
+    if (range.last > range.first) text += '-' + std::to_string(range.last);
   }
   return text;
 }

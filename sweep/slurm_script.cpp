@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -26,13 +25,21 @@ std::string program_path() {
 }
 
 // The runs in blocks of `size`, each as the text --runs takes.
-std::vector<std::string> blocks_of(const std::vector<int>& runs, int size) {
+std::vector<std::string> blocks_of(const RunRanges& runs, int size) {
   std::vector<std::string> blocks;
-  for (std::size_t i = 0; i < runs.size(); i += static_cast<std::size_t>(size)) {
-    const std::size_t end = std::min(runs.size(), i + static_cast<std::size_t>(size));
-    blocks.push_back(run_number_ranges(std::vector<int>(runs.begin() + static_cast<long>(i),
-                                                        runs.begin() + static_cast<long>(end))));
+  RunRanges block;
+  int in_block = 0;
+  for (const RunRange& range : runs) {
+    for (int number = range.first; number <= range.last; ++number) {
+      append_run(block, number);
+      if (++in_block == size) {
+        blocks.push_back(run_number_ranges(block));
+        block.clear();
+        in_block = 0;
+      }
+    }
   }
+  if (in_block > 0) blocks.push_back(run_number_ranges(block));
   return blocks;
 }
 
@@ -73,7 +80,7 @@ std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
   return script;
 }
 
-int write_slurm_script(const SweepPlan& plan, int runs_per_task, const std::vector<int>& selected,
+int write_slurm_script(const SweepPlan& plan, int runs_per_task, const RunRanges& selected,
                        bool missing_only, std::ostream& out) {
   namespace fs = std::filesystem;
   std::string problem;
@@ -83,18 +90,8 @@ int write_slurm_script(const SweepPlan& plan, int runs_per_task, const std::vect
     std::cerr << printable(problem) << std::endl;
     return 2;
   }
-  std::vector<SweepRun> runs = list_sweep_runs(plan);
-  if (!selected.empty()) {
-    std::erase_if(runs, [&](const SweepRun& run) {
-      return !std::binary_search(selected.begin(), selected.end(), run.number);
-    });
-  }
-  std::vector<int> numbers;
-  if (missing_only) {
-    numbers = unfinished_runs(plan, runs);
-  } else {
-    for (const SweepRun& run : runs) numbers.push_back(run.number);
-  }
+  RunRanges numbers = selected.empty() ? all_runs(plan) : selected;
+  if (missing_only) numbers = unfinished_runs(plan, numbers);
   if (numbers.empty()) {
     out << printable(plan.results()) << ": every run is done; nothing to submit\n";
     return 0;

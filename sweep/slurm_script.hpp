@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sweep/run_numbers.hpp"
 #include "sweep/sweep_plan.hpp"
 
 namespace karvo {
@@ -21,7 +22,7 @@ std::string slurm_script_text(const SweepPlan& plan, const std::string& program,
 // task per `runs_per_task` runs of `selected` (every run when empty), all of them or only those
 // not yet done (`missing_only`), each task carrying out the folder's recorded plan. Prints the
 // sbatch command that submits it on `out`. Returns the exit status.
-int write_slurm_script(const SweepPlan& plan, int runs_per_task, const std::vector<int>& selected,
+int write_slurm_script(const SweepPlan& plan, int runs_per_task, const RunRanges& selected,
                        bool missing_only, std::ostream& out);
 
 }  // namespace karvo

@@ -45,6 +45,7 @@ struct SweepCommand {
   std::vector<std::string> settings;  // --set SECTION.KEY=VALUE, in the order given
   int runs_per_task = 0;              // --runs-per-task; 0: the plan's cluster.runs_per_task
   bool missing = false;               // --slurm --missing
+  bool quick = false;                 // --status --quick
   std::string export_folder;          // --export-instances
 };
 
@@ -75,6 +76,11 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
       "--status", [&] { command.mode = Mode::status; },
       "tell which runs are done, missing or failed, from the files alone, and write runs.csv; "
       "exit 1 unless all are done");
+  CLI::Option* quick =
+      app.add_flag("--quick", command.quick,
+                   "with --status: check each run's files by name and size only, not by "
+                   "checksum, without waiting for a sweep at work and without writing runs.csv: "
+                   "a glance at a large study");
   CLI::Option* slurm = app.add_flag_callback(
       "--slurm", [&] { command.mode = Mode::slurm; },
       "write a Slurm array script into the results folder and print the sbatch command that "
@@ -125,6 +131,7 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
   export_option->excludes(runs_option);
   per_task->needs(slurm);
   missing->needs(slurm);
+  quick->needs(status);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
@@ -148,17 +155,20 @@ int print_list(const SweepPlan& plan) {
 }
 
 // --status: the folder's lock shared (a sweep at work is waited for, a while), and the plan it
-// records compared with the one given before anything is said or written.
-int status_of(const SweepPlan& plan) {
-  if (!std::filesystem::is_directory(plan.results())) return report_sweep_status(plan);
+// records compared with the one given before anything is said or written. The quick form writes
+// nothing and takes no lock.
+int status_of(const SweepPlan& plan, bool quick) {
+  const FileCheck check = quick ? FileCheck::sizes : FileCheck::checksums;
+  if (!std::filesystem::is_directory(plan.results())) return report_sweep_status(plan, check);
   std::string problem;
-  const ResultsLock lock(plan, ResultsLock::Kind::shared, std::chrono::seconds(30), problem);
+  std::optional<ResultsLock> lock;
+  if (!quick) lock.emplace(plan, ResultsLock::Kind::shared, std::chrono::seconds(30), problem);
   if (problem.empty()) problem = recorded_plan_problem(plan);
   if (!problem.empty()) {
     std::cerr << printable(problem) << std::endl;
     return 2;
   }
-  return report_sweep_status(plan);
+  return report_sweep_status(plan, check);
 }
 
 int carry_out(const SweepCommand& command, const SweepPlan& plan) {
@@ -175,7 +185,7 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
     case Mode::list:
       return print_list(plan);
     case Mode::status:
-      return status_of(plan);
+      return status_of(plan, command.quick);
     case Mode::slurm:
       return write_slurm_script(
           plan,

@@ -205,6 +205,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
   sweep.configurations = configurations_of(sweep.stated);
+  sweep.designs = run_designs(sweep);
   check_replayable(sweep, problems);
   check_constructions_fit(sweep, problems);
   // The checks above name the usual causes; this one finds any other.

@@ -25,6 +25,14 @@ struct PlanWeights {
   int vector_count = 0;
 };
 
+// What a plan's runs on one instance vary, besides the replication: indices into the plan's
+// Fun_types, weights (one per population size) and configurations.
+struct RunDesign {
+  int fun_type = 0;
+  int weights = 0;
+  int configuration = 0;
+};
+
 // A plan with everything its runs read: the instances (in run order, a range of built-in ones
 // given one by one) and the weights of each population size, in the plan's order.
 struct SweepPlan {
@@ -32,6 +40,9 @@ struct SweepPlan {
   std::vector<PlanInstance> instances;
   std::vector<PlanWeights> weights;
   std::vector<Configuration> configurations;  // of the swept keys; one without them
+  // Every Fun_type, population size and configuration, in sweep order; one of an iterated
+  // greedy's configurations with the first type and population only, as it reads neither.
+  std::vector<RunDesign> designs;
 
   const ExperimentPreset& algorithm() const { return stated.algorithm; }
   const std::string& results() const { return stated.results; }

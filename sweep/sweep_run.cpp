@@ -58,13 +58,14 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
 
 }  // namespace
 
-RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run,
-                              const SourceStart& start) {
+RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const SourceStart& start,
+                              InstanceTables& kept) {
   settings.preset = algorithm_of(plan, run);
   const PlanInstance& instance = plan.instances[run.instance];
   const PlanWeights& weights = plan.weights[run.weights];
   RunInputs inputs;
   inputs.instance = &instance.data;
+  inputs.kept_tables = &kept;
   inputs.weights_file = weights.name;
   inputs.weights_text = weights.text;
   SourceStart used;

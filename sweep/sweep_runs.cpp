@@ -1,5 +1,7 @@
 #include "sweep/sweep_runs.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <unordered_map>
 
@@ -39,51 +41,100 @@ SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   return start;
 }
 
+// Whether no two runs of the plan write the same front, found from the fronts of the first and
+// the last replication of each instance and design alone: when a front's name ends in its
+// replication's digits after a character that is not one, and then ".dat" (as the two runs'
+// names show), two runs of different replications never share a name, and two of the same one
+// share it only when their first replications do. No when that is not shown, or when two first
+// replications' names may be the same (their hashes are).
+bool fronts_named_apart(const SweepPlan& plan) {
+  const int replications = plan.algorithm().replications;
+  const int count = run_count(plan);
+  std::vector<std::uint64_t> hashes;
+  for (int first = 1; first <= count; first += replications) {
+    const std::string front = sweep_run(plan, first).files.front;
+    const std::string last = sweep_run(plan, first + replications - 1).files.front;
+    const std::size_t digit = front.size() - 5;  // where "1.dat" would start
+    if (front.size() < 6 || front.compare(digit, 5, "1.dat") != 0 ||
+        std::isdigit(static_cast<unsigned char>(front[digit - 1])) ||
+        last != front.substr(0, digit) + std::to_string(replications) + ".dat") {
+      return false;
+    }
+    hashes.push_back(text_hash(front));
+  }
+  std::sort(hashes.begin(), hashes.end());
+  return std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+}
+
+// Run `number` of the plan without its file names.
+SweepRun sweep_run_place(const SweepPlan& plan, int number) {
+  const ExperimentPreset& a = plan.algorithm();
+  const int replications = a.replications;
+  const int per_instance = static_cast<int>(plan.designs.size()) * replications;
+  const int index = number - 1;
+  const RunDesign& design =
+      plan.designs[static_cast<std::size_t>(index % per_instance / replications)];
+  SweepRun run;
+  run.number = number;
+  run.instance = index / per_instance;
+  run.weights = design.weights;
+  run.configuration = design.configuration;
+  run.description = {plan.instances[run.instance].data.job_count, a.fun_types[design.fun_type],
+                     a.population_sizes[design.weights], index % replications + 1};
+  return run;
+}
+
 }  // namespace
 
-void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const SweepRun&)>& take) {
+std::vector<RunDesign> run_designs(const SweepPlan& plan) {
   const ExperimentPreset& a = plan.algorithm();
-  SweepRun run;
-  for (std::size_t i = 0; i < plan.instances.size(); ++i) {
-    const PlanInstance& instance = plan.instances[i];
-    const int jobs = instance.data.job_count;
-    for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
-      for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
-        for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
-          const Configuration& configuration = plan.configurations[c];
-          // The iterated greedy has neither a type nor a population: its runs come once, with
-          // the first of each.
-          const bool greedy = configuration.algorithm.kind == AlgorithmKind::iterated_greedy;
-          if (greedy && (t > 0 || w > 0)) continue;
-          for (int r = 1; r <= a.replications; ++r) {
-            ++run.number;
-            run.instance = static_cast<int>(i);
-            run.weights = static_cast<int>(w);
-            run.configuration = static_cast<int>(c);
-            run.description = {jobs, a.fun_types[t], a.population_sizes[w], r};
-            run.files =
-                plan.stated.fronts == FrontNaming::legacy
-                    ? legacy_file_names(fun_type_number(a.fun_types[t]), jobs, r, a.objective_count)
-                    : by_run_file_names(instance.name, algorithm_name(plan, run), r,
-                                        configuration.file_part);
-            take(run);
-          }
-        }
+  std::vector<RunDesign> designs;
+  for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
+    for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
+      for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
+        // The iterated greedy has neither a type nor a population: its runs come once, with the
+        // first of each.
+        const bool greedy = plan.configurations[c].algorithm.kind == AlgorithmKind::iterated_greedy;
+        if (greedy && (t > 0 || w > 0)) continue;
+        designs.push_back({static_cast<int>(t), static_cast<int>(w), static_cast<int>(c)});
       }
     }
   }
+  return designs;
 }
 
 int run_count(const SweepPlan& plan) {
-  int count = 0;
-  for_each_sweep_run(plan, [&](const SweepRun&) { ++count; });
-  return count;
+  return static_cast<int>(plan.instances.size() * plan.designs.size()) *
+         plan.algorithm().replications;
+}
+
+SweepRun sweep_run(const SweepPlan& plan, int number) {
+  SweepRun run = sweep_run_place(plan, number);
+  const PlanInstance& instance = plan.instances[run.instance];
+  const int fun_type = fun_type_number(run.description.fun_type);
+  const int replication = run.description.replication;
+  run.files = plan.stated.fronts == FrontNaming::legacy
+                  ? legacy_file_names(fun_type, instance.data.job_count, replication,
+                                      plan.algorithm().objective_count)
+                  : by_run_file_names(instance.name, algorithm_name(plan, run), replication,
+                                      plan.configurations[run.configuration].file_part);
+  return run;
+}
+
+void for_each_sweep_run(const SweepPlan& plan, const std::function<void(const SweepRun&)>& take) {
+  const int count = run_count(plan);
+  for (int number = 1; number <= count; ++number) take(sweep_run(plan, number));
 }
 
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan) {
   std::vector<SweepRun> runs;
   for_each_sweep_run(plan, [&](const SweepRun& run) { runs.push_back(run); });
   return runs;
+}
+
+RunRanges all_runs(const SweepPlan& plan) {
+  const int count = run_count(plan);
+  return count > 0 ? RunRanges{{1, count}} : RunRanges{};
 }
 
 const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run) {
@@ -107,6 +158,7 @@ std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {
 }
 
 void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {
+  if (fronts_named_apart(plan)) return;
   std::unordered_map<std::string, int> first_writer;
   std::set<std::string> reported;
   for_each_sweep_run(plan, [&](const SweepRun& run) {
@@ -127,28 +179,16 @@ std::string run_file(const SweepPlan& plan, const std::string& name) {
   return in_folder(plan.results(), name);
 }
 
-std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<SweepRun>& runs) {
-  std::vector<SourceStart> starts;
-  starts.reserve(runs.size());
-  if (plan.stated.seeding == Seeding::independent) {
-    for (const SweepRun& run : runs) starts.push_back(independent_start(plan, run));
-    return starts;
+SourceStart SourceStarts::of(const SweepRun& run) {
+  if (plan_.stated.seeding == Seeding::independent) return independent_start(plan_, run);
+  for (; next_ < run.number; ++next_) {
+    const SweepRun before = sweep_run_place(plan_, next_);
+    state_ =
+        state_after_run(state_, algorithm_of(plan_, before),
+                        {before.description.job_count, plan_.weights[before.weights].vector_count,
+                         before.description.population_size});
   }
-  // The state of a fresh process, moved on run by run up to each wanted run.
-  RandomState state;
-  std::size_t next = 0;
-  for (const SweepRun& run : list_sweep_runs(plan)) {
-    if (next == runs.size()) break;
-    if (run.number == runs[next].number) {
-      starts.push_back({next_run_seed(state.seed), state.rand15_state});
-      ++next;
-    }
-    const PlanWeights& weights = plan.weights[run.weights];
-    state = state_after_run(
-        state, algorithm_of(plan, run),
-        {run.description.job_count, weights.vector_count, run.description.population_size});
-  }
-  return starts;
+  return {next_run_seed(state_.seed), state_.rand15_state};
 }
 
 void seed_sources(const SourceStart& start) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/run.hpp"
+#include "random/random_state.hpp"
 #include "results/results_paths.hpp"
+#include "sweep/run_numbers.hpp"
 #include "sweep/sweep_plan.hpp"
 
 namespace karvo {
@@ -21,6 +23,10 @@ struct SweepRun {
   RunFileNames files;  // relative to the results folder
 };
 
+// Run `number` (1 .. run_count(plan)) of the plan, computed from its number alone: the runs of
+// each instance are one block of its designs (plan.designs) times the replications.
+SweepRun sweep_run(const SweepPlan& plan, int number);
+
 // The runs of `plan` in sweep order: instances in the order listed, then Fun_type, then
 // population size, then the configurations of the swept keys, then replication. Each run is
 // handed to `take` in turn, and none is kept, so that a plan of many runs can be listed in little
@@ -32,6 +38,12 @@ int run_count(const SweepPlan& plan);
 
 // The same runs, all of them.
 std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
+
+// Every run's number.
+RunRanges all_runs(const SweepPlan& plan);
+
+// The designs of the plan's runs on each instance, in sweep order.
+std::vector<RunDesign> run_designs(const SweepPlan& plan);
 
 // The algorithm values of the run.
 const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run);
@@ -59,11 +71,22 @@ struct SourceStart {
   bool carried_on = false;
 };
 
-// The starts of `runs` (numbers from list_sweep_runs, in increasing order), computed without
-// evaluating any run. Independent seeding derives each from the plan's seed and the run's key;
-// sweep seeding follows the run-seed schedule and moves the 15-bit source on by the draws of
-// every earlier run of the plan.
-std::vector<SourceStart> source_starts(const SweepPlan& plan, const std::vector<SweepRun>& runs);
+// The starts of a plan's runs, asked for in increasing order of their numbers and computed
+// without evaluating any run. Independent seeding derives each from the plan's seed and the run's
+// key; sweep seeding follows the run-seed schedule and moves the 15-bit source on by the draws of
+// every earlier run of the plan, which it goes over once, from the first run to the last asked.
+class SourceStarts {
+ public:
+  explicit SourceStarts(const SweepPlan& plan) : plan_(plan) {}
+
+  // The start of `run`, a run after the one asked before.
+  SourceStart of(const SweepRun& run);
+
+ private:
+  const SweepPlan& plan_;
+  RandomState state_;  // the state of a fresh process moved on by the runs before next_
+  int next_ = 1;       // the first run whose draws state_ has not taken
+};
 
 // Sets the random sources to `start`: the run seed and an armed uniform source, which rebuilds
 // itself from the seed at its first draw, and the 15-bit source's state; or, for a start that

@@ -14,13 +14,14 @@ namespace {
 TEST(RunNumbers, ListsAndRangesWithinThePlan) {
   struct Case {
     std::string text;
-    std::vector<int> numbers;
+    RunRanges numbers;
     std::string problem;
   };
   const Case cases[] = {
-      {"7", {7}, ""},
-      {"3-5,12", {3, 4, 5, 12}, ""},
-      {"12,3-4,4", {3, 4, 12}, ""},
+      {"7", {{7, 7}}, ""},
+      {"3-5,12", {{3, 5}, {12, 12}}, ""},
+      {"12,3-4,4", {{3, 4}, {12, 12}}, ""},
+      {"5,1-3,4,8-9,7", {{1, 5}, {7, 9}}, ""},
       {"0", {}, "--runs: '0' is not a run number or range within 1-12"},
       {"13", {}, "--runs: '13' is not a run number or range within 1-12"},
       {"5-3", {}, "--runs: '5-3' is not a run number or range within 1-12"},
@@ -32,7 +33,10 @@ TEST(RunNumbers, ListsAndRangesWithinThePlan) {
     EXPECT_EQ(parse_run_numbers(c.text, 12, problem), c.numbers) << c.text;
     EXPECT_EQ(problem, c.problem) << c.text;
   }
-  EXPECT_EQ(run_number_ranges({1, 2, 3, 7, 9, 10}), "1-3,7,9-10");
+  RunRanges ranges;
+  for (const int number : {1, 2, 3, 7, 9, 10}) append_run(ranges, number);
+  EXPECT_EQ(run_number_ranges(ranges), "1-3,7,9-10");
+  EXPECT_EQ(run_total(ranges), 6);
 }
 
 // What only adds runs is growth; anything else is a change, and so is taking runs away.

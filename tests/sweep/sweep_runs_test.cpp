@@ -65,6 +65,14 @@ std::vector<SourceStart> states_of_a_real_sweep(const SweepPlan& plan) {
   return observed;
 }
 
+// The starts of `runs`, asked for in their order.
+std::vector<SourceStart> starts_of(const SweepPlan& plan, const std::vector<SweepRun>& runs) {
+  SourceStarts starts(plan);
+  std::vector<SourceStart> computed;
+  for (const SweepRun& run : runs) computed.push_back(starts.of(run));
+  return computed;
+}
+
 void expect_same_starts(const std::vector<SourceStart>& a, const std::vector<SourceStart>& b,
                         const std::string& plan) {
   ASSERT_EQ(a.size(), b.size()) << plan;
@@ -72,6 +80,56 @@ void expect_same_starts(const std::vector<SourceStart>& a, const std::vector<Sou
     EXPECT_EQ(a[k].run_seed, b[k].run_seed) << plan << " run " << k + 1;
     EXPECT_EQ(a[k].rand15_state, b[k].rand15_state) << plan << " run " << k + 1;
   }
+}
+
+// Run k is the k-th of the order the plan format gives: instances, Fun_types, population sizes,
+// configurations (an iterated greedy's with the first type and population only), replications;
+// each run, and its files, follow from its number alone.
+TEST(SweepRuns, EachRunFollowsFromItsNumberInSweepOrder) {
+  const SweepPlan plan = read_plan(
+      "[experiment]\nfun_types = [1, 3]\npopulation_sizes = [20, 12]\nreplications = 3\n"
+      "[algorithm]\nkind = [\"iterated-greedy\", \"decomposition\"]\ncrossover = [0.5, 1]\n"
+      "[[instance]]\ntaillard = \"ta031\"\n[[instance]]\ntaillard = \"ta001\"\n");
+  ASSERT_EQ(plan.configurations.size(), 4u);
+  const std::vector<SweepRun> listed = list_sweep_runs(plan);
+  std::size_t k = 0;
+  for (int i = 0; i < 2; ++i) {
+    for (int t = 0; t < 2; ++t) {
+      for (int w = 0; w < 2; ++w) {
+        for (int c = 0; c < 4; ++c) {
+          // The swept keys in the order of the plan keys: crossover outermost, then kind.
+          const bool greedy = c % 2 == 0;
+          ASSERT_EQ(plan.configurations[c].algorithm.kind == AlgorithmKind::iterated_greedy,
+                    greedy);
+          if (greedy && (t > 0 || w > 0)) continue;
+          for (int r = 1; r <= 3; ++r, ++k) {
+            ASSERT_LT(k, listed.size());
+            const SweepRun run = sweep_run(plan, static_cast<int>(k) + 1);
+            EXPECT_EQ(run.number, static_cast<int>(k) + 1);
+            EXPECT_EQ(run.instance, i) << k;
+            EXPECT_EQ(run.weights, w) << k;
+            EXPECT_EQ(run.configuration, c) << k;
+            EXPECT_EQ(run.description.job_count, i == 0 ? 50 : 20) << k;
+            EXPECT_EQ(run.description.fun_type, t == 0 ? ScalarizingType::boundary_intersection
+                                                       : ScalarizingType::weighted_tchebycheff)
+                << k;
+            EXPECT_EQ(run.description.population_size, w == 0 ? 20 : 12) << k;
+            EXPECT_EQ(run.description.replication, r) << k;
+            EXPECT_EQ(run.files.front, listed[k].files.front) << k;
+            const std::string algorithm =
+                greedy ? "IG-makespan"
+                       : (t == 0 ? "F1" : "F3") + std::string(w == 0 ? "_P20" : "_P12");
+            EXPECT_EQ(run.files.front, (i == 0 ? "ta031_" : "ta001_") + algorithm +
+                                           plan.configurations[c].file_part + "_R" +
+                                           std::to_string(r) + ".dat")
+                << k;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(k, listed.size());
+  EXPECT_EQ(run_count(plan), static_cast<int>(k));
 }
 
 // The computed start of every run equals the state a real sweep had there: the shipped plans,
@@ -103,11 +161,11 @@ TEST(SourceStarts, SweepSeedingComputesTheStateTheSweepHadAtEveryRun) {
   for (const auto& [name, plan] : plans) {
     fs::create_directories(plan.results());
     const std::vector<SweepRun> runs = list_sweep_runs(plan);
-    const std::vector<SourceStart> computed = source_starts(plan, runs);
+    const std::vector<SourceStart> computed = starts_of(plan, runs);
     expect_same_starts(computed, states_of_a_real_sweep(plan), name);
     // Any subset of the runs gets the same starts as in the whole sweep.
     const std::vector<SweepRun> last_only{runs.back()};
-    expect_same_starts(source_starts(plan, last_only), {computed.back()}, name + " alone");
+    expect_same_starts(starts_of(plan, last_only), {computed.back()}, name + " alone");
   }
 }
 
@@ -155,7 +213,7 @@ TEST(SourceStarts, IteratedGreedyStartsIgnoreTypesAndPopulations) {
   const SweepPlan two = read_plan("[experiment]\nfun_types = [1, 3]\n" + tail);
   const auto greedy_starts = [](const SweepPlan& plan) {
     const std::vector<SweepRun> runs = list_sweep_runs(plan);
-    const std::vector<SourceStart> starts = source_starts(plan, runs);
+    const std::vector<SourceStart> starts = starts_of(plan, runs);
     std::vector<SourceStart> greedy;
     for (std::size_t k = 0; k < runs.size(); ++k) {
       if (algorithm_of(plan, runs[k]).kind == AlgorithmKind::iterated_greedy) {
@@ -166,7 +224,7 @@ TEST(SourceStarts, IteratedGreedyStartsIgnoreTypesAndPopulations) {
   };
   expect_same_starts(greedy_starts(one), greedy_starts(two), "fun_types [3] and [1, 3]");
   const std::vector<SweepRun> runs = list_sweep_runs(one);
-  const std::vector<SourceStart> starts = source_starts(one, runs);
+  const std::vector<SourceStart> starts = starts_of(one, runs);
   ASSERT_EQ(runs.size(), 4u);
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(runs[k].description.replication, runs[k + 2].description.replication);
