@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <iostream>
@@ -40,6 +42,41 @@ TEST(ChildProcess, AFunctionInAChildGivesBothStreamsApartAndItsReturnValue) {
   EXPECT_EQ(child->output().size(), 200001u);
   EXPECT_EQ(child->errors(), "a problem\n");
   EXPECT_EQ(child->exit_status(), 7);
+}
+
+// A child with a channel answers what it is sent while it lives, its pipes apart, and ends when
+// its parent closes the channel.
+TEST(ChildProcess, AChildWithAChannelAnswersUntilTheChannelEnds) {
+  std::optional<ChildProcess> child = ChildProcess::run_with_channel({}, [](int channel) {
+    char asked = 0;
+    int answered = 0;
+    while (::read(channel, &asked, 1) == 1) {
+      const char answer = static_cast<char>(asked + 1);
+      if (::write(channel, &answer, 1) != 1) return 1;
+      ++answered;
+    }
+    std::cout << "answered " << answered << "\n";
+    return 0;
+  });
+  ASSERT_TRUE(child.has_value());
+  ASSERT_GE(child->channel(), 0);
+  ChildProcess* const children[] = {&*child};
+  for (const char asked : {'a', 'x'}) {
+    ASSERT_EQ(::write(child->channel(), &asked, 1), 1);
+    // wait_for_children comes back when the answer waits on the channel, long before its
+    // timeout, and leaves the answer there.
+    const auto start = std::chrono::steady_clock::now();
+    wait_for_children(children, std::chrono::milliseconds(120000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    char answer = 0;
+    ASSERT_EQ(::recv(child->channel(), &answer, 1, MSG_DONTWAIT), 1);
+    EXPECT_EQ(answer, asked + 1);
+  }
+  child->close_channel();
+  EXPECT_EQ(child->channel(), -1);
+  while (!child->ended()) wait_for_children(children, std::chrono::milliseconds(1000));
+  EXPECT_EQ(child->output(), "answered 2\n");
+  EXPECT_EQ(child->exit_status(), 0);
 }
 
 TEST(ChildProcess, OnePastItsTimeLimitIsStoppedWithWhatItStarted) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -481,6 +482,125 @@ TEST_F(SweepProgram, StatusAtTheEndOfASweepWaitsForIt) {
             std::string::npos)
       << said.standard_error;
   EXPECT_EQ(count_of(read_text_file(scratch.path() / "results/runs.csv"), "\n"), 7u);
+}
+
+// --status --quick checks each run's files by name and size only, says so, writes nothing, and
+// does not wait for a sweep at work.
+TEST_F(SweepProgram, TheQuickStatusChecksNamesAndSizesAndWritesNothing) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  ASSERT_EQ(sweep({"plan.toml", "-j", "4"}).exit_status, 0);
+  const fs::path results = scratch.path() / "results";
+  fs::remove(results / "runs.csv");
+  // Run 8 cut short; run 1 changed in one digit, its size kept.
+  const std::string cut = read_text_file(results / "ta011_F3_P150_R2.dat");
+  write_text_file(results / "ta011_F3_P150_R2.dat", cut.substr(0, cut.size() / 2));
+  std::string changed = read_text_file(results / "ta001_F2_P150_R1.dat");
+  changed[0] = changed[0] == '9' ? '8' : static_cast<char>(changed[0] + 1);
+  write_text_file(results / "ta001_F2_P150_R1.dat", changed);
+
+  const std::string quick_line =
+      "quick: each run's files checked by name and size only, not by checksum; runs.csv left "
+      "as it was\n";
+  const e2e::ProgramResult quick = sweep({"plan.toml", "--status", "--quick"});
+  EXPECT_EQ(quick.exit_status, 1);
+  EXPECT_EQ(quick.standard_output,
+            "results: 12 runs, 11 done, 1 missing, 0 failed\nmissing: 8\n" + quick_line);
+  EXPECT_EQ(quick.standard_error,
+            "results/ta011_F3_P150_R2.dat: " + std::to_string(cut.size() / 2) +
+                " bytes, the run's record says " + std::to_string(cut.size()) +
+                "; it is not the file the run wrote; run 8 counts as missing\n");
+  EXPECT_FALSE(fs::exists(results / "runs.csv"));
+
+  const e2e::ProgramResult full = sweep({"plan.toml", "--status"});
+  EXPECT_EQ(full.exit_status, 1);
+  EXPECT_EQ(full.standard_output, "results: 12 runs, 10 done, 2 missing, 0 failed\nmissing: 1,8\n");
+  EXPECT_EQ(count_of(read_text_file(results / "runs.csv"), "\n"), 11u);
+
+  // A sweep at work holds the folder: the quick form does not wait for it.
+  scratch.write("held.toml", mixed_plan("held", "[2]", 2000));
+  HeldSweep held(scratch.path(), "held.toml", "held/runs.csv");
+  const e2e::ProgramResult glance = sweep({"held.toml", "--status", "--quick"});
+  EXPECT_EQ(glance.exit_status, 0) << glance.standard_error;
+  EXPECT_EQ(glance.standard_output, "held: 6 runs, 6 done, 0 missing, 0 failed\n" + quick_line);
+  EXPECT_EQ(glance.standard_error, "");
+  EXPECT_EQ(held.let_go().exit_status, 0);
+}
+
+// --runs K reads and writes the files of run K alone (and runs.csv): the other runs' files may be
+// missing, unreadable or of another kind, and nothing is said of them.
+TEST_F(SweepProgram, SomeRunsLookAtTheFilesOfTheirOwnRunsOnly) {
+  scratch.write("plan.toml", mixed_plan("results"));
+  ASSERT_EQ(sweep({"plan.toml", "-j", "4"}).exit_status, 0);
+  const fs::path results = scratch.path() / "results";
+  const auto whole = results_of(results);
+  const std::string own = "ta011_F2_P150_R1";  // run 5
+  for (const auto& [name, bytes] : whole) {
+    const bool of_a_run =
+        name.ends_with(".dat") || name.ends_with(".schedules") || name.starts_with("records/");
+    if (!of_a_run || name.find(own) != std::string::npos) continue;
+    const fs::path file = results / name;
+    fs::remove(file);
+    if (name.starts_with("records/")) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << name;  // a reader that waited would hang
+    } else if (name.starts_with("snapshots/")) {
+      fs::create_directory(file);
+    }
+  }
+  fs::remove(results / (own + ".dat"));
+  for (const std::string options : {"--runs 5", "--runs 5 --resume", "--runs 5 --cluster-task"}) {
+    std::vector<std::string> call{"plan.toml"};
+    std::istringstream words(options);
+    for (std::string word; words >> word;) call.push_back(word);
+    const e2e::ProgramResult one = sweep(call);
+    EXPECT_EQ(one.exit_status, 0) << options;
+    EXPECT_EQ(one.standard_error, "") << options;
+    for (const std::string& file :
+         {own + ".dat", own + ".schedules", "snapshots/" + own + ".dat"}) {
+      EXPECT_EQ(read_text_file(results / file), whole.at(file)) << options << ": " << file;
+    }
+  }
+  // runs.csv keeps the other rows as they were; --status reads every record and finds the rest
+  // damaged.
+  EXPECT_EQ(count_of(read_text_file(results / "runs.csv"), "\n"), 13u);
+  const e2e::ProgramResult status = sweep({"plan.toml", "--status"});
+  EXPECT_EQ(status.exit_status, 1);
+  EXPECT_NE(status.standard_output.find("12 runs, 1 done, 11 missing"), std::string::npos)
+      << status.standard_output;
+}
+
+// A sweep of some runs makes their rows of runs.csv anew and keeps the others; the table is then
+// the one --status assembles from every record, also when the plan has grown and numbers its
+// runs anew.
+TEST_F(SweepProgram, SomeRunsUpdateTheirRowsOfTheTable) {
+  const std::string two = mixed_plan("results");
+  std::string three = two;
+  three.replace(three.find("replications = 2"), 16, "replications = 3");
+  scratch.write("two.toml", two);
+  scratch.write("three.toml", three);
+  const fs::path table = scratch.path() / "results/runs.csv";
+  const auto assembled = [&](const std::string& plan) {
+    const std::string made = read_text_file(table);
+    sweep({plan, "--status"});
+    return made == read_text_file(table);
+  };
+  const auto run_column = [&] {
+    std::istringstream lines(read_text_file(table));
+    std::string numbers;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("run,")) numbers += line.substr(0, line.find(',')) + " ";
+    }
+    return numbers;
+  };
+  ASSERT_EQ(sweep({"two.toml", "--runs", "1-6", "-j", "2"}).exit_status, 0);
+  EXPECT_EQ(run_column(), "1 2 3 4 5 6 ");
+  EXPECT_TRUE(assembled("two.toml"));
+  ASSERT_EQ(sweep({"two.toml", "--runs", "12,3"}).exit_status, 0);
+  EXPECT_EQ(run_column(), "1 2 3 4 5 6 12 ");
+  EXPECT_TRUE(assembled("two.toml"));
+  // With three replications, the runs 1-6 and 12 of two are 1, 2, 4, 5, 7, 8 and 17.
+  ASSERT_EQ(sweep({"three.toml", "--runs", "18"}).exit_status, 0);
+  EXPECT_EQ(run_column(), "1 2 4 5 7 8 17 18 ");
+  EXPECT_TRUE(assembled("three.toml"));
 }
 
 TEST_F(SweepProgram, AFolderOfAnotherPlanOrInUseIsRefused) {

@@ -247,6 +247,38 @@ TEST_F(InsertionEvaluation, WorkedExampleOfTheMethodDescription) {
   }
 }
 
+// Runs on two instances in turn, the tables kept between them: each run's tables are those of
+// its own instance; kept ones come back as they were, without a build, and serve as well.
+TEST_F(InsertionEvaluation, KeptTablesComeBackForTheirOwnInstanceOnly) {
+  use_vector_form(true);
+  make_instance(25, 20, 1, 99);
+  const FlowshopInstance first = instance;
+  make_instance(31, 7, 1, 99);
+  const FlowshopInstance second = instance;
+  InstanceTables kept;
+  for (const FlowshopInstance* run : {&first, &second, &second, &first, &first}) {
+    const bool again = kept.instance == run;
+    const std::int32_t* kept_sums = kept.prefix_sums.sums.data();
+    const std::int32_t* kept_insertion = kept.insertion_tables.sums.data();
+    publish_kept(*run, kept);
+    allocate_completion_times(run->job_count, run->machine_count);
+    settings.job_count = run->job_count;
+    PrefixSumTables built;
+    build_prefix_sums(built, run->processing_times, run->machine_count);
+    EXPECT_EQ(completion_times.prefix_sums.sums, built.sums);
+    if (again) {
+      EXPECT_EQ(completion_times.prefix_sums.sums.data(), kept_sums);
+    }
+    instance.job_count = run->job_count;  // the jobs expect_all_positions_agree draws from
+    expect_all_positions_agree(run->job_count - 1, run->machine_count, true);
+    if (again && vector_form_available()) {
+      EXPECT_EQ(completion_times.insertion_tables.sums.data(), kept_insertion);
+    }
+    release_completion_times();
+    EXPECT_EQ(kept.instance, run);
+  }
+}
+
 TEST(InsertJob, PutsTheJobAtThePositionAndKeepsTheOrderOfTheOthers) {
   const std::int32_t partial[] = {4, 2, 7};
   std::int32_t sequence[4];

@@ -102,7 +102,8 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
 
 // A record knows the size and checksum of every file of its run: a file emptied, cut short,
 // swapped for another run's, replaced by a directory or a link to /dev/null, or deleted is not
-// the run's any more.
+// the run's any more. Names and sizes alone show each of these but a file of the same size, and
+// say what they show in the same words.
 TEST(RunRecord, FilesThatAreNotAsTheRunLeftThemAreNamed) {
   const ScratchDirectory scratch;
   const RunRecord record = a_record();
@@ -114,28 +115,38 @@ TEST(RunRecord, FilesThatAreNotAsTheRunLeftThemAreNamed) {
   };
   restore();
   EXPECT_EQ(check_run_files("r", record), "");
-  const std::pair<const char*, void (*)()> damages[] = {
-      {"emptied", [] { write_text_file("r/ta021_F3_P100_R2.dat", ""); }},
-      {"cut short", [] { write_text_file("r/ta021_F3_P100_R2.dat", "2300\t10\t\n"); }},
-      {"another run's",
-       [] { write_text_file("r/ta021_F3_P100_R2.dat", "2301\t10\t\n2310\t0\t\n"); }},
+  EXPECT_EQ(check_run_files("r", record, FileCheck::sizes), "");
+  struct Damage {
+    const char* what;
+    void (*make)();
+    bool size_shows;
+  };
+  const Damage damages[] = {
+      {"emptied", [] { write_text_file("r/ta021_F3_P100_R2.dat", ""); }, true},
+      {"cut short", [] { write_text_file("r/ta021_F3_P100_R2.dat", "2300\t10\t\n"); }, true},
+      {"another run's of the same size",
+       [] { write_text_file("r/ta021_F3_P100_R2.dat", "2301\t10\t\n2310\t0\t\n"); }, false},
       {"a directory",
        [] {
          std::filesystem::remove("r/ta021_F3_P100_R2.dat");
          std::filesystem::create_directory("r/ta021_F3_P100_R2.dat");
-       }},
+       },
+       true},
       {"a link to /dev/null",
        [] {
          std::filesystem::remove("r/ta021_F3_P100_R2.dat");
          std::filesystem::create_symlink("/dev/null", "r/ta021_F3_P100_R2.dat");
-       }},
-      {"schedules deleted", [] { std::filesystem::remove("r/ta021_F3_P100_R2.schedules"); }},
+       },
+       true},
+      {"schedules deleted", [] { std::filesystem::remove("r/ta021_F3_P100_R2.schedules"); }, true},
   };
-  for (const auto& [damage, make] : damages) {
+  for (const Damage& damage : damages) {
     restore();
-    make();
+    damage.make();
     const std::string problem = check_run_files("r", record);
-    EXPECT_EQ(problem.rfind("r/ta021_F3_P100_R2.", 0), 0u) << damage << ": " << problem;
+    EXPECT_EQ(problem.rfind("r/ta021_F3_P100_R2.", 0), 0u) << damage.what << ": " << problem;
+    EXPECT_EQ(check_run_files("r", record, FileCheck::sizes), damage.size_shows ? problem : "")
+        << damage.what;
   }
 }
 
