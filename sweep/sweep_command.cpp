@@ -74,8 +74,8 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
       "front file, tab-separated; run nothing");
   CLI::Option* status = app.add_flag_callback(
       "--status", [&] { command.mode = Mode::status; },
-      "tell which runs are done, missing or failed, from the files alone, and write runs.csv; "
-      "exit 1 unless all are done");
+      "tell which runs are done, missing or failed, from the files alone (each read whole for "
+      "its checksum), and write runs.csv; exit 1 unless all are done");
   CLI::Option* quick =
       app.add_flag("--quick", command.quick,
                    "with --status: check each run's files by name and size only, not by "
@@ -99,11 +99,11 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
   CLI::Option* runs_option =
       app.add_option("--runs", runs,
                      "carry out (or, with --slurm, submit) only these runs, e.g. 7 "
-                     "or 3-9,12");
+                     "or 3-9,12, reading no other run's files");
   CLI::Option* workers =
       app.add_option("-j,--workers", command.options.workers,
-                     "runs carried out at once, each in a worker process of its own (default: "
-                     "the number of processors)")
+                     "runs carried out at once, by as many worker processes, each carrying out "
+                     "one run after another (default: the number of processors)")
           ->check(CLI::Range(1, 4096));
   CLI::Option* resume = app.add_flag("--resume", command.options.resume,
                                      "carry out only the runs without a finished record");
