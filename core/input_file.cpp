@@ -63,14 +63,15 @@ std::string InputFile::read_problem() const {
 
 InputFile::Buffer::int_type InputFile::Buffer::underflow() {
   if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-  if (descriptor < 0 || error != 0) return traits_type::eof();
-  piece_.resize(piece_size);
+  if (descriptor < 0 || error != 0 || at_end) return traits_type::eof();
+  if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(piece_size);
   for (;;) {
-    const ssize_t got = ::read(descriptor, piece_.data(), piece_.size());
+    const ssize_t got = ::read(descriptor, piece_.get(), piece_size);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = errno;
+    at_end = got == 0;
     if (got <= 0) return traits_type::eof();
-    setg(piece_.data(), piece_.data(), piece_.data() + got);
+    setg(piece_.get(), piece_.get(), piece_.get() + got);
     return traits_type::to_int_type(*gptr());
   }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <streambuf>
 #include <string>
-#include <vector>
 
 namespace karvo {
 
@@ -38,12 +38,13 @@ class InputFile {
    public:
     int descriptor = -1;
     int error = 0;
+    bool at_end = false;  // a read has come to the end of the file
 
    protected:
     int_type underflow() override;
 
    private:
-    std::vector<char> piece_;
+    std::unique_ptr<char[]> piece_;  // made on the first read, not cleared
   };
 
   Buffer buffer_;
