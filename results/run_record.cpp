@@ -137,6 +137,23 @@ std::string_view without_carriage_return(std::string_view line) {
   return line;
 }
 
+// Fills `filled` with the column each field of `header` names; the name of a column every
+// format has that the header lacks, or an empty text.
+std::string_view find_columns(const std::vector<std::string_view>& header,
+                              std::vector<const Column*>& filled) {
+  for (const Column& column : columns) {
+    bool found = false;
+    for (std::size_t f = 0; f < header.size(); ++f) {
+      if (header[f] == column.name) {
+        filled[f] = &column;
+        found = true;
+      }
+    }
+    if (!found && column.since_format == 1) return column.name;
+  }
+  return {};
+}
+
 // Records are a few hundred bytes; runs.csv of the largest plan some megabytes.
 constexpr std::int64_t max_record_bytes = std::int64_t{1} << 20;
 
@@ -241,18 +258,13 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
   const std::vector<std::string_view> header = split(without_carriage_return(lines.front()), ',');
   // For each field of a row, the column it fills, or null for a column of a later format.
   std::vector<const Column*> filled(header.size(), nullptr);
-  for (const Column& column : columns) {
-    bool found = false;
-    for (std::size_t f = 0; f < header.size(); ++f) {
-      if (header[f] == column.name) {
-        filled[f] = &column;
-        found = true;
-      }
-    }
-    if (!found && column.since_format == 1) {
-      problems.push_back({1, std::string("no column '") + std::string(column.name) + "'"});
-      return rows;
-    }
+  static const std::string written_header = run_table_header();
+  if (written_header == std::string(without_carriage_return(lines.front())) + "\n") {
+    // The header this format writes, as every record has it: the columns in order.
+    for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = &columns[c];
+  } else if (const std::string_view missing = find_columns(header, filled); !missing.empty()) {
+    problems.push_back({1, "no column '" + std::string(missing) + "'"});
+    return rows;
   }
   for (std::size_t l = 1; l < lines.size(); ++l) {
     const int line = static_cast<int>(l + 1);
