@@ -228,9 +228,10 @@ class RunWindow {
   std::set<std::pair<long long, std::size_t>> waiting_;  // minus the cost, and the place
 };
 
-// The runs a window holds: enough for the longest first to matter, a few per worker.
+// The runs a window holds, half a kilobyte each: the whole of a study of some thousand runs, so
+// that its longest runs go first and its last ones are short, and 64 per worker beyond.
 std::size_t window_capacity(int worker_count) {
-  return std::max<std::size_t>(1024, 64 * static_cast<std::size_t>(worker_count));
+  return std::max<std::size_t>(4096, 64 * static_cast<std::size_t>(worker_count));
 }
 
 class WorkerPool {
