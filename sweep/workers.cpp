@@ -154,8 +154,9 @@ int serve_runs(const SweepPlan& plan, int channel) {
 // A run of the window: waiting for a worker, at work, or done and waiting for the runs before it
 // to be printed.
 struct WindowRun {
-  SweepRun run;
+  int number = 0;
   SourceStart start;
+  long long cost = 0;  // how long it takes, as the size of its instance
   bool done = false;
   bool sound = false;
   RunOutput output;
@@ -189,7 +190,7 @@ class RunWindow {
     return place;
   }
   // The run at `place` waits again.
-  void wait_again(std::size_t place) { waiting_.insert({-cost(at(place).run), place}); }
+  void wait_again(std::size_t place) { waiting_.insert({-at(place).cost, place}); }
 
   // Prints the done runs at the front of the window, in order, and takes in as many next ones.
   void print_done(ProgressLine& progress) {
@@ -212,9 +213,8 @@ class RunWindow {
     while (runs_.size() < capacity_) {
       const int number = numbers_.next();
       if (number == 0) return;
-      WindowRun next{sweep_run(plan_, number), {}, false, false, {}};
-      next.start = starts_.of(next.run);
-      runs_.push_back(std::move(next));
+      const SweepRun run = sweep_run(plan_, number);
+      runs_.push_back({number, starts_.of(run), cost(run), false, false, {}});
       wait_again(first_ + runs_.size() - 1);
     }
   }
@@ -228,7 +228,7 @@ class RunWindow {
   std::set<std::pair<long long, std::size_t>> waiting_;  // minus the cost, and the place
 };
 
-// The runs a window holds, half a kilobyte each: the whole of a study of some thousand runs, so
+// The runs a window holds, some hundred bytes each: the whole of a study of some thousand runs, so
 // that its longest runs go first and its last ones are short, and 64 per worker beyond.
 std::size_t window_capacity(int worker_count) {
   return std::max<std::size_t>(4096, 64 * static_cast<std::size_t>(worker_count));
@@ -276,7 +276,7 @@ class WorkerPool {
       if (worker.running || worker.process.channel() < 0 || !window_.any_waiting()) continue;
       const std::size_t place = window_.take_longest();
       const WindowRun& next = window_.at(place);
-      const Task task{next.run.number, next.start.run_seed, next.start.rand15_state};
+      const Task task{next.number, next.start.run_seed, next.start.rand15_state};
       if (send_whole(worker.process.channel(), &task, sizeof task)) {
         worker.running = place;
       } else {
@@ -349,8 +349,8 @@ class WorkerPool {
     }
     WindowRun& run = window_.at(*worker.running);
     if (status != 0 && status != 1) {
-      said.standard_error +=
-          run_file(plan_, run.run.files.front) + ": the run's process ended abnormally\n";
+      said.standard_error += run_file(plan_, sweep_run(plan_, run.number).files.front) +
+                             ": the run's process ended abnormally\n";
     }
     run.output = std::move(said);
     run.sound = status == 0;
