@@ -19,13 +19,15 @@ struct InstanceTables;
 
 struct CompletionTimes {
   std::vector<std::int32_t> entries;
-  // Prefix sums of the published processing times, built by allocate_completion_times (and by
-  // publish) for the fast kernels. They are used only while problem_data still refers to the
-  // array they were built from; problem data changed in place must be published again.
+  // Prefix sums of the published processing times, built by publish (or taken from the tables
+  // publish_kept was given) for the fast kernels. They are used only while problem_data still
+  // refers to the array they were built from; problem data changed in place must be published
+  // again.
   PrefixSumTables prefix_sums;
   // The kernel compute_makespan uses when the instance allows it; otherwise the reference one.
   MakespanKernel kernel = default_makespan_kernel();
-  // Counts the builds of prefix_sums, so that remembered evaluations of older data are not used.
+  // Counts the builds of prefix_sums (and their coming back from kept tables), so that
+  // remembered evaluations of older data are not used.
   std::int32_t prefix_sums_generation = 0;
   EvaluationMemory memory;
   // The sums of the accelerated insertion, built on its first use in a run.
