@@ -53,12 +53,15 @@ bool fronts_named_apart(const SweepPlan& plan) {
   std::vector<std::uint64_t> hashes;
   for (int first = 1; first <= count; first += replications) {
     const std::string front = sweep_run(plan, first).files.front;
-    const std::string last = sweep_run(plan, first + replications - 1).files.front;
-    const std::size_t digit = front.size() - 5;  // where "1.dat" would start
-    if (front.size() < 6 || front.compare(digit, 5, "1.dat") != 0 ||
-        std::isdigit(static_cast<unsigned char>(front[digit - 1])) ||
-        last != front.substr(0, digit) + std::to_string(replications) + ".dat") {
-      return false;
+    if (replications > 1) {
+      if (front.size() < 6) return false;
+      const std::size_t digit = front.size() - 5;  // where "1.dat" would start
+      if (front.compare(digit, 5, "1.dat") != 0 ||
+          std::isdigit(static_cast<unsigned char>(front[digit - 1])) ||
+          sweep_run(plan, first + replications - 1).files.front !=
+              front.substr(0, digit) + std::to_string(replications) + ".dat") {
+        return false;
+      }
     }
     hashes.push_back(text_hash(front));
   }
