@@ -129,7 +129,7 @@ Point2D plot_limit(const StudyAnalysis& analysis, std::size_t instance) {
   return {limit.x * 1.02 + 1.0, limit.y * 1.05 + 1.0};
 }
 
-const char* level_names[3] = {"best", "median", "worst"};
+constexpr const char* level_names[3] = {"best", "median", "worst"};
 
 // The axis labels of the objective plane.
 std::string objective_axes() {
