@@ -1,11 +1,13 @@
 #include "study/html_report.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "study/cell_text.hpp"
 #include "study/front_explorer.hpp"
 #include "study/reading_guide.hpp"
+#include "study/study_plots.hpp"
 #include "study/terminal_report.hpp"
 #include "study/text_escaping.hpp"
 
@@ -230,6 +232,32 @@ void html_friedman_tables(std::ostream& out, const Study& study, const StudyAnal
   }
 }
 
+bool drawn_in(const InstanceFigures& figures, PictureFormat format) {
+  return std::find(figures.formats.begin(), figures.formats.end(), format) != figures.formats.end();
+}
+
+// One picture: the PNG shown (or else the SVG), opening the SVG (or else the PNG) full size, and a
+// link to each format drawn.
+void html_figure(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
+                 const InstanceFigures& figures, const std::string& name) {
+  const std::string file = html_text(name);
+  const bool png = drawn_in(figures, PictureFormat::png);
+  const bool svg = drawn_in(figures, PictureFormat::svg);
+  out << "<figure>";
+  if (png || svg) {
+    out << "<a href=\"" << file << (svg ? ".svg" : ".png") << "\"><img src=\"" << file
+        << (png ? ".png" : ".svg") << "\" alt=\"" << file << "\"></a>\n";
+  }
+  out << "<figcaption>" << html_text(figure_caption(name, study, analysis));
+  for (const VariantInfo<PictureFormat>& format : picture_formats) {
+    if (!drawn_in(figures, format.value)) continue;
+    std::string shown(format.word);
+    for (char& c : shown) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    out << " <a href=\"" << file << "." << format.word << "\">" << shown << "</a>";
+  }
+  out << "</figcaption></figure>\n";
+}
+
 void html_instance_section(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
                            const std::vector<InstanceFigures>& figures, std::size_t i) {
   out << "<h2 id=\"" << html_id("instance-", study.instances[i]) << "\">Instance "
@@ -239,13 +267,8 @@ void html_instance_section(std::ostream& out, const Study& study, const StudyAna
   out << front_explorer_html(study, analysis, i);
   for (const InstanceFigures& instance : figures) {
     if (instance.instance != study.instances[i]) continue;
-    for (const std::string& name : instance.names) {
-      const std::string file = html_text(name);
-      out << "<figure><a href=\"" << file << ".svg\"><img src=\"" << file << ".png\" alt=\"" << file
-          << "\"></a>\n<figcaption>" << html_text(figure_caption(name, study, analysis))
-          << " <a href=\"" << file << ".svg\">SVG</a> <a href=\"" << file
-          << ".png\">PNG</a> <a href=\"" << file << ".pdf\">PDF</a></figcaption></figure>\n";
-    }
+    for (const std::string& name : instance.names)
+      html_figure(out, study, analysis, instance, name);
   }
 }
 

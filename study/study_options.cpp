@@ -1,7 +1,9 @@
 #include "study/study_options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/diagnostics.hpp"
@@ -109,12 +111,44 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
                  "configurations, their medians only beyond")
       ->type_name("LABEL");
   app.add_flag("--no-plots", arguments.no_plots, "make no pictures");
+  std::string formats = "the pictures' file formats, separated by commas:";
+  for (const VariantInfo<PictureFormat>& format : picture_formats) {
+    formats += std::string(format.value == picture_formats.front().value ? " " : ", ") +
+               std::string(format.word) + " (" + std::string(format.meaning) + ")";
+  }
+  app.add_option("--formats", arguments.formats, formats + "; default all three")
+      ->type_name("LIST");
   app.add_option("--plot-time-limit", arguments.plot_time_limit,
                  "seconds one gnuplot may take before it is stopped")
       ->check(CLI::Range(min_plot_seconds, max_plot_seconds))
       ->type_name("SECONDS")
       ->capture_default_str();
 }
+
+namespace {
+
+// The formats of a --formats list: each a word of picture_formats, none twice. Returns what is
+// wrong, or an empty text.
+std::string read_picture_formats(const std::string& list, std::vector<PictureFormat>& formats) {
+  formats.clear();
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    const std::string word = list.substr(start, comma - start);
+    const std::optional<PictureFormat> format = variant_named(picture_formats, word);
+    if (!format) {
+      return "--formats: '" + printable(word) + "' is not a picture format: svg, png or pdf";
+    }
+    if (std::find(formats.begin(), formats.end(), *format) != formats.end()) {
+      return "--formats: " + word + " is given twice";
+    }
+    formats.push_back(*format);
+    start = comma + 1;
+  }
+  return {};
+}
+
+}  // namespace
 
 std::string parse_study_options(std::span<const std::string_view> arguments,
                                 StudyCommand& command) {
@@ -131,6 +165,12 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
     return std::string(error.what()) + " (see --help)";
   }
   command.plots = !given.no_plots;
+  if (!given.formats.empty()) {
+    if (std::string problem = read_picture_formats(given.formats, command.picture_formats);
+        !problem.empty()) {
+      return problem;
+    }
+  }
   command.plot_time_limit = std::chrono::seconds(given.plot_time_limit);
   command.options.hv_reference = given.hv_reference;
   StudyOptions& options = command.options;

@@ -8,6 +8,7 @@
 
 #include "core/limits.hpp"
 #include "study/study_analysis.hpp"
+#include "study/study_plots.hpp"
 
 namespace CLI {
 class App;
@@ -19,6 +20,9 @@ struct StudyCommand {
   StudyOptions options;
   bool plots = true;                                           // --no-plots leaves out the pictures
   std::chrono::seconds plot_time_limit{default_plot_seconds};  // --plot-time-limit, per gnuplot
+  // --formats: the file formats of every picture, in the order given.
+  std::vector<PictureFormat> picture_formats{PictureFormat::svg, PictureFormat::png,
+                                             PictureFormat::pdf};
   bool help = false;
 };
 
@@ -35,6 +39,7 @@ struct StudyArguments {
   std::string out;
   double hv_reference = StudyOptions{}.hv_reference;
   bool no_plots = false;
+  std::string formats;
   int plot_time_limit = default_plot_seconds;
 };
 

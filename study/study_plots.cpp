@@ -23,24 +23,38 @@ std::string number(double value) {
   return format_number(value, 12);
 }
 
-constexpr const char* picture_extensions[] = {".svg", ".png", ".pdf"};
+std::string extension_of(PictureFormat format) {
+  std::string extension(1, '.');  // not "." + word, which g++ 12 wrongly warns of (-Wrestrict)
+  return extension.append(variant_info(picture_formats, format).word);
+}
 
-// Draws `body` into name.svg, name.png and name.pdf (their temporary names); `width` and
-// `height` in pixels of the PNG.
-void all_terminals(std::ostream& out, const std::string& name, const std::string& body, int width,
-                   int height) {
+// The terminal line of gnuplot drawing a picture of `width` x `height` pixels (of the PNG).
+std::string terminal_line(PictureFormat format, int width, int height) {
   const std::string size = std::to_string(width) + "," + std::to_string(height);
-  out << "set terminal svg size " << size
-      << " dynamic noenhanced font 'Sans,12' background 'white'\n"
-      << "set output " << gnuplot_string(part_file_name(name + ".svg")) << "\n"
-      << body << "unset output\n"
-      << "set terminal pngcairo size " << size << " noenhanced font 'Sans,10' background 'white'\n"
-      << "set output " << gnuplot_string(part_file_name(name + ".png")) << "\n"
-      << body << "unset output\n"
-      << "set terminal pdfcairo size " << number(width / 96.0) << "in," << number(height / 96.0)
-      << "in noenhanced font 'Sans,9'\n"
-      << "set output " << gnuplot_string(part_file_name(name + ".pdf")) << "\n"
-      << body << "unset output\nreset\n";
+  switch (format) {
+    case PictureFormat::svg:
+      return "set terminal svg size " + size +
+             " dynamic noenhanced font 'Sans,12' background 'white'\n";
+    case PictureFormat::png:
+      return "set terminal pngcairo size " + size +
+             " noenhanced font 'Sans,10' background 'white'\n";
+    case PictureFormat::pdf:
+      return "set terminal pdfcairo size " + number(width / 96.0) + "in," + number(height / 96.0) +
+             "in noenhanced font 'Sans,9'\n";
+  }
+  return {};
+}
+
+// Draws `body` into name.<format> for each format of `figures` (their temporary names); `width`
+// and `height` in pixels of the PNG.
+void all_terminals(std::ostream& out, const InstanceFigures& figures, const std::string& name,
+                   const std::string& body, int width, int height) {
+  for (const PictureFormat format : figures.formats) {
+    out << terminal_line(format, width, height) << "set output "
+        << gnuplot_string(part_file_name(name + extension_of(format))) << "\n"
+        << body << "unset output\n";
+  }
+  out << "reset\n";
 }
 
 std::string colour_of(const StudyAnalysis& analysis, std::size_t configuration) {
@@ -104,7 +118,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
   }
   body << "unset multiplot\n";
   const std::string name = "boxplots_" + study.instances[instance];
-  all_terminals(out, name, body.str(), 1200, 420 * static_cast<int>(rows));
+  all_terminals(out, figures, name, body.str(), 1200, 420 * static_cast<int>(rows));
   figures.names.push_back(name);
 }
 
@@ -167,7 +181,7 @@ void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis
        << objective_axes() << "set grid\nset key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eaf_" + study.instances[instance];
-  all_terminals(out, name, body.str(), 960, 640);
+  all_terminals(out, figures, name, body.str(), 960, 640);
   figures.names.push_back(name);
 }
 
@@ -214,7 +228,7 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
        << "set key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eafdiff_" + study.instances[instance];
-  all_terminals(out, name, body.str(), 960, 640);
+  all_terminals(out, figures, name, body.str(), 960, 640);
   figures.names.push_back(name);
 }
 
@@ -260,7 +274,7 @@ void write_anytime(std::ostream& out, const Study& study, const StudyAnalysis& a
        << "set key bottom right box opaque\n"
        << bands << lines << "\n";
   const std::string name = "anytime_" + study.instances[instance];
-  all_terminals(out, name, body.str(), 960, 600);
+  all_terminals(out, figures, name, body.str(), 960, 600);
   figures.names.push_back(name);
 }
 
@@ -315,7 +329,7 @@ void write_gantt(std::ostream& out, const Study& study, const StudyAnalysis& ana
   }
   body << "unset multiplot\n";
   const std::string name = "gantt_" + study.instances[instance];
-  all_terminals(out, name, body.str(), 1200,
+  all_terminals(out, figures, name, body.str(), 1200,
                 static_cast<int>(choices.size()) * std::max(300, 22 * machines + 120));
   figures.names.push_back(name);
 }
@@ -341,7 +355,8 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
   std::vector<std::string> drawn;
   for (const std::string& name : figures.names) {
     bool complete = true;
-    for (const char* extension : picture_extensions) {
+    for (const PictureFormat format : figures.formats) {
+      const std::string extension = extension_of(format);
       const std::filesystem::path final_name = reports / (name + extension);
       std::error_code error;
       std::filesystem::rename(reports / part_file_name(name + extension), final_name, error);
@@ -359,9 +374,9 @@ void finish_figures(const std::filesystem::path& reports, InstanceFigures& figur
 // never writes through whatever such a name held (a link planted there), and after a failure.
 void remove_part_files(const std::filesystem::path& reports, const InstanceFigures& figures) {
   for (const std::string& name : figures.names) {
-    for (const char* extension : picture_extensions) {
+    for (const PictureFormat format : figures.formats) {
       std::error_code ignored;
-      std::filesystem::remove(reports / part_file_name(name + extension), ignored);
+      std::filesystem::remove(reports / part_file_name(name + extension_of(format)), ignored);
     }
   }
 }
@@ -390,8 +405,10 @@ std::string study_plot_script(const Study& study, const StudyAnalysis& analysis,
 
 std::vector<InstanceFigures> draw_study_plots(const std::filesystem::path& reports,
                                               const Study& study, const StudyAnalysis& analysis,
-                                              std::chrono::seconds time_limit) {
+                                              std::chrono::seconds time_limit,
+                                              std::span<const PictureFormat> formats) {
   std::vector<InstanceFigures> figures(study.instances.size());
+  for (InstanceFigures& instance : figures) instance.formats.assign(formats.begin(), formats.end());
   std::vector<std::string> scripts(study.instances.size());
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     scripts[i] = "plots_" + study.instances[i] + ".gp";

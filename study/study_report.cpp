@@ -96,7 +96,8 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   }
   std::vector<InstanceFigures> figures;
   if (command.plots) {
-    figures = draw_study_plots(reports, study, analysis, command.plot_time_limit);
+    figures = draw_study_plots(reports, study, analysis, command.plot_time_limit,
+                               command.picture_formats);
   }
   if (write_file_or_report((reports / "index.html").string(),
                            index_html(study, analysis, options, written, figures),

@@ -74,7 +74,8 @@ TEST(ReportModes, OneHelpGivesBothModesAndEveryOptionOnceInLinesOfAtMost100Colum
   for (const std::string option :
        {"--dir DIR", "--ref M,T", "--plot-time-limit SECONDS", "RESULTS", "--fronts LABEL=DIR",
         "--reference INSTANCE=FILE", "--bounds FILE", "--hv-ref NUMBER", "--label OLD=NEW",
-        "--control LABEL", "--out DIR", "--eaf-diff A,B", "--no-plots", "-h,--help"}) {
+        "--control LABEL", "--out DIR", "--eaf-diff A,B", "--no-plots", "--formats LIST",
+        "-h,--help"}) {
     const std::string entry = "\n  " + option;
     const std::size_t at = help.find(entry);
     EXPECT_NE(at, std::string::npos) << option << " not in\n" << help;

@@ -115,6 +115,40 @@ TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
   }
 }
 
+// --formats draws each picture in the formats asked for and no other; index.html shows the SVG
+// when there is no PNG, and links only the files there are.
+TEST(StudyReport, DrawsThePicturesInTheFormatsAskedFor) {
+  struct Case {
+    std::string formats;
+    std::vector<std::string> drawn;
+    std::string shown;  // the image index.html shows, empty for none
+  };
+  const Case cases[] = {
+      {"png", {".png"}, ".png"},
+      {"svg,pdf", {".svg", ".pdf"}, ".svg"},
+      {"pdf", {".pdf"}, ""},
+  };
+  for (const Case& c : cases) {
+    const FixtureCopy copy;
+    const Outcome outcome = run_report(copy.dir, copy.results.string() + " --formats " + c.formats);
+    ASSERT_EQ(outcome.status, 0) << c.formats << ": " << outcome.err;
+    const fs::path reports = copy.results / "reports";
+    const std::string index = read_text_file(reports / "index.html");
+    for (const std::string extension : {".png", ".svg", ".pdf"}) {
+      const bool asked = std::find(c.drawn.begin(), c.drawn.end(), extension) != c.drawn.end();
+      const std::string name = "boxplots_" + instances.front() + extension;
+      EXPECT_EQ(fs::exists(reports / name), asked) << c.formats << ": " << name;
+      EXPECT_EQ(index.find("href=\"" + name + "\">") != std::string::npos, asked)
+          << c.formats << ": " << name;
+      EXPECT_EQ(index.find("src=\"" + name + "\"") != std::string::npos, extension == c.shown)
+          << c.formats << ": " << name;
+    }
+    if (c.shown.empty()) {
+      EXPECT_EQ(index.find("<img src=\"boxplots_"), std::string::npos);
+    }
+  }
+}
+
 TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   const FixtureCopy copy;
   const fs::path& results = copy.results;
@@ -410,6 +444,10 @@ TEST(StudyReport, RefusesEveryBadOptionInOneLineBeforeWritingAnything) {
       {study + " --plot-time-limit 0 --out out",
        2,
        {"karvo_report: --plot-time-limit: Value 0 not in range 1 to 86400 (see --help)"}},
+      {study + " --formats png,gif --out out",
+       2,
+       {"karvo_report: --formats: 'gif' is not a picture format: svg, png or pdf"}},
+      {study + " --formats png,png --out out", 2, {"karvo_report: --formats: png is given twice"}},
       {study + " --bogus --out out",
        2,
        {"karvo_report: The following argument was not expected: --bogus (see --help)"}},
