@@ -3,13 +3,13 @@
 // either says what is wrong with one line of it, in one line, or gives rows whose instances are
 // names the report can use in file names and whose replications are whole numbers from 1; the
 // rows written back as CSV read back unchanged.
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/safe_name.hpp"
 #include "study/imported_fronts.hpp"
 #include "study/text_escaping.hpp"
 
@@ -35,11 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::string written = "instance,replication,file\n";
   for (const ListedFront& front : fronts) {
-    require(!front.instance.empty() && front.instance.size() <= 64);
-    require(front.instance != "." && front.instance != "..");
-    for (const char c : front.instance) {
-      require(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.');
-    }
+    require(is_safe_name(front.instance));
     require(front.replication >= 1 && !front.file.empty() && front.line >= 2);
     written += front.instance + "," + std::to_string(front.replication) + "," +
                csv_field(front.file) + "\n";

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "core/limits.hpp"
+#include "core/safe_name.hpp"
 
 namespace karvo {
 
@@ -392,14 +393,6 @@ std::function<bool(std::string_view)> made_of(std::string_view allowed, bool may
   };
 }
 
-bool is_safe_name(std::string_view name) {
-  return !name.empty() && name.size() <= 64 && name != "." && name != ".." &&
-         std::all_of(name.begin(), name.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '_' || c == '-' || c == '.';
-         });
-}
-
 bool is_checksum(std::string_view text) {
   return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -555,10 +548,10 @@ std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
   keys.push_back(
       choice_key<InstanceEntry>("instance", "format", "the layout of the file", instance_formats,
                                 [](InstanceEntry& e) -> InstanceFormat& { return e.format; }));
-  PlanKey<InstanceEntry> name = text_key<InstanceEntry>(
-      "instance", "name", "name in file names and the manifest",
-      [](InstanceEntry& e) -> std::string& { return e.name; },
-      {is_safe_name, "1 to 64 letters, digits, '_', '-' or '.'", "shipped-20.v2", "../x"});
+  PlanKey<InstanceEntry> name =
+      text_key<InstanceEntry>("instance", "name", "name in file names and the manifest",
+                              [](InstanceEntry& e) -> std::string& { return e.name; },
+                              {is_safe_name, safe_name_rule, "shipped-20.v2", "../x"});
   name.default_text = "the file's name without extension";
   keys.push_back(std::move(name));
   keys.push_back(optional_integer_key<InstanceEntry>(

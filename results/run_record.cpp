@@ -7,6 +7,7 @@
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "core/safe_name.hpp"
 #include "core/text_hash.hpp"
 #include "results/results_paths.hpp"
 #include "results/text_fields.hpp"
@@ -32,15 +33,22 @@ std::string optional_text(const std::optional<Number>& value) {
   return value ? std::to_string(*value) : std::string();
 }
 
-bool parse_text(std::string_view text, std::string& value) {
+// An instance's name, which the report makes part of its file names.
+bool parse_instance(std::string_view text, std::string& value) {
   value = text;
-  return !value.empty();
+  return is_safe_name(text);
 }
 
-// A file name that may be empty: the run writes no such file.
-bool parse_name(std::string_view text, std::string& value) {
+// A file of the run, relative to the results folder and below it.
+bool parse_file(std::string_view text, std::string& value) {
   value = text;
-  return true;
+  return is_safe_relative_path(text);
+}
+
+// The same for a file that may be empty: the run writes no such file.
+bool parse_optional_file(std::string_view text, std::string& value) {
+  value = text;
+  return text.empty() || is_safe_relative_path(text);
 }
 
 // A configuration's label: no comma or quote, which the table does not quote.
@@ -68,6 +76,7 @@ struct Column {
   int since_format;
   std::string (*write)(const RunRecord&);
   bool (*read)(std::string_view, RunRecord&);
+  std::string_view takes = {};  // what its field must be, when a message should say it
 };
 
 // clang-format off
@@ -75,7 +84,7 @@ constexpr std::array<Column, 28> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.run); }},
     {"instance", 1, [](const RunRecord& r) { return r.instance; },
-     [](std::string_view t, RunRecord& r) { return parse_text(t, r.instance); }},
+     [](std::string_view t, RunRecord& r) { return parse_instance(t, r.instance); }, safe_name_rule},
     {"jobs", 1, [](const RunRecord& r) { return std::to_string(r.jobs); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.jobs); }},
     {"machines", 1, [](const RunRecord& r) { return std::to_string(r.machines); },
@@ -104,7 +113,7 @@ constexpr std::array<Column, 28> columns{{
     {"wall_seconds", 1, [](const RunRecord& r) { return seconds_text(r.wall_seconds); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.wall_seconds); }},
     {"front_file", 1, [](const RunRecord& r) { return r.front.name; },
-     [](std::string_view t, RunRecord& r) { return parse_text(t, r.front.name); }},
+     [](std::string_view t, RunRecord& r) { return parse_file(t, r.front.name); }, safe_path_rule},
     {"points", 1, [](const RunRecord& r) { return std::to_string(r.points); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.points); }},
     {"best_makespan", 1, [](const RunRecord& r) { return optional_text(r.best_makespan); },
@@ -116,13 +125,13 @@ constexpr std::array<Column, 28> columns{{
     {"front_checksum", 2, [](const RunRecord& r) { return r.front.checksum; },
      [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.front.checksum); }},
     {"schedules_file", 2, [](const RunRecord& r) { return r.schedules.name; },
-     [](std::string_view t, RunRecord& r) { return parse_name(t, r.schedules.name); }},
+     [](std::string_view t, RunRecord& r) { return parse_optional_file(t, r.schedules.name); }, safe_path_rule},
     {"schedules_bytes", 2, [](const RunRecord& r) { return std::to_string(r.schedules.bytes); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.schedules.bytes); }},
     {"schedules_checksum", 2, [](const RunRecord& r) { return r.schedules.checksum; },
      [](std::string_view t, RunRecord& r) { return parse_checksum(t, r.schedules.checksum); }},
     {"snapshots_file", 2, [](const RunRecord& r) { return r.snapshots.name; },
-     [](std::string_view t, RunRecord& r) { return parse_name(t, r.snapshots.name); }},
+     [](std::string_view t, RunRecord& r) { return parse_optional_file(t, r.snapshots.name); }, safe_path_rule},
     {"snapshots_bytes", 2, [](const RunRecord& r) { return std::to_string(r.snapshots.bytes); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.snapshots.bytes); }},
     {"snapshots_checksum", 2, [](const RunRecord& r) { return r.snapshots.checksum; },
@@ -287,9 +296,12 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
       ++bad;
     }
     if (bad < fields.size()) {
-      problems.push_back({line, std::string("'") + std::string(fields[bad]) +
-                                    "' is not a value of column '" +
-                                    std::string(filled[bad]->name) + "'"});
+      problems.push_back(
+          {line, std::string("'") + std::string(fields[bad]) + "' is not a value of column '" +
+                     std::string(filled[bad]->name) + "'" +
+                     (filled[bad]->takes.empty() ? std::string()
+                                                 : " (" + std::string(filled[bad]->takes) + ")") +
+                     "; the row is left out"});
       continue;
     }
     rows.push_back(std::move(record));

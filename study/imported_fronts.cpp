@@ -1,13 +1,13 @@
 #include "study/imported_fronts.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <map>
 #include <utility>
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "core/safe_name.hpp"
 #include "study/point_sets.hpp"
 
 namespace karvo {
@@ -22,14 +22,6 @@ std::optional<int> whole_number(std::string_view text) {
     return std::nullopt;
   }
   return value;
-}
-
-// Instance names become file names of the report: the sweep's own rule for them.
-bool is_instance_name(std::string_view name) {
-  if (name.empty() || name.size() > 64 || name == "." || name == "..") return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
-  });
 }
 
 // Keeps the runs in order of instance and replication, each once.
@@ -111,7 +103,8 @@ bool read_named(const std::filesystem::path& directory, std::vector<ImportedRun>
     if (!parsed) {
       report_problem(path.string(),
                      "not named <instance>_R<replication>.<extension> or <instance>.<extension>, "
-                     "the instance of 1 to 64 letters, digits, '_', '-' or '.'");
+                     "the instance of " +
+                         std::string(safe_name_rule));
       sound = false;
       continue;
     }
@@ -148,13 +141,13 @@ std::optional<FrontFileName> parse_front_file_name(std::string_view file_name) {
   if (mark != std::string_view::npos && mark > 0) {
     if (const std::optional<int> replication = whole_number(stem.substr(mark + 2));
         replication && stem[mark + 2] != '0') {
-      if (!is_instance_name(stem.substr(0, mark))) return std::nullopt;
+      if (!is_safe_name(stem.substr(0, mark))) return std::nullopt;
       parsed.instance = std::string(stem.substr(0, mark));
       parsed.replication = replication;
       return parsed;
     }
   }
-  if (!is_instance_name(stem)) return std::nullopt;
+  if (!is_safe_name(stem)) return std::nullopt;
   parsed.instance = std::string(stem);
   return parsed;
 }
@@ -176,9 +169,9 @@ std::string parse_front_listing(std::string_view text, std::vector<ListedFront>&
     front.line = row.line;
     front.instance = row.fields[columns[0]];
     front.file = row.fields[columns[2]];
-    if (!is_instance_name(front.instance)) {
-      return at + "instance '" + printable(front.instance.substr(0, 70)) +
-             "' is not 1 to 64 letters, digits, '_', '-' or '.'";
+    if (!is_safe_name(front.instance)) {
+      return at + "instance '" + printable(front.instance.substr(0, 70)) + "' is not " +
+             std::string(safe_name_rule);
     }
     if (front.file.empty()) return at + "no file";
     const std::optional<int> replication = whole_number(row.fields[columns[1]]);

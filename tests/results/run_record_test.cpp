@@ -79,6 +79,14 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
   std::string good = run_table_row(a_record());
   std::string bad_number = good;
   bad_number.replace(bad_number.find(",20,20,"), 7, ",2x,20,");
+  const auto with = [&](const std::string& from, const std::string& to) {
+    std::string row = good;
+    row.replace(row.find(from), from.size(), to);
+    return row;
+  };
+  const std::string names = " (1 to 64 letters, digits, '_', '-' or '.'); the row is left out";
+  const std::string paths =
+      " (names of 1 to 64 letters, digits, '_', '-' or '.', separated by '/'); the row is left out";
   struct Case {
     std::string text;
     RunTableProblem problem;
@@ -87,7 +95,16 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
       {"", {1, "no header line"}},
       {"run,instance\n1,ta021\n", {1, "no column 'jobs'"}},
       {header + "1,2\n", {2, "expected 28 fields, found 2"}},
-      {header + bad_number, {2, "'2x' is not a value of column 'jobs'"}},
+      {header + bad_number, {2, "'2x' is not a value of column 'jobs'; the row is left out"}},
+      // Names that become parts of paths follow the one rule.
+      {header + with(",ta021,", ",../../x,"),
+       {2, "'../../x' is not a value of column 'instance'" + names}},
+      {header + with(",ta021,", ",ta 021,"),
+       {2, "'ta 021' is not a value of column 'instance'" + names}},
+      {header + with(",ta021_F3_P100_R2.dat,", ",/tmp/ta021_F3_P100_R2.dat,"),
+       {2, "'/tmp/ta021_F3_P100_R2.dat' is not a value of column 'front_file'" + paths}},
+      {header + with(",ta021_F3_P100_R2.schedules,", ",sub/../../x.schedules,"),
+       {2, "'sub/../../x.schedules' is not a value of column 'schedules_file'" + paths}},
       {header + good.substr(0, good.size() - 1), {2, "truncated (no line end), row left out"}},
   };
   for (const Case& c : cases) {

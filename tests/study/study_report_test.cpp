@@ -12,72 +12,13 @@
 #include <vector>
 
 #include "core/child_process.hpp"
+#include "tests/study/report_runner.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path fixture = fs::path(KARVO_SOURCE_DIR) / "tests/study/fixtures/study";
-
-// A copy of the fixture results folder in a temporary directory, with the instance file its
-// plan names where the sweep read it (relative to the working directory).
-struct FixtureCopy {
-  TemporaryDirectory dir;
-  fs::path results = dir.path() / "study";
-  FixtureCopy() {
-    fs::copy(fixture, results, fs::copy_options::recursive);
-    fs::create_directory(dir.path() / "instances");
-    fs::copy_file(fs::path(KARVO_SOURCE_DIR) / "experiment/instances/20job20machine_instance.dat",
-                  dir.path() / "instances/20job20machine_instance.dat");
-  }
-};
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs karvo_report with `arguments` through the shell, capturing both streams.
-Outcome run_report(const TemporaryDirectory& dir, const std::string& arguments) {
-  const std::string command = std::string(KARVO_REPORT_PROGRAM) + " " + arguments + " > " +
-                              (dir.path() / "out.txt").string() + " 2> " +
-                              (dir.path() / "err.txt").string();
-  Outcome outcome;
-  outcome.status = run_program("/bin/sh", {"sh", "-c", command}, dir.path());
-  outcome.out = read_text_file(dir.path() / "out.txt");
-  outcome.err = read_text_file(dir.path() / "err.txt");
-  return outcome;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-// The lines of `text` that contain `part`.
-std::vector<std::string> lines_with(const std::string& text, const std::string& part) {
-  std::vector<std::string> found;
-  for (const std::string& line : lines_of(text)) {
-    if (line.find(part) != std::string::npos) found.push_back(line);
-  }
-  return found;
-}
 
 const std::vector<std::string> instances{"ta021", "ta051", "shipped20"};
 
