@@ -166,12 +166,13 @@ void mutation_pass_over(Road& road) {
 
 // Generations from the plan's first to max_generations, each a crossover pass and a mutation
 // pass, until the budget is spent; the number of the generation that spent it, if one did.
+// The count runs in 64 bits: a plan may number its generations up to the largest int.
 template <ChildRoad Road>
 std::optional<int> generations_over(Road& road) {
-  for (int g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
+  for (std::int64_t g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
     crossover_pass_over(road);
     mutation_pass_over(road);
-    if (budget_spent()) return g;
+    if (budget_spent()) return static_cast<int>(g);
   }
   return std::nullopt;
 }

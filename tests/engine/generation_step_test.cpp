@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "core/file_names.hpp"
 #include "core/legacy_plans.hpp"
 #include "engine/neighbour_update.hpp"
+#include "engine/run_draws.hpp"
 #include "engine/scalarizing.hpp"
 #include "random/uniform_source.hpp"
 #include "tests/engine/engine_test_support.hpp"
@@ -186,6 +188,21 @@ TEST_F(SmallPopulation, ASingleSubproblemIsItsOwnOnlyMate) {
     mutation_pass(population, archive);
   }
   EXPECT_EQ(settings.evaluation_count, 1 + 2 * 20);
+  expect_sound_population();
+}
+
+// A plan may number its first generation up to the largest int and give the largest budget: with
+// one subproblem the generation limit is that int too, and the last generation is the largest
+// number, after which the loop ends instead of counting past it.
+TEST_F(SmallPopulation, TheLargestGenerationNumberIsTheLastGeneration) {
+  ExperimentPreset preset = timed_preset();
+  preset.first_generation = std::numeric_limits<int>::max();
+  preset.evaluation_budget = std::numeric_limits<int>::max();
+  start_small(preset, "0.5 0.5\n", 1);
+  settings.max_generations = generation_limit(preset, 1);
+  ASSERT_EQ(settings.max_generations, std::numeric_limits<int>::max());
+  EXPECT_EQ(carry_out_generations(population, archive), std::nullopt);
+  EXPECT_EQ(settings.evaluation_count, 1 + 2);  // the initialization, then one generation
   expect_sound_population();
 }
 
