@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace karvo {
 
@@ -29,6 +30,14 @@ inline constexpr int max_plan_instances = 1000;
 inline constexpr std::int64_t max_plan_instance_cells = 4000000;  // jobs x machines, summed
 inline constexpr int max_list_values = 1000;  // values of one list key or swept key
 inline constexpr std::int64_t max_plan_runs = 200000;
+
+// The product of two counts of a plan (neither below 0), or the largest int64 when it does not fit:
+// a product of any number of such factors never overflows, and one past a bound stays past it.
+constexpr std::int64_t saturated_product(std::int64_t a, std::int64_t b) {
+  constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  if (a != 0 && b > largest / a) return largest;
+  return a * b;
+}
 
 // The seconds one gnuplot of either report may take before it is stopped (--plot-time-limit).
 inline constexpr int min_plot_seconds = 1;

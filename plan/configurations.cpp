@@ -39,8 +39,7 @@ std::vector<Configuration> configurations_of(const Plan& plan) {
 std::int64_t configuration_count(const Plan& plan) {
   std::int64_t count = 1;
   for (const SweptKey& swept : plan.swept) {
-    count *= static_cast<std::int64_t>(swept.values.size());
-    if (count > max_plan_runs) return count;  // enough to refuse, and no overflow
+    count = saturated_product(count, static_cast<std::int64_t>(swept.values.size()));
   }
   return count;
 }

@@ -1,6 +1,7 @@
 #include "sweep/sweep_plan.hpp"
 
 #include <cstdio>
+#include <limits>
 #include <map>
 
 #include "core/input_file.hpp"
@@ -160,7 +161,7 @@ void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
-// How many runs the plan has, counted from its values alone.
+// How many runs the plan has, counted from its values alone (the largest int64 for more).
 std::int64_t planned_run_count(const Plan& plan) {
   std::int64_t instances = 0;
   for (const InstanceEntry& entry : plan.instances) {
@@ -169,9 +170,13 @@ std::int64_t planned_run_count(const Plan& plan) {
                      : static_cast<std::int64_t>(taillard_names_in(entry.taillard).size());
   }
   const ExperimentPreset& a = plan.algorithm;
-  return instances * static_cast<std::int64_t>(a.fun_types.size()) *
-         static_cast<std::int64_t>(a.population_sizes.size()) * configuration_count(plan) *
-         a.replications;
+  std::int64_t count = instances;
+  for (const std::int64_t factor : {static_cast<std::int64_t>(a.fun_types.size()),
+                                    static_cast<std::int64_t>(a.population_sizes.size()),
+                                    configuration_count(plan), std::int64_t{a.replications}}) {
+    count = saturated_product(count, factor);
+  }
+  return count;
 }
 
 // The sum of jobs x machines over the instances read: what their data take.
@@ -194,7 +199,10 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   SweepPlan sweep;
   sweep.stated = std::move(plan);
   if (const std::int64_t runs = planned_run_count(sweep.stated); runs > max_plan_runs) {
-    problems.at(place_of(sweep.stated, ""), "the plan has " + std::to_string(runs) +
+    const std::string count = runs == std::numeric_limits<std::int64_t>::max()
+                                  ? "at least " + std::to_string(runs)
+                                  : std::to_string(runs);
+    problems.at(place_of(sweep.stated, ""), "the plan has " + count +
                                                 " runs; a plan may have at most " +
                                                 std::to_string(max_plan_runs));
     return sweep;

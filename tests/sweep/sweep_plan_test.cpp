@@ -57,6 +57,26 @@ TEST(SweepPlan, RangesOfBuiltInInstancesKeepTheirOrder) {
   EXPECT_EQ(plan.instances[3].data.machine_count, 10);
 }
 
+// "[a, a + 1, ..., b]"
+std::string integers(int a, int b) {
+  std::string list = "[";
+  for (int v = a; v <= b; ++v) list += std::to_string(v) + (v < b ? ", " : "]");
+  return list;
+}
+
+// A plan of 1000 instances whose run count, multiplied in 64 bits, wraps round to a negative
+// number: the bound must see it, whatever the order of its factors.
+std::string plan_of_too_many_runs() {
+  std::string plan =
+      "[experiment]\nfun_types = [1, 2, 3]\npopulation_sizes = " + integers(2, 1000) +
+      "\nreplications = 100000\n[algorithm]\n" + "evaluation_budget = " + integers(1, 200) +
+      "\ndestruction = " + integers(0, 999) + "\nfirst_generation = " + integers(0, 153) + "\n";
+  for (int i = 1; i <= 1000; ++i) {
+    plan += "[[instance]]\nfile = \"i" + std::to_string(i) + ".dat\"\njobs = 2\nmachines = 1\n";
+  }
+  return plan;
+}
+
 // Every problem of a plan is one line "<plan>:<line>:<column>: <what>", and all are listed.
 TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
   struct Case {
@@ -135,6 +155,9 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
       {"[experiment]\nreplications = 100000\nfun_types = [1, 2, 3]\n[[instance]]\n"
        "taillard = \"ta001-ta120\"\n",
        {"plan.toml:1:1: the plan has 36000000 runs; a plan may have at most 200000"}},
+      {plan_of_too_many_runs(),
+       {"plan.toml:1:1: the plan has at least 9223372036854775807 runs; a plan may have at most "
+        "200000"}},
   };
   const ScratchDirectory scratch;
   scratch.write("short.dat", "1 2 3\n");
