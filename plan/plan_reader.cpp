@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "plan/key_needs.hpp"
 
@@ -288,6 +289,13 @@ std::string apply_setting(Plan& plan, std::string_view setting) {
   const std::string name(setting.substr(0, equals));
   const PlanKey<Plan>* key = find_plan_key(name);
   if (key == nullptr) return "--set '" + std::string(setting) + "': no key '" + name + "'";
+  // The recorded plan must read back: a line break would end the value there, and a byte that
+  // is not UTF-8 makes a file no TOML reader takes.
+  if (printable(setting) != setting) {
+    return "--set '" + std::string(setting) +
+           "': the value holds a line break, another control character or a byte that is not "
+           "UTF-8";
+  }
   std::string problem;
   const std::optional<PlanValue> value = parse_plan_value(setting.substr(equals + 1), problem);
   if (!value) return "--set '" + std::string(setting) + "': " + problem;
