@@ -254,19 +254,23 @@ std::optional<KeyProblem> set_plan_value(Plan& plan, const PlanKey<Plan>& key,
     return KeyProblem{value.place, "must list at most " + std::to_string(max_list_values) +
                                        " values to sweep, found " + std::to_string(list->size())};
   }
-  for (std::size_t i = 0; i < list->size(); ++i) {
+  // Each value as the key holds it, so that 1 and 1.0 of a real key are one value, in the labels,
+  // the file names and the recorded plan alike.
+  std::vector<PlanValue> values;
+  for (const PlanValue& given : *list) {
     Plan scratch;
-    if (std::optional<KeyProblem> problem = key.read((*list)[i], scratch)) return problem;
-    for (std::size_t j = 0; j < i; ++j) {
-      if ((*list)[j] == (*list)[i]) {
-        return KeyProblem{(*list)[i].place,
-                          "must not list " + plan_value_text((*list)[i]) +
-                              " twice: the runs of each value write files of the same names"};
-      }
+    if (std::optional<KeyProblem> problem = key.read(given, scratch)) return problem;
+    PlanValue value = key.write(scratch).value_or(given);
+    value.place = given.place;
+    if (std::find(values.begin(), values.end(), value) != values.end()) {
+      return KeyProblem{given.place,
+                        "must not list " + plan_value_text(value) +
+                            " twice: the runs of each value write files of the same names"};
     }
+    values.push_back(std::move(value));
   }
-  key.read(list->front(), plan);
-  SweptKey swept{key.full_name(), *list};
+  key.read(values.front(), plan);
+  SweptKey swept{key.full_name(), std::move(values)};
   // Swept keys stay in the order of the plan keys, whatever the order of the file.
   const auto order = [](const std::string& name) {
     const std::span<const PlanKey<Plan>> keys = plan_keys();

@@ -47,7 +47,8 @@ Plan parse_plan(std::string_view text, PlanProblems& problems);
 Plan read_plan(PlanProblems& problems);
 
 // Sets `key` of `plan` to `value`, or, for a key of [algorithm] that takes one value and is given
-// a list, sweeps the list's values (every one checked, none twice). Returns what is wrong.
+// a list, sweeps the list's values (every one checked, none twice), each as the key holds it
+// (1 of a real key as 1.0). Returns what is wrong.
 std::optional<KeyProblem> set_plan_value(Plan& plan, const PlanKey<Plan>& key,
                                          const PlanValue& value);
 

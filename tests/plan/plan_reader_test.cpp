@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plan/configurations.hpp"
 #include "plan/recorded_plan.hpp"
 
 namespace karvo {
@@ -35,6 +36,28 @@ TEST(ApplySetting, RefusesAValueTheRecordedPlanCouldNotHold) {
   PlanProblems again("plan.toml");
   EXPECT_EQ(parse_plan(recorded_plan_text(plan), again).results, "résultats");
   EXPECT_TRUE(again.empty()) << again.lines().front();
+}
+
+// Values are compared as the key holds them, not as the file spells them: 1 and 1.0 of a real key
+// are one value, in a plan, in the configurations of its grid and in a plan that grows another.
+TEST(SweptValues, AreComparedAsTheKeyHoldsThem) {
+  PlanProblems twice("plan.toml");
+  parse_plan("[algorithm]\ncrossover = [1, 1.0]\n" + one_instance, twice);
+  EXPECT_EQ(twice.lines(), std::vector<std::string>{
+                               "plan.toml:2:17: 'algorithm.crossover' must not list 1.0 "
+                               "twice: the runs of each value write files of the same names"});
+  PlanProblems problems("plan.toml");
+  const Plan spelled_as_integer =
+      parse_plan("[algorithm]\ncrossover = [0.5, 1]\n" + one_instance, problems);
+  const Plan spelled_as_real =
+      parse_plan("[algorithm]\ncrossover = [0.5, 1.0, 0.8]\n" + one_instance, problems);
+  ASSERT_TRUE(problems.empty()) << problems.lines().front();
+  const std::vector<Configuration> configurations = configurations_of(spelled_as_integer);
+  ASSERT_EQ(configurations.size(), 2u);
+  EXPECT_EQ(configurations[1].label, configurations_of(spelled_as_real)[1].label);
+  const PlanChange change = compare_plans(spelled_as_integer, spelled_as_real);
+  EXPECT_EQ(change.changes, "");
+  EXPECT_EQ(change.growth, "algorithm.crossover: [0.5, 1.0] -> [0.5, 1.0, 0.8]");
 }
 
 }  // namespace
