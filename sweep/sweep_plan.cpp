@@ -1,5 +1,6 @@
 #include "sweep/sweep_plan.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -57,10 +58,19 @@ void read_instances(SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
+// The largest neighbourhood size of the plan's configurations: every swept value is checked.
+int largest_neighbourhood(const SweepPlan& sweep) {
+  int largest = 0;
+  for (const Configuration& configuration : sweep.configurations) {
+    largest = std::max(largest, configuration.algorithm.neighbourhood_size);
+  }
+  return largest;
+}
+
 void read_weights(SweepPlan& sweep, PlanProblems& problems) {
   const Plan& plan = sweep.stated;
   const int objectives = plan.algorithm.objective_count;
-  const int full_neighbourhood = plan.algorithm.neighbourhood_size + 1;
+  const int full_neighbourhood = largest_neighbourhood(sweep) + 1;
   for (std::size_t w = 0; w < plan.algorithm.population_sizes.size(); ++w) {
     const int population = plan.algorithm.population_sizes[w];
     PlanWeights entry;
@@ -208,12 +218,12 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
     return sweep;
   }
   check_keys_read(sweep.stated, problems);
+  sweep.configurations = configurations_of(sweep.stated);
+  sweep.designs = run_designs(sweep);
   read_instances(sweep, problems);
   check_instance_sizes(sweep, problems);
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
-  sweep.configurations = configurations_of(sweep.stated);
-  sweep.designs = run_designs(sweep);
   check_replayable(sweep, problems);
   check_constructions_fit(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
@@ -221,8 +231,12 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   for (const PlanInstance& instance : sweep.instances) {
     sweep.stated.algorithm.job_counts.push_back(instance.data.job_count);
   }
-  if (problems.empty()) {
-    const ShortText error = find_error_in(sweep.stated.algorithm);
+  // Every configuration, so every value of every swept key.
+  for (const Configuration& configuration : sweep.configurations) {
+    if (!problems.empty()) break;
+    ExperimentPreset algorithm = configuration.algorithm;
+    algorithm.job_counts = sweep.stated.algorithm.job_counts;
+    const ShortText error = find_error_in(algorithm);
     if (!error.empty()) problems.at(place_of(sweep.stated, ""), std::string(error.view()));
   }
   return sweep;

@@ -144,6 +144,13 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
       {"[experiment]\npopulation_sizes = [5]\n" + i,
        {"generated 2d5: a neighbourhood of 10 others needs 11 weight vectors, it holds 5 "
         "(algorithm.neighbourhood_size)"}},
+      // Every value of a swept key is checked, the first or not.
+      {"[experiment]\npopulation_sizes = [20]\n[algorithm]\nneighbourhood_size = [5, 20]\n" + i,
+       {"generated 2d20: a neighbourhood of 20 others needs 21 weight vectors, it holds 20 "
+        "(algorithm.neighbourhood_size)"}},
+      {"[experiment]\npopulation_sizes = [20]\n[algorithm]\nneighbourhood_size = [20, 5]\n" + i,
+       {"generated 2d20: a neighbourhood of 20 others needs 21 weight vectors, it holds 20 "
+        "(algorithm.neighbourhood_size)"}},
       {"[experiment]\npopulation_sizes = [3]\n[weights]\nsource = \"files\"\ndir = \".\"\n" + i,
        {"./2d3.dat: line 2: weight 'half' is not a number",
         "./2d3.dat: a neighbourhood of 10 others needs 11 weight vectors, it holds 2 "
