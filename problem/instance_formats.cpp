@@ -393,9 +393,10 @@ std::string read_pairs_instance(std::string_view text, std::optional<std::int32_
   return {};
 }
 
-std::string read_instance_text(std::string_view text, InstanceFormat format,
-                               const InstanceShape& shape,
-                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
+namespace {
+
+std::string read_in_layout(std::string_view text, InstanceFormat format, const InstanceShape& shape,
+                           std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
   switch (format) {
     case InstanceFormat::karvo:
       if (due_date_seed) return "a due-date seed does not apply: the file carries its due dates";
@@ -406,6 +407,33 @@ std::string read_instance_text(std::string_view text, InstanceFormat format,
       return read_pairs_instance(text, due_date_seed, out);
   }
   return "unknown instance format";
+}
+
+// A time below 0 makes no schedule: the first one, at its job and machine, or nothing.
+std::string negative_time_problem(const FlowshopInstance& instance) {
+  const auto negative =
+      std::find_if(instance.processing_times.begin(), instance.processing_times.end(),
+                   [](std::int32_t time) { return time < 0; });
+  if (negative == instance.processing_times.end()) return {};
+  const auto cell = static_cast<std::int32_t>(negative - instance.processing_times.begin());
+  return "job " + std::to_string(cell / instance.machine_count + 1) + ", machine " +
+         std::to_string(cell % instance.machine_count + 1) + ": processing time " +
+         std::to_string(*negative) + " is negative";
+}
+
+}  // namespace
+
+std::string read_instance_text(std::string_view text, InstanceFormat format,
+                               const InstanceShape& shape,
+                               std::optional<std::int32_t> due_date_seed, FlowshopInstance& out) {
+  FlowshopInstance instance;
+  if (std::string problem = read_in_layout(text, format, shape, due_date_seed, instance);
+      !problem.empty()) {
+    return problem;
+  }
+  if (std::string problem = negative_time_problem(instance); !problem.empty()) return problem;
+  out = std::move(instance);
+  return {};
 }
 
 std::string read_instance_file(const std::string& path, InstanceFormat format,
