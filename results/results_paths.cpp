@@ -27,6 +27,14 @@ std::string recorded_plan_path(const std::string& results) {
   return in_folder(results, "plan.toml");
 }
 
+std::optional<std::string> folder_of_recorded_plan(const std::string& plan_path) {
+  const std::string name = "plan.toml";
+  if (plan_path == name) return ".";
+  if (!plan_path.ends_with("/" + name)) return std::nullopt;
+  const std::string folder = plan_path.substr(0, plan_path.size() - name.size() - 1);
+  return folder.empty() ? "/" : folder;
+}
+
 std::string plan_hash_path(const std::string& results) {
   return in_folder(results, "plan.hash");
 }

@@ -22,6 +22,9 @@ namespace karvo {
 std::string in_folder(const std::string& folder, const std::string& name);
 
 std::string recorded_plan_path(const std::string& results);
+// The results folder whose own recorded plan `plan_path` is: the folder that holds it, when it is
+// named plan.toml; none for a plan file of another name.
+std::optional<std::string> folder_of_recorded_plan(const std::string& plan_path);
 std::string plan_hash_path(const std::string& results);
 std::string runs_table_path(const std::string& results);
 std::string records_folder(const std::string& results);

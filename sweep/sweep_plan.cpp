@@ -12,6 +12,7 @@
 #include "engine/weight_vectors.hpp"
 #include "plan/key_needs.hpp"
 #include "problem/instance_loading.hpp"
+#include "results/results_paths.hpp"
 #include "sweep/sweep_runs.hpp"
 
 namespace karvo {
@@ -244,6 +245,12 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
 
 SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings) {
   Plan plan = read_plan(problems);
+  // A results folder's own plan is about that folder, wherever the folder was moved.
+  if (plan.is_recorded) {
+    if (const std::optional<std::string> folder = folder_of_recorded_plan(problems.path())) {
+      plan.results = *folder;
+    }
+  }
   for (const std::string& setting : settings) {
     if (const std::string problem = apply_setting(plan, setting); !problem.empty()) {
       problems.of_plan(problem);

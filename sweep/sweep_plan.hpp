@@ -53,7 +53,8 @@ struct SweepPlan {
 // names: the plan's bounds (runs, instances, their size), the files every run reads (a weights
 // file must give every run a full neighbourhood without a problem), and that no two runs would
 // write the same file. Each problem found goes to `problems`; the plan can be carried out when
-// none was added.
+// none was added. A results folder's own plan.toml is about the folder that holds it, whatever
+// results folder it names (the folder may have been moved since); --set can still name another.
 SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings = {});
 
 // The same from a plan already read.

@@ -226,6 +226,25 @@ TEST_F(SweepProgram, ADamagedOrMissingFileMakesItsRunMissingAndResumeRepairsIt) 
   }
 }
 
+// A results folder's own plan.toml is about that folder, wherever it was moved: --status counts
+// its runs and --resume has nothing to do, and the old path is never made again.
+TEST_F(SweepProgram, AMovedResultsFolderIsTheFolderOfItsOwnPlan) {
+  scratch.write("plan.toml", mixed_plan("first/results"));
+  ASSERT_EQ(sweep({"plan.toml", "-j", "4"}).exit_status, 0);
+  const auto whole = results_of(scratch.path() / "first/results");
+  fs::create_directory(scratch.path() / "moved");
+  fs::rename(scratch.path() / "first/results", scratch.path() / "moved/here");
+  fs::remove(scratch.path() / "first");
+  const e2e::ProgramResult status = sweep({"moved/here/plan.toml", "--status"});
+  EXPECT_EQ(status.exit_status, 0) << status.standard_error;
+  EXPECT_NE(status.standard_output.find("12 done, 0 missing"), std::string::npos)
+      << status.standard_output;
+  const e2e::ProgramResult resumed = sweep({"moved/here/plan.toml", "--resume"});
+  EXPECT_EQ(resumed.exit_status, 0) << resumed.standard_error;
+  EXPECT_EQ(results_of(scratch.path() / "moved/here"), whole);
+  EXPECT_FALSE(fs::exists(scratch.path() / "first"));
+}
+
 // The sweep removes only its own leftovers, and a results folder is a folder of its own.
 TEST_F(SweepProgram, TheSweepTouchesOnlyNamesOfItsOwn) {
   scratch.write("plan.toml", mixed_plan("results"));
