@@ -59,6 +59,57 @@ TEST(InstanceExport, BothLayoutsAndThePlanTablesGiveTheRunsData) {
   }
 }
 
+// The export writes over no file the plan reads and no file an earlier export did not write: it
+// then writes nothing at all. An earlier export's files it writes again.
+TEST(InstanceExport, NeverWritesOverAFileThePlanReadsOrThatItDidNotWrite) {
+  const std::string mine = "54 79\n83 3\n15 11\n100 90 30\n";
+  const std::string plan_text =
+      "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\nfile = \"data/mine.dat\"\njobs = 3\n"
+      "machines = 2\n";
+  struct Case {
+    std::string folder;
+    std::string notes;  // a file of the folder that no export wrote, when not empty
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"data", "",
+       "data/mine.dat: --export-instances would write over data/mine.dat, which the plan reads; "
+       "nothing was written"},
+      {"./data/", "",
+       "./data//mine.dat: --export-instances would write over data/mine.dat, which the plan "
+       "reads; nothing was written"},
+      {"out", "ta001.txt",
+       "out/ta001.txt: --export-instances writes only over the files of an earlier export, and "
+       "this is not one; nothing was written"},
+      {"out", "instances.toml",
+       "out/instances.toml: --export-instances writes only over the files of an earlier export, "
+       "and this is not one; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    const ScratchDirectory scratch;
+    scratch.write("data/mine.dat", mine);
+    if (!c.notes.empty()) scratch.write("out/" + c.notes, "my own notes\n");
+    const SweepPlan plan = loaded(plan_text);
+    const CapturedStream said(std::cerr);
+    EXPECT_EQ(export_instances(plan, c.folder), 2) << c.folder;
+    EXPECT_EQ(said.text(), c.refusal + "\n");
+    EXPECT_EQ(read_text_file("data/mine.dat"), mine);
+    EXPECT_FALSE(std::filesystem::exists("data/mine.txt"));
+    EXPECT_FALSE(std::filesystem::exists("data/ta001.dat"));
+    if (!c.notes.empty()) {
+      EXPECT_EQ(read_text_file("out/" + c.notes), "my own notes\n");
+    }
+  }
+  const ScratchDirectory scratch;
+  scratch.write("data/mine.dat", mine);
+  const SweepPlan plan = loaded(plan_text);
+  const CapturedStream said(std::cout);
+  ASSERT_EQ(export_instances(plan, "out"), 0);
+  const std::string earlier = read_text_file("out/instances.toml");
+  EXPECT_EQ(export_instances(plan, "out"), 0);
+  EXPECT_EQ(read_text_file("out/instances.toml"), earlier);
+}
+
 }  // namespace
 
 }  // namespace karvo
