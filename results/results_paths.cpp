@@ -81,6 +81,20 @@ std::string decomposition_name(int fun_type, int population) {
   return name;
 }
 
+std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population) {
+  switch (algorithm.kind) {
+    case AlgorithmKind::decomposition:
+      return decomposition_name(fun_type, population);
+    case AlgorithmKind::iterated_greedy:
+      return "IG-" + std::string(variant_info(single_objectives, algorithm.objective).word);
+  }
+  return {};
+}
+
+bool runs_by_type_and_population(const ExperimentPreset& algorithm) {
+  return algorithm.kind == AlgorithmKind::decomposition;
+}
+
 RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
                                int replication, const std::string& swept) {
   const std::string configuration = instance + "_" + algorithm + swept;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/experiment_preset.hpp"
+
 // Every name of a results folder and of the legacy programs' working directory. A results folder
 // holds:
 //   plan.toml, plan.hash          the recorded plan and its hash
@@ -61,6 +63,15 @@ RunFileNames by_run_file_names(const std::string& instance, const std::string& a
 
 // "F<type>_P<population>": the decomposition algorithm in file names and labels.
 std::string decomposition_name(int fun_type, int population);
+
+// The algorithm of a run in file names and labels: decomposition_name of its type and population,
+// or "IG-<objective>" for the iterated greedy, which has neither.
+std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population);
+
+// Whether the runs of `algorithm` differ by type and population: those of the decomposition
+// algorithm do; the iterated greedy reads neither, and a plan's runs of it come once, with its
+// first type and population.
+bool runs_by_type_and_population(const ExperimentPreset& algorithm);
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run

@@ -39,6 +39,7 @@ struct StudyOptions {
   std::optional<std::string> control;                        // --control LABEL (after renames)
   std::vector<std::string> attainment;  // --attainment LABEL: the configurations drawn; empty: all
   std::filesystem::path out;            // --out; empty: <first folder>/reports
+  bool partial = false;  // --partial: report the runs that are done of an incomplete study
 };
 
 // What the options name besides the results folders, read before the analysis.
@@ -179,6 +180,9 @@ struct StudyAnalysis {
   // and whether they draw the best and worst surfaces besides the median.
   std::vector<bool> attainment_drawn;
   bool attainment_extremes = true;
+  // What the study lacks of its plans and where its replications are unequal, said first
+  // (completeness_lines); empty when there is nothing to say.
+  std::vector<std::string> completeness;
 };
 
 // The reference sets: for each instance, the set given for it or the non-dominated union of its

@@ -9,6 +9,7 @@
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "front/extreme_points.hpp"
+#include "plan/configurations.hpp"
 #include "plan/plan_keys.hpp"
 #include "plan/recorded_plan.hpp"
 #include "problem/taillard_table.hpp"
@@ -30,7 +31,25 @@ struct PlanFacts {
   std::map<std::string, std::string> settings;  // "algorithm.crossover" -> "0.8"
   // Where each instance's data comes from, by its name, and the checksum to check it against.
   std::map<std::string, std::pair<InstanceSource, std::string>> sources;
+  FolderPlan planned;
 };
+
+// The configurations of the plan as the sweep names its runs, in sweep order.
+std::vector<std::string> planned_configurations(const Plan& plan) {
+  std::vector<std::string> labels;
+  const ExperimentPreset& a = plan.algorithm;
+  for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
+    for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
+      for (const Configuration& configuration : configurations_of(plan)) {
+        if (!runs_by_type_and_population(configuration.algorithm) && (t > 0 || w > 0)) continue;
+        labels.push_back(algorithm_name(configuration.algorithm, fun_type_number(a.fun_types[t]),
+                                        a.population_sizes[w]) +
+                         configuration.label);
+      }
+    }
+  }
+  return labels;
+}
 
 // A setting as a configuration's label shows it: numbers as the plan writes them, words bare.
 std::string label_text(const PlanValue& value) {
@@ -55,6 +74,9 @@ PlanFacts read_plan_facts(const std::string& path) {
     return facts;
   }
   facts.read = true;
+  facts.planned.read = true;
+  facts.planned.configurations = planned_configurations(plan);
+  facts.planned.replications = plan.algorithm.replications;
   for (const InstanceEntry& entry : plan.instances) {
     // The checksums of the earlier format's instances were never made from their data.
     const std::string checksum = earlier_format ? "" : entry.checksum;
@@ -62,11 +84,13 @@ PlanFacts read_plan_facts(const std::string& path) {
       const std::string name =
           entry.name.empty() ? std::filesystem::path(entry.file).stem().string() : entry.name;
       facts.instances.insert(name);
+      facts.planned.instances.push_back(name);
       facts.sources.try_emplace(name, static_cast<const InstanceSource&>(entry), checksum);
     } else {
       const std::vector<std::string> names = taillard_names_in(entry.taillard);
       for (const std::string& name : names) {
         facts.instances.insert(name);
+        facts.planned.instances.push_back(name);
         InstanceSource source;
         source.taillard = name;
         facts.sources.try_emplace(name, source, names.size() == 1 ? checksum : "");
@@ -198,9 +222,16 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
 PlanFacts load_folder(const std::filesystem::path& folder, std::size_t index,
                       std::vector<StudyRun>& runs) {
   const std::string manifest = runs_table_path(folder.string());
-  const std::optional<std::string> text = read_file_or_report(manifest);
-  if (!text) return {};
   const PlanFacts plan = read_plan_facts(recorded_plan_path(folder.string()));
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(manifest, error))) {
+    report_problem(manifest, "not there yet: the sweep writes it when it ends, and karvo_sweep " +
+                                 printable(recorded_plan_path(folder.string())) +
+                                 " --status writes it at any time");
+    return plan;
+  }
+  const std::optional<std::string> text = read_file_or_report(manifest);
+  if (!text) return plan;
   std::vector<RunTableProblem> problems;
   const std::vector<RunRecord> rows = parse_run_table(*text, problems);
   // Each problem in the order of its line, among those of the rows.
@@ -269,14 +300,18 @@ std::filesystem::path resolved(const std::filesystem::path& folder) {
   return real;
 }
 
-// The label of a run: its record's, else built as the sweep builds it; then the settings that
-// differ between the folders.
-std::string label_of(const RunRecord& record, const std::vector<std::string>& varying,
+// The configuration as the run's folder names it: its record's label, else, in a record of the
+// first format, built as the sweep built it.
+std::string planned_label(const RunRecord& record) {
+  if (!record.configuration.empty()) return record.configuration;
+  return decomposition_name(record.fun_type, record.population);
+}
+
+// The label of a run: the configuration as its folder names it, then the settings that differ
+// between the folders.
+std::string label_of(const std::string& planned, const std::vector<std::string>& varying,
                      const PlanFacts& plan) {
-  std::string label = record.configuration;
-  if (label.empty()) {
-    label = "F" + std::to_string(record.fun_type) + "_P" + std::to_string(record.population);
-  }
+  std::string label = planned;
   for (const std::string& key : varying) {
     const std::string name = key.substr(key.find('.') + 1);
     if (label.find(" " + name + "=") != std::string::npos) continue;  // swept: already there
@@ -308,6 +343,10 @@ void drop_repeated_runs(Study& study) {
               printable((study.folders[original.folder] / original.front_file).string()) +
               " (instance, configuration, replication and starting state); it is "
               "counted once");
+      run.points.clear();
+      run.snapshots.clear();
+      run.schedules.clear();
+      study.repeated_runs.push_back(std::move(run));
       continue;
     }
     kept.push_back(std::move(run));
@@ -322,6 +361,12 @@ Study load_study(std::span<const std::filesystem::path> folders) {
   std::vector<PlanFacts> plans;  // per results folder
   std::vector<std::filesystem::path> real_paths;
   for (const std::filesystem::path& folder : folders) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      report_problem(folder.string(),
+                     std::filesystem::exists(folder, error) ? "not a folder" : "no such folder");
+      continue;
+    }
     const std::filesystem::path real = resolved(folder);
     const auto same = std::find(real_paths.begin(), real_paths.end(), real);
     if (same != real_paths.end()) {
@@ -340,9 +385,12 @@ Study load_study(std::span<const std::filesystem::path> folders) {
   study.results_folder_count = study.folders.size();
   study.varying_settings = varying_keys(plans);
   for (StudyRun& run : study.runs) {
-    const std::string label = label_of(*run.record, study.varying_settings, plans[run.folder]);
+    run.planned_configuration = planned_label(*run.record);
+    const std::string label =
+        label_of(run.planned_configuration, study.varying_settings, plans[run.folder]);
     run.configuration = index_of(study.configurations, label);
   }
+  for (const PlanFacts& plan : plans) study.plans.push_back(plan.planned);
   drop_repeated_runs(study);
   for (const StudyRun& run : study.runs) add_instance(study, run.instance);
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
@@ -378,6 +426,7 @@ bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
     run.front_file = std::move(imported_run.file);
     run.points = std::move(imported_run.points);
     run.configuration = configuration;
+    run.planned_configuration = fronts.label;
     const std::size_t instance = add_instance(study, run.instance);
     StudyInstance& data = study.instance_data[instance];
     if (!data.source && find_taillard(run.instance) != nullptr) {

@@ -32,6 +32,18 @@ struct StudyRun {
   std::string schedules_file;       // relative to its folder; empty when the run wrote none
   std::vector<Schedule> schedules;  // in the front's order; empty when none or found wrong
   std::size_t configuration = 0;    // index into Study::configurations
+  // The configuration as its folder's plan names it ("F3_P100 crossover=every"), before the
+  // settings that differ between folders and --label; the imported label for an imported run.
+  std::string planned_configuration;
+};
+
+// The runs a results folder's plan.toml has: each of its configurations on each of its instances,
+// replications 1 to `replications`.
+struct FolderPlan {
+  bool read = false;  // false: no plan.toml could be read, and which runs it has is not known
+  std::vector<std::string> instances;       // in the plan's order
+  std::vector<std::string> configurations;  // as the runs' records name them, in sweep order
+  int replications = 0;
 };
 
 // What the study knows of an instance's data.
@@ -53,6 +65,10 @@ struct Study {
   std::vector<StudyInstance> instance_data;   // per instance
   std::vector<StudyRun> runs;                 // in manifest order, folder by folder, then imported
   std::vector<std::string> varying_settings;  // plan keys that differ between the folders
+  std::vector<FolderPlan> plans;              // per results folder
+  // Runs of a folder counted as an earlier folder's: the same runs, read from a copy. Each is a
+  // StudyRun left without its points.
+  std::vector<StudyRun> repeated_runs;
 };
 
 // Reads the results folders written by karvo_sweep: each runs.csv, plan.toml (with the sweep's
@@ -69,6 +85,8 @@ struct Study {
 // through a link) is read once, a manifest row repeating a run number is passed over, and a run of
 // the same instance, configuration, replication and starting state as an earlier one is the same
 // run; each is one line.
+// A folder that does not exist is one line, "<folder>: no such folder", and is not read; a folder
+// without runs.csv (a sweep that has not finished, before --status) is one line saying so.
 Study load_study(std::span<const std::filesystem::path> folders);
 
 // Another program's fronts as configuration `label` (--fronts LABEL=DIR).

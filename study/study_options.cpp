@@ -34,8 +34,9 @@ constexpr const char* description =
 
 constexpr const char* exit_status =
     "Exit status: 0 when everything was read, 1 when a file was missing, malformed or counted once "
-    "of two (the rest is still reported), or an option named what the study does not have "
-    "(nothing is written), 2 for bad usage.";
+    "of two (the rest is still reported), when a run of a folder's plan is missing (without "
+    "--partial nothing is written), or an option named what the study does not have (nothing is "
+    "written), 2 for bad usage.";
 
 // Splits "NAME=VALUE"; none when either side is empty.
 std::optional<std::pair<std::string, std::string>> name_and_value(const std::string& text) {
@@ -110,6 +111,9 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
                  "every configuration, their best, median and worst surfaces up to three "
                  "configurations, their medians only beyond")
       ->type_name("LABEL");
+  app.add_flag("--partial", arguments.partial,
+               "report the runs that are done of a study whose plans have more (without it, an "
+               "incomplete study is said and nothing is written)");
   app.add_flag("--no-plots", arguments.no_plots, "make no pictures");
   std::string formats = "the pictures' file formats, separated by commas:";
   for (const VariantInfo<PictureFormat>& format : picture_formats) {
@@ -173,6 +177,7 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
   }
   command.plot_time_limit = std::chrono::seconds(given.plot_time_limit);
   command.options.hv_reference = given.hv_reference;
+  command.options.partial = given.partial;
   StudyOptions& options = command.options;
   for (const std::string& folder : given.folders) options.folders.emplace_back(folder);
   if (given.folders.empty() && given.fronts.empty()) {

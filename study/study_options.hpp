@@ -40,6 +40,7 @@ struct StudyArguments {
   double hv_reference = StudyOptions{}.hv_reference;
   bool no_plots = false;
   std::string formats;
+  bool partial = false;
   int plot_time_limit = default_plot_seconds;
 };
 

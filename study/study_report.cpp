@@ -9,6 +9,7 @@
 #include "study/csv_tables.hpp"
 #include "study/html_report.hpp"
 #include "study/latex_markdown_tables.hpp"
+#include "study/study_completeness.hpp"
 #include "study/study_instances.hpp"
 #include "study/study_plots.hpp"
 #include "study/terminal_report.hpp"
@@ -61,7 +62,18 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   }
   load_study_instances(study);
   check_study_schedules(study);
-  const StudyAnalysis analysis = analyse_study(study, inputs, options);
+  const StudyCompleteness completeness = completeness_of(study);
+  const std::vector<std::string> said_first = completeness_lines(study, completeness);
+  if (study.runs.empty() || (!completeness.complete() && !options.partial)) {
+    for (const std::string& line : said_first) out << line << '\n';
+    report_problem_line(study.runs.empty()
+                            ? "karvo_report: no run to report, so nothing was written"
+                            : "karvo_report: the study is incomplete, so nothing was written; "
+                              "--partial reports the runs that are done");
+    return;
+  }
+  StudyAnalysis analysis = analyse_study(study, inputs, options);
+  analysis.completeness = said_first;
   format_study_report(out, study, analysis, options);
 
   const std::filesystem::path reports = reports_directory(options);

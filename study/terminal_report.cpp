@@ -63,7 +63,9 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
     out << " and " << imported << " imported configuration" << (imported == 1 ? "" : "s");
   }
   out << ", " << study.runs.size() << " runs, " << study.instances.size() << " instances, "
-      << study.configurations.size() << " configurations\n\n";
+      << study.configurations.size() << " configurations\n";
+  for (const std::string& line : analysis.completeness) out << line << '\n';
+  out << '\n';
   format_bounds_table(out, study, analysis, options);
   if (any_uncertain(analysis)) out << uncertain_note << '\n';
   for (const std::size_t indicator : quality_indicators) {

@@ -95,10 +95,9 @@ std::vector<RunDesign> run_designs(const SweepPlan& plan) {
   for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
     for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
       for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
-        // The iterated greedy has neither a type nor a population: its runs come once, with the
-        // first of each.
-        const bool greedy = plan.configurations[c].algorithm.kind == AlgorithmKind::iterated_greedy;
-        if (greedy && (t > 0 || w > 0)) continue;
+        if (!runs_by_type_and_population(plan.configurations[c].algorithm) && (t > 0 || w > 0)) {
+          continue;
+        }
         designs.push_back({static_cast<int>(t), static_cast<int>(w), static_cast<int>(c)});
       }
     }
@@ -145,15 +144,8 @@ const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run)
 }
 
 std::string algorithm_name(const SweepPlan& plan, const SweepRun& run) {
-  const ExperimentPreset& a = algorithm_of(plan, run);
-  switch (a.kind) {
-    case AlgorithmKind::decomposition:
-      return decomposition_name(fun_type_number(run.description.fun_type),
-                                run.description.population_size);
-    case AlgorithmKind::iterated_greedy:
-      return "IG-" + std::string(variant_info(single_objectives, a.objective).word);
-  }
-  return {};
+  return algorithm_name(algorithm_of(plan, run), fun_type_number(run.description.fun_type),
+                        run.description.population_size);
 }
 
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {

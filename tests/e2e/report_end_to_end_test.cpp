@@ -448,7 +448,7 @@ std::vector<StudyCase> study_cases() {
        "1 results folder, 2 runs"},
       {"FrontEmptied",
        [](const fs::path& work) { write_text_file(work / front_1, ""); },
-       {small},
+       {small, "--partial"},
        1,
        {front_1 + ": 0 bytes, the run's record says 10; it is not the file the run wrote; the run "
                   "is left out",
@@ -458,7 +458,7 @@ std::vector<StudyCase> study_cases() {
        [](const fs::path& work) {
          fs::copy_file(work / front_2, work / front_1, fs::copy_options::overwrite_existing);
        },
-       {small},
+       {small, "--partial"},
        1,
        {front_1 + ": 30 bytes, the run's record says 10; it is not the file the run wrote; the run "
                   "is left out",
@@ -466,14 +466,14 @@ std::vector<StudyCase> study_cases() {
        "1 results folder, 1 runs"},
       {"FrontIsADirectory",
        replace_front([](const fs::path& file) { fs::create_directory(file); }),
-       {small},
+       {small, "--partial"},
        1,
        {front_1 + ": cannot open: a directory, not a regular file; the run is left out",
         no_pictures},
        "1 results folder, 1 runs"},
       {"FrontLinksToDevNull",
        replace_front([](const fs::path& file) { fs::create_symlink("/dev/null", file); }),
-       {small},
+       {small, "--partial"},
        1,
        {front_1 + ": cannot open: a device, not a regular file; the run is left out", no_pictures},
        "1 results folder, 1 runs"},
@@ -481,7 +481,7 @@ std::vector<StudyCase> study_cases() {
        [](const fs::path& work) {
          fs::remove(work / "results/small/snapshots/ta001_F3_P20_R2.dat");
        },
-       {small},
+       {small, "--partial"},
        1,
        {"results/small/snapshots/ta001_F3_P20_R2.dat: cannot open: No such file or directory; "
         "the run is left out",

@@ -101,7 +101,7 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   std::string manifest = read_text_file(results / "runs.csv");
   manifest.resize(manifest.size() - 20);  // the last row cut short, without its line end
   write_text_file(results / "runs.csv", manifest);
-  const Outcome outcome = run_report(copy.dir, results.string());
+  const Outcome outcome = run_report(copy.dir, results.string() + " --partial");
   EXPECT_EQ(outcome.status, 1);
   const std::vector<std::string> errors = lines_of(outcome.err);
   const std::vector<std::string> files{
@@ -128,7 +128,7 @@ TEST(StudyReport, OneReplicationGivesNoTestSaidOnce) {
     if (manifest.empty() || line.find("_R1.dat") != std::string::npos) manifest += line + "\n";
   }
   write_text_file(copy.results / "runs.csv", manifest);
-  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots");
+  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots --partial");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(count_of(outcome.out, "Fewer than two replications"), 1u);
   EXPECT_EQ(lines_of(read_text_file(copy.results / "reports/tests.csv")).size(), 1u);
@@ -447,10 +447,11 @@ TEST(StudyReport, BoundsReadBackMeasureAnotherReportInTheSameUnits) {
     }
   }
   write_text_file(copy.results / "runs.csv", manifest);
-  ASSERT_EQ(run_report(copy.dir, copy.results.string() + " --no-plots --out half --bounds " +
-                                     (first / "bounds.csv").string())
-                .status,
-            0);
+  ASSERT_EQ(
+      run_report(copy.dir, copy.results.string() + " --no-plots --partial --out half --bounds " +
+                               (first / "bounds.csv").string())
+          .status,
+      0);
   const auto bounds_of = [](const fs::path& file) {
     std::vector<std::string> rows;
     for (const std::string& line : lines_of(read_text_file(file))) {
@@ -463,7 +464,8 @@ TEST(StudyReport, BoundsReadBackMeasureAnotherReportInTheSameUnits) {
     return rows;
   };
   EXPECT_EQ(bounds_of(copy.dir.path() / "half/bounds.csv"), bounds_of(first / "bounds.csv"));
-  const Outcome own = run_report(copy.dir, copy.results.string() + " --no-plots --out own");
+  const Outcome own =
+      run_report(copy.dir, copy.results.string() + " --no-plots --partial --out own");
   EXPECT_NE(bounds_of(copy.dir.path() / "own/bounds.csv"), bounds_of(first / "bounds.csv"));
   EXPECT_NE(own.out.find("union of fronts"), std::string::npos);
 }
@@ -478,7 +480,7 @@ TEST(StudyReport, SaysWhenNoTestCanBeSignificantAndWhyThereIsNoFriedmanTest) {
     }
   }
   write_text_file(copy.results / "runs.csv", manifest);
-  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots");
+  const Outcome outcome = run_report(copy.dir, copy.results.string() + " --no-plots --partial");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   const std::string unreachable =
       "With 3 and 3 replications no rank-sum test can reach 5%: the smallest two-sided p they "
