@@ -30,4 +30,13 @@ std::string instance_checksum(const FlowshopInstance& instance) {
   return hash.hex();
 }
 
+const TaillardEntry* builtin_instance_of_data(std::string_view name,
+                                              std::string_view data_checksum) {
+  const TaillardEntry* entry = find_taillard(name);
+  if (entry == nullptr || instance_checksum(generate_taillard_instance(*entry)) != data_checksum) {
+    return nullptr;
+  }
+  return entry;
+}
+
 }  // namespace karvo

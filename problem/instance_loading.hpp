@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/instance_source.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/taillard_table.hpp"
 
 namespace karvo {
 
@@ -15,5 +17,12 @@ std::string load_instance(const InstanceSource& source, FlowshopInstance& out);
 // FNV-1a-64 of the instance's jobs, machines, processing times and due dates, each as four bytes
 // lowest first, in 16 hexadecimal digits: what a recorded plan keeps of an instance's data.
 std::string instance_checksum(const FlowshopInstance& instance);
+
+// The built-in instance `name` names, when `data_checksum` (instance_checksum of some data) is
+// that of its own data; null for a name of no built-in instance, or for other data under its name.
+// A built-in instance's published figures (its bounds, best-known value and reference front)
+// belong to its data, not its name: a file named ta120 of other data has none of them.
+const TaillardEntry* builtin_instance_of_data(std::string_view name,
+                                              std::string_view data_checksum);
 
 }  // namespace karvo

@@ -392,7 +392,11 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
   std::map<std::string, std::filesystem::path> files = options.reference_files;
   if (options.taillard_references) {
     // A file named for an instance wins over the shipped front.
-    files.merge(taillard_reference_files(study.instances, taillard_reference_folder()));
+    std::vector<std::string> builtin;
+    for (std::size_t i = 0; i < study.instances.size(); ++i) {
+      if (study.instance_data[i].builtin != nullptr) builtin.push_back(study.instances[i]);
+    }
+    files.merge(taillard_reference_files(builtin, taillard_reference_folder()));
   }
   for (const auto& [instance, file] : files) {
     if (std::find(study.instances.begin(), study.instances.end(), instance) ==
@@ -450,7 +454,7 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyI
     const std::string& instance = study.instances[i];
     InstanceReference reference;
     reference.instance = instance;
-    reference.taillard = find_taillard(instance);
+    reference.taillard = study.instance_data[i].builtin;
     reference.lower_bound = study.instance_data[i].lower_bound;
     if (const auto given = inputs.reference_sets.find(instance);
         given != inputs.reference_sets.end()) {

@@ -12,6 +12,8 @@
 #include "plan/configurations.hpp"
 #include "plan/plan_keys.hpp"
 #include "plan/recorded_plan.hpp"
+#include "problem/instance_loading.hpp"
+#include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "results/results_paths.hpp"
 #include "results/run_record.hpp"
@@ -354,6 +356,72 @@ void drop_repeated_runs(Study& study) {
   study.runs = std::move(kept);
 }
 
+// The data a folder's instance of `name` is known by: the checksum its plan records; for a
+// built-in instance of a plan that recorded none (the earlier format), the built-in data's; empty
+// when they are not known (no plan.toml, a file of the earlier format).
+std::string data_identity(const PlanFacts& plan, const std::string& name) {
+  const auto found = plan.sources.find(name);
+  if (found == plan.sources.end()) return {};
+  const auto& [source, checksum] = found->second;
+  if (!checksum.empty()) return checksum;
+  if (source.taillard == name) {
+    if (const TaillardEntry* entry = find_taillard(name)) {
+      return instance_checksum(generate_taillard_instance(*entry));
+    }
+  }
+  return {};
+}
+
+// Instances are told apart by their data: a folder whose instance of a name holds other data than
+// the same name in an earlier folder has its runs of it left out, one line for each such folder
+// and instance.
+void leave_out_other_data(Study& study, const std::vector<PlanFacts>& plans) {
+  std::map<std::string, std::pair<std::string, std::size_t>> first;  // data and folder, by name
+  std::map<std::pair<std::size_t, std::string>, int> left_out;       // runs, by folder, instance
+  std::vector<StudyRun> kept;
+  for (StudyRun& run : study.runs) {
+    const std::string data = data_identity(plans[run.folder], run.instance);
+    const auto [earlier, added] = first.try_emplace(run.instance, data, run.folder);
+    // The first folder whose data of the name are known sets them.
+    if (!added && earlier->second.first.empty()) earlier->second = {data, run.folder};
+    if (data.empty() || earlier->second.first == data) {
+      kept.push_back(std::move(run));
+      continue;
+    }
+    ++left_out[{run.folder, run.instance}];
+  }
+  for (const auto& [place, count] : left_out) {
+    const auto& [data, folder] = first.at(place.second);
+    report_problem(study.folders[place.first].string(),
+                   "instance '" + place.second + "' holds other data (checksum " +
+                       data_identity(plans[place.first], place.second) + ") than in " +
+                       printable(study.folders[folder].string()) + " (checksum " + data +
+                       "): instances are told apart by their data; its " + std::to_string(count) +
+                       " runs are left out");
+  }
+  study.runs = std::move(kept);
+}
+
+// The built-in instance whose figures apply to instance `name` of the study: one whose data are
+// the built-in instance's, by the recorded checksum or, for an earlier plan that recorded none,
+// by a source that names the built-in instance. A name of a built-in instance without such data
+// is said once.
+const TaillardEntry* builtin_of(const std::string& name, const std::string& identity) {
+  if (find_taillard(name) == nullptr) return nullptr;
+  if (const TaillardEntry* entry = builtin_instance_of_data(name, identity)) return entry;
+  report_problem(name, identity.empty()
+                           ? "no recorded data show it is the built-in instance " + name +
+                                 "; its published bounds, best-known value and reference front "
+                                 "are left out"
+                           : "its data (checksum " + identity +
+                                 ") are not those of the built-in "
+                                 "instance " +
+                                 name +
+                                 "; its published bounds, best-known value "
+                                 "and reference front are left out");
+  return nullptr;
+}
+
 }  // namespace
 
 Study load_study(std::span<const std::filesystem::path> folders) {
@@ -391,17 +459,21 @@ Study load_study(std::span<const std::filesystem::path> folders) {
     run.configuration = index_of(study.configurations, label);
   }
   for (const PlanFacts& plan : plans) study.plans.push_back(plan.planned);
+  leave_out_other_data(study, plans);
   drop_repeated_runs(study);
   for (const StudyRun& run : study.runs) add_instance(study, run.instance);
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     StudyInstance& instance = study.instance_data[i];
+    std::string identity;
     for (const PlanFacts& plan : plans) {
       const auto found = plan.sources.find(study.instances[i]);
       if (found == plan.sources.end()) continue;
       instance.source = found->second.first;
       instance.checksum = found->second.second;
+      identity = data_identity(plan, study.instances[i]);
       break;
     }
+    instance.builtin = builtin_of(study.instances[i], identity);
   }
   return study;
 }
@@ -429,9 +501,12 @@ bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
     run.planned_configuration = fronts.label;
     const std::size_t instance = add_instance(study, run.instance);
     StudyInstance& data = study.instance_data[instance];
-    if (!data.source && find_taillard(run.instance) != nullptr) {
+    // An instance only imported fronts name has no data but its name: a built-in name is taken
+    // as the built-in instance.
+    if (!data.source && study.results_folder_count == 0 && find_taillard(run.instance) != nullptr) {
       data.source = InstanceSource{};
       data.source->taillard = run.instance;
+      data.builtin = find_taillard(run.instance);
     }
     study.runs.push_back(std::move(run));
   }

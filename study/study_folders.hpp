@@ -10,6 +10,7 @@
 
 #include "core/instance_source.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/taillard_table.hpp"
 #include "results/run_record.hpp"
 #include "results/schedule_file.hpp"
 #include "results/snapshot_file.hpp"
@@ -53,6 +54,8 @@ struct StudyInstance {
   bool loaded = false;
   FlowshopInstance data;
   std::optional<std::int64_t> lower_bound;  // Taillard's, or the published one where higher
+  // The built-in instance whose published figures apply: only when the data are its own.
+  const TaillardEntry* builtin = nullptr;
 };
 
 struct Study {

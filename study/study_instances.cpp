@@ -73,8 +73,9 @@ void load_study_instances(Study& study) {
     }
     instance.loaded = true;
     instance.lower_bound = makespan_lower_bound(instance.data);
-    if (const TaillardEntry* entry = find_taillard(study.instances[i])) {
-      instance.lower_bound = std::max<std::int64_t>(*instance.lower_bound, entry->lower_bound);
+    if (instance.builtin != nullptr) {
+      instance.lower_bound =
+          std::max<std::int64_t>(*instance.lower_bound, instance.builtin->lower_bound);
     }
   }
 }
