@@ -153,7 +153,7 @@ void BM_WholeStudyReport(benchmark::State& state) {
   command.plots = state.range(0) != 0;
   if (state.range(1) != 0) {
     for (std::size_t t = 0; t < study.imported().size(); ++t) {
-      command.options.imports.push_back({"tool" + std::to_string(t + 1), study.imported()[t]});
+      command.options.imports.push_back({"tool" + std::to_string(t + 1), study.imported()[t], ""});
     }
   }
   for (auto _ : state) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 namespace karvo {
 
@@ -67,6 +68,10 @@ std::string read_whole_file(const std::string& path, std::int64_t limit, std::st
 
 // The readers of result files (fronts, manifests, plans, snapshots) leave files larger than this
 // unread: a front of some ten million points.
+// The mark some editors put at the start of a UTF-8 text file; the readers of tables and fronts
+// pass over it.
+inline constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 inline constexpr std::int64_t max_result_file_bytes = std::int64_t{256} << 20;
 
 // The whole of the file at `path` (at most `limit` bytes), or none after reporting in one line on

@@ -255,7 +255,7 @@ std::string run_table_text(const std::vector<RunRecord>& records) {
 
 std::vector<RunRecord> parse_run_table(std::string_view text,
                                        std::vector<RunTableProblem>& problems) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   std::vector<std::string_view> lines = split(text, '\n');
   const bool complete = !text.empty() && text.back() == '\n';
   if (complete) lines.pop_back();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/input_file.hpp"
+
 namespace karvo {
 
 namespace {
@@ -51,7 +53,7 @@ std::optional<std::size_t> CsvTable::column(std::string_view name) const {
 
 std::string parse_csv_table(std::string_view text, CsvTable& table) {
   table = {};
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   bool have_header = false;
   std::vector<std::string> fields;
   for (int line_number = 1; !text.empty(); ++line_number) {

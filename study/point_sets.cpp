@@ -52,15 +52,24 @@ bool read_number(std::string_view field, double& value) {
 
 std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets) {
   sets.clear();
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   std::map<int, std::size_t> position;  // set number -> index into sets
   std::size_t columns = 0;
   std::vector<std::string_view> fields;
+  // In a file of two columns, the number of the set the next point starts or continues, and
+  // whether a blank line came since the last point.
+  int blank_set = 0;
+  bool after_blank = false;
   for (int line_number = 1; !text.empty(); ++line_number) {
     const std::size_t end = text.find('\n');
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     const std::size_t first = line.find_first_not_of(" \t\r\v\f");
-    if (first == std::string_view::npos || line[first] == '#') continue;
+    if (first == std::string_view::npos) {
+      after_blank = true;
+      continue;
+    }
+    if (line[first] == '#') continue;
     const std::string at = "line " + std::to_string(line_number) + ": ";
     if (const std::string problem = split_numbers(line, fields); !problem.empty()) {
       return at + problem;
@@ -82,6 +91,17 @@ std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets)
       }
     }
     int set = 0;
+    if (columns == 2 && after_blank && !sets.empty()) {
+      // A blank line between points starts a new set, as R's eaf package reads them: the sets
+      // of such a file are numbered from 1.
+      if (blank_set == 0) sets.front().set = blank_set = 1;
+      if (blank_set == max_point_set_number) {
+        return at + "more than " + std::to_string(max_point_set_number) + " sets";
+      }
+      ++blank_set;
+    }
+    after_blank = false;
+    if (columns == 2) set = blank_set;
     if (columns == 3) {
       const std::string_view field = fields[2];
       const auto [end_of_set, error] =

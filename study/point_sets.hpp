@@ -11,8 +11,10 @@
 // The front files of other programs, as the study report imports them (--fronts, --reference):
 // one point per line, its makespan and maximum tardiness, numbers separated by white space, a
 // comma or a tab ("2300 12", "2300,12.5", "2.3e3\t12"); lines starting with '#' are comments;
-// blank lines and "\r\n" line ends are passed over. A third number on every line makes it a
-// file of several sets, as R's eaf package reads them: the set's number, from 1.
+// "\r\n" line ends are read, and a UTF-8 byte-order mark at the start is passed over. A file holds
+// several sets as R's eaf package reads them: sets separated by blank lines (blank lines before
+// the first point or after the last separate nothing), numbered from 1; or a third number on
+// every line, the set's number, from 1 (blank lines then separate nothing).
 
 namespace karvo {
 
@@ -24,8 +26,9 @@ struct PointSet {
   std::vector<Point2D> points;
 };
 
-// Reads `text` into `sets`: one set for a file of two columns (even an empty one), otherwise one
-// per set number in order of first appearance. Returns an empty string, or "line <k>: <what is
+// Reads `text` into `sets`: one set numbered 0 for a file of two columns without a blank line
+// between its points (even an empty file), otherwise one per set number in order of first
+// appearance. Returns an empty string, or "line <k>: <what is
 // wrong>": a field that is not a finite decimal number, a set number that is not a whole number
 // from 1 to max_point_set_number, a line with another count of numbers than the first.
 std::string parse_point_sets(std::string_view text, std::vector<PointSet>& sets);

@@ -486,8 +486,21 @@ bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
                                "' already; name the imported one otherwise");
     return false;
   }
+  ImportRules rules;
+  rules.pattern = fronts.pattern;
+  if (study.results_folder_count > 0) {
+    rules.instances = study.instances;
+    for (const FolderPlan& plan : study.plans) {
+      for (const std::string& instance : plan.instances) {
+        if (std::find(rules.instances.begin(), rules.instances.end(), instance) ==
+            rules.instances.end()) {
+          rules.instances.push_back(instance);
+        }
+      }
+    }
+  }
   std::vector<ImportedRun> imported;
-  if (!read_imported_fronts(fronts.directory, imported)) return false;
+  if (!read_imported_fronts(fronts.directory, rules, imported)) return false;
   study.folders.push_back(fronts.directory);
   const std::size_t configuration = index_of(study.configurations, fronts.label);
   for (ImportedRun& imported_run : imported) {

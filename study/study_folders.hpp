@@ -92,15 +92,17 @@ struct Study {
 // without runs.csv (a sweep that has not finished, before --status) is one line saying so.
 Study load_study(std::span<const std::filesystem::path> folders);
 
-// Another program's fronts as configuration `label` (--fronts LABEL=DIR).
+// Another program's fronts as configuration `label` (--fronts LABEL=DIR, or LABEL=DIR/PATTERN).
 struct ImportedFronts {
   std::string label;
   std::filesystem::path directory;
+  std::string pattern;  // the glob of the front files; empty: those of front_extensions
 };
 
 // Adds the imported fronts to the study as their own configuration. Returns false, after one line
 // per problem, when they cannot be taken as they are (a file or listing that cannot be read, a
-// label already in the study, a run given twice).
+// label already in the study, a run given twice, an instance that is not one of the study's when
+// it has results folders: an import never makes an instance of its own beside them).
 bool add_imported_fronts(Study& study, const ImportedFronts& fronts);
 
 // Renames configurations (--label OLD=NEW), in order. Returns false, after one line each, when

@@ -28,9 +28,13 @@ constexpr const char* description =
     "the file it names is refused.\n"
     "Front files of other programs: one point per line, makespan and tardiness separated by white "
     "space, a comma or a tab, decimals allowed, '#' comment lines, optionally a third column "
-    "numbering the set (replication) the point belongs to. --fronts DIR holds either a listing "
-    "runs.csv with the columns instance,replication,file, or files named "
-    "<instance>_R<replication>.<ext> (one run each) or <instance>.<ext> (numbered sets).";
+    "numbering the set (replication) the point belongs to, or sets separated by blank lines, as "
+    "R's "
+    "eaf package reads them. --fronts DIR holds either a listing runs.csv with the columns "
+    "instance,replication,file, or files named <instance>_R<replication>.dat or .txt (one run "
+    "each) or <instance>.dat or .txt (numbered sets); --fronts LABEL=DIR/PATTERN reads the files "
+    "a glob matches instead. Every other file is named and passed over; an instance that is not "
+    "one of the study's results folders' is refused.";
 
 constexpr const char* exit_status =
     "Exit status: 0 when everything was read, 1 when a file was missing, malformed or counted once "
@@ -59,7 +63,8 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
       ->type_name("");
   app.add_option("--fronts", arguments.fronts,
                  "another program's fronts as configuration LABEL (repeatable); DIR holds runs.csv "
-                 "(instance,replication,file) or <instance>_R<replication>.<ext>")
+                 "(instance,replication,file) or <instance>_R<replication>.dat or .txt; "
+                 "DIR/PATTERN reads the files a glob matches instead (quote it)")
       ->type_name("LABEL=DIR");
   app.add_option("--reference", arguments.references,
                  "the reference set of INSTANCE, a front file of any program (repeatable); "
@@ -205,7 +210,15 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
         return "--fronts: label '" + printable(pair->first) + "' given twice";
       }
     }
-    options.imports.push_back({pair->first, pair->second});
+    // A last part with a glob's characters is the pattern of the folder's front files.
+    const std::filesystem::path given_path(pair->second);
+    const std::string last = given_path.filename().string();
+    if (last.find_first_of("*?[") != std::string::npos) {
+      const std::filesystem::path folder = given_path.parent_path();
+      options.imports.push_back({pair->first, folder.empty() ? "." : folder, last});
+    } else {
+      options.imports.push_back({pair->first, pair->second, ""});
+    }
   }
   for (const std::string& label : given.labels) {
     const auto pair = name_and_value(label);

@@ -39,9 +39,20 @@ TEST(PointSets, ReadsWhatOtherProgramsWriteAndNamesTheFirstBadLine) {
   };
   const Case cases[] = {
       {"", "", {{0, {}}}},
-      {"# makespan tardiness\n2300 12\n2250.5,\t14\r\n\n  2.2e3 , 20  \n",
+      {"# makespan tardiness\n2300 12\n2250.5,\t14\r\n# a comment\n  2.2e3 , 20  \n\n",
        "",
        {{0, {{2300, 12}, {2250.5, 14}, {2200, 20}}}}},
+      // Sets separated by blank lines, as R's eaf package reads them; blank lines before the
+      // first point, after the last, and several in a row separate once.
+      {"\n2300 12\n2250 14\n\n\r\n2200 20\n# the third\n\n2100 30\n\n",
+       "",
+       {{1, {{2300, 12}, {2250, 14}}}, {2, {{2200, 20}}}, {3, {{2100, 30}}}}},
+      {"10 1 2\n\n11 0 1\n", "", {{2, {{10, 1}}}, {1, {{11, 0}}}}},
+      // A byte-order mark at the start is passed over.
+      {"\xEF\xBB\xBF"
+       "2300 12\n",
+       "",
+       {{0, {{2300, 12}}}}},
       {"2300\t12\t\n", "", {{0, {{2300, 12}}}}},  // the sweep's own layout
       {"10 1 2\n11 0 1\n12 5 2\n+9 3 1\n", "", {{2, {{10, 1}, {12, 5}}}, {1, {{11, 0}, {9, 3}}}}},
       {"10 1\n11\n",
@@ -85,8 +96,11 @@ TEST(FrontListing, ReadsColumnsByNameWithCrLfByteOrderMarkAndQuotes) {
   EXPECT_EQ(fronts[1].line, 4);
   const std::pair<std::string, std::string> bad[] = {
       {"instance,file\nta021,a\n", "line 1: no column 'replication'"},
+      {"instance,replication,file\n", "line 1: a header and no row: the listing names no run"},
       {"instance,replication,file\nta021,0,a\n",
-       "line 2: replication '0' is not a whole number from 1 to 1000000"},
+       "line 2: replication '0' is not a whole number from 1 to 1000000 without a leading 0"},
+      {"instance,replication,file\nta021,01,a\n",
+       "line 2: replication '01' is not a whole number from 1 to 1000000 without a leading 0"},
       {"instance,replication,file\nta021,1\n", "line 2: 2 fields, the header names 3"},
       {"instance,replication,file\n../up,1,a\n",
        "line 2: instance '../up' is not 1 to 64 letters, digits, '_', '-' or '.'"},
@@ -100,26 +114,58 @@ TEST(FrontListing, ReadsColumnsByNameWithCrLfByteOrderMarkAndQuotes) {
 TEST(FrontFileName, TellsTheInstanceAndTheReplication) {
   struct Case {
     std::string name;
-    bool read;
+    std::string problem;
     std::string instance;
     std::optional<int> replication;
   };
+  const std::string misnamed =
+      "not named <instance>_R<replication>.<extension> or <instance>.<extension>";
   const Case cases[] = {
-      {"ta021_R3.txt", true, "ta021", 3},
-      {"ta021_R12", true, "ta021", 12},
-      {"my.inst_R1.csv", true, "my.inst", 1},
-      {"ta021.dat", true, "ta021", std::nullopt},
-      {"ta021_R0.dat", true, "ta021_R0", std::nullopt},
-      {"ta021_Rx.dat", true, "ta021_Rx", std::nullopt},
-      {".hidden_R1.dat", false, "", std::nullopt},
-      {"a b_R1.dat", false, "", std::nullopt},
+      {"ta021_R3.txt", "", "ta021", 3},
+      {"ta021_R12", "", "ta021", 12},
+      {"my.inst_R1.csv", "", "my.inst", 1},
+      {"ta021.dat", "", "ta021", std::nullopt},
+      {"ta021_Rx.dat", "", "ta021_Rx", std::nullopt},
+      // A replication with a leading 0 or of 0 is no replication, and no instance either (once
+      // "ta021_R0" and "ta021_R01" became instances of their own).
+      {"ta021_R0.dat",
+       "replication '0' of the name is not a whole number from 1 to 1000000 without a leading 0",
+       "", std::nullopt},
+      {"ta021_R01.dat",
+       "replication '01' of the name is not a whole number from 1 to 1000000 without a leading 0",
+       "", std::nullopt},
+      {".hidden_R1.dat", misnamed, "", std::nullopt},
+      {"a b_R1.dat", misnamed + ", the instance of 1 to 64 letters, digits, '_', '-' or '.'", "",
+       std::nullopt},
   };
   for (const Case& c : cases) {
-    const std::optional<FrontFileName> parsed = parse_front_file_name(c.name);
-    ASSERT_EQ(parsed.has_value(), c.read) << c.name;
-    if (!parsed) continue;
-    EXPECT_EQ(parsed->instance, c.instance) << c.name;
-    EXPECT_EQ(parsed->replication, c.replication) << c.name;
+    const FrontFileName parsed = parse_front_file_name(c.name);
+    EXPECT_EQ(parsed.problem, c.problem) << c.name;
+    EXPECT_EQ(parsed.instance, c.instance) << c.name;
+    EXPECT_EQ(parsed.replication, c.replication) << c.name;
+  }
+}
+
+TEST(FrontFileName, TheFrontFilesOfAFolderAreThoseOfTheDocumentedExtensionsOrOfAGlob) {
+  struct Case {
+    std::string name;
+    std::string pattern;
+    bool front;
+  };
+  const Case cases[] = {
+      {"ta001_R1.dat", "", true},
+      {"ta001_R1.txt", "", true},
+      {"ta001_R1.time", "", false},
+      {"README", "", false},
+      {"runs.csv", "", false},
+      {".dat", "", false},
+      {"ta001_R1.out", "*.out", true},
+      {"ta001_R1.dat", "*.out", false},
+      {"ta001_R1.out", "ta00?_R*.out", true},
+      {"runs.csv", "*.csv", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_front_file(c.name, c.pattern), c.front) << c.name << " " << c.pattern;
   }
 }
 

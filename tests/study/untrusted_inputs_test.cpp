@@ -131,5 +131,119 @@ TEST(UntrustedInputs, InstancesOfOneNameAndOtherDataAreNotPooled) {
   EXPECT_NE(outcome.out.find("b: 0 of the plan's 2 runs done, 2 missing"), std::string::npos);
 }
 
+const std::string nothing_written =
+    "karvo_report: nothing was written, as the options could not be taken";
+
+// An imported file names one of the study's instances or is refused, one line each, naming the
+// study's instances and the name it would need; a file that is no front file is named and passed
+// over (once each of these became an instance of its own, or spoilt the import).
+TEST(UntrustedInputs, AnImportNeverMakesAnInstanceOfItsOwn) {
+  const FixtureCopy copy;
+  for (const std::string name : {"ta021_R1.txt", "ta021_R0.txt", "ta021_R01.txt", "TA021_R1.txt",
+                                 "ta021_1.txt", "ta999_R1.txt"}) {
+    copy.dir.write("other/" + name, "2400 30\n2500 10\n");
+  }
+  copy.dir.write("other/README", "fronts of NSGA-II\n");
+  copy.dir.write("other/ta021_R2.time", "12.5\n");
+  const std::string study_instances = "is not one of the study's (ta021, ta051, shipped20)";
+  const std::string hint = "; name a front <instance>_R<replication>.txt, as ta021_R1.txt";
+  const std::string passed_over =
+      ": not a front file (*.dat, *.txt; --fronts LABEL=DIR/PATTERN reads others); passed over";
+  const Outcome outcome = run_report(copy.dir, "study --fronts nsga=other --out out");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(
+      lines_of(outcome.err),
+      (std::vector<std::string>{
+          "other/README" + passed_over,
+          "other/TA021_R1.txt: instance 'TA021' " + study_instances + hint,
+          "other/ta021_1.txt: instance 'ta021_1' " + study_instances + hint,
+          "other/ta021_R0.txt: replication '0' of the name is not a whole number from 1 to "
+          "1000000 without a leading 0",
+          "other/ta021_R01.txt: replication '01' of the name is not a whole number from 1 "
+          "to 1000000 without a leading 0",
+          "other/ta021_R2.time" + passed_over,
+          "other/ta999_R1.txt: instance 'ta999' " + study_instances + hint, nothing_written}));
+  EXPECT_FALSE(fs::exists(copy.dir.path() / "out"));
+  // A glob reads the files it matches, and nothing else is named.
+  for (const std::string name :
+       {"ta021_R0.txt", "ta021_R01.txt", "TA021_R1.txt", "ta021_1.txt", "ta999_R1.txt"}) {
+    fs::rename(copy.dir.path() / "other" / name, copy.dir.path() / "other" / (name + ".old"));
+  }
+  fs::rename(copy.dir.path() / "other/ta021_R1.txt", copy.dir.path() / "other/ta021_R1.front");
+  const Outcome glob = run_report(copy.dir, "study --no-plots --fronts 'nsga=other/*.front'");
+  EXPECT_EQ(glob.status, 0) << glob.err;
+  EXPECT_EQ(glob.err, "");
+  EXPECT_NE(glob.out.find("  ta021: F1_P100 4, F3_P100 4, nsga 1"), std::string::npos) << glob.out;
+}
+
+// Blank lines between points separate sets, as R's eaf package reads them: a file of an instance
+// holds its replications so (once read as one run), and a file named for one replication may not.
+TEST(UntrustedInputs, SetsSeparatedByBlankLinesAreRuns) {
+  const FixtureCopy copy;
+  copy.dir.write("eaf/ta021.txt", "2400 30\n2500 10\n\n2410 25\n\n\n2390 40\n2600 0\n");
+  const Outcome outcome = run_report(copy.dir, "study --no-plots --fronts eaf=eaf");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("  ta021: F1_P100 4, F3_P100 4, eaf 3"), std::string::npos)
+      << outcome.out;
+  const std::string summary = read_text_file(copy.results / "reports/summary.csv");
+  EXPECT_NE(summary.find("ta021,eaf,points,3,2,"), std::string::npos) << summary;  // 2, 1, 2
+  copy.dir.write("one/ta021_R1.txt", "2400 30\n\n2410 25\n");
+  const Outcome one = run_report(copy.dir, "study --no-plots --fronts one=one");
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(
+      lines_of(one.err),
+      (std::vector<std::string>{"one/ta021_R1.txt: a front named for one replication holds 2 sets",
+                                nothing_written}));
+}
+
+// A run without a point counts the same in every indicator: it is left out of all of them, said
+// once (once it gave a hypervolume of 0 but dropped out of IGD+ and epsilon, whose samples were
+// then smaller and looked better).
+TEST(UntrustedInputs, AnEmptyFrontIsLeftOutOfEveryIndicator) {
+  const FixtureCopy copy;
+  copy.dir.write("other/ta021_R1.txt", "# no point\n");
+  copy.dir.write("other/ta021_R2.txt", "2400 30\n2500 10\n");
+  copy.dir.write("other/ta021_R3.txt", "2450 20\n");
+  const Outcome outcome = run_report(copy.dir, "study --no-plots --fronts other=other");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.err,
+            "other/ta021_R1.txt: replication 1 of 'ta021' holds no point; a run without a point "
+            "is left out of every indicator\n");
+  const std::string summary = read_text_file(copy.results / "reports/summary.csv");
+  for (const std::string indicator : {"hypervolume", "igd_plus", "epsilon_additive"}) {
+    EXPECT_NE(summary.find("ta021,other," + indicator + ",2,"), std::string::npos)
+        << indicator << "\n"
+        << summary;
+  }
+}
+
+// A listing names each run once and at least one: a file of one set listed for two replications
+// is one run, not two, and a header alone is no listing.
+TEST(UntrustedInputs, AListingCountsEachRunOnce) {
+  struct Case {
+    std::string listing;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"instance,replication,file\nta021,1,a.txt\nta021,2,a.txt\n",
+       "listed/runs.csv: line 3: a.txt holds one set, which line 2 lists already: one run is "
+       "counted once"},
+      {"instance,replication,file\n",
+       "listed/runs.csv: line 1: a header and no row: the listing names no run"},
+      {"instance,replication,file\nta999,1,a.txt\n",
+       "listed/runs.csv: line 2: instance 'ta999' is not one of the study's (ta021, ta051, "
+       "shipped20)"},
+  };
+  for (const Case& c : cases) {
+    const FixtureCopy copy;
+    copy.dir.write("listed/a.txt", "2400 30\n2500 10\n");
+    copy.dir.write("listed/runs.csv", c.listing);
+    const Outcome outcome = run_report(copy.dir, "study --no-plots --fronts listed=listed");
+    EXPECT_EQ(outcome.status, 1) << c.listing;
+    EXPECT_EQ(lines_of(outcome.err), (std::vector<std::string>{c.line, nothing_written}));
+    EXPECT_FALSE(fs::exists(copy.results / "reports")) << c.listing;
+  }
+}
+
 }  // namespace
 }  // namespace karvo
