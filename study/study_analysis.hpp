@@ -35,8 +35,8 @@ struct StudyOptions {
   double hv_reference = 1.1;          // in normalised units; finite, above 1 (the nadir)
   std::optional<std::array<std::string, 2>> eaf_diff;  // configuration labels
   int eaf_diff_percent = 20;
-  std::vector<std::pair<std::string, std::string>> renames;  // --label OLD=NEW
-  std::optional<std::string> control;                        // --control LABEL (after renames)
+  std::vector<std::string> renames;     // --label OLD=NEW, as given: OLD may hold '=' too
+  std::optional<std::string> control;   // --control LABEL (after renames)
   std::vector<std::string> attainment;  // --attainment LABEL: the configurations drawn; empty: all
   std::filesystem::path out;            // --out; empty: <first folder>/reports
   bool partial = false;  // --partial: report the runs that are done of an incomplete study

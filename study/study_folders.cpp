@@ -526,21 +526,43 @@ bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {
   return true;
 }
 
-bool rename_configurations(Study& study,
-                           std::span<const std::pair<std::string, std::string>> renames) {
+bool rename_configurations(Study& study, std::span<const std::string> renames) {
   bool sound = true;
-  for (const auto& [from, to] : renames) {
-    const auto found = std::find(study.configurations.begin(), study.configurations.end(), from);
-    if (found == study.configurations.end()) {
-      report_problem("--label " + from + "=" + to, "the study has no configuration '" + from + "'");
+  const auto configuration = [&](const std::string& label) {
+    return std::find(study.configurations.begin(), study.configurations.end(), label);
+  };
+  for (const std::string& rename : renames) {
+    const std::string option = "--label " + rename;
+    // Each '=' that leaves a configuration before it.
+    std::vector<std::size_t> splits;
+    for (std::size_t at = rename.find('='); at != std::string::npos;
+         at = rename.find('=', at + 1)) {
+      if (configuration(rename.substr(0, at)) != study.configurations.end()) splits.push_back(at);
+    }
+    if (splits.empty()) {
+      report_problem(option,
+                     "the study has no configuration '" + rename.substr(0, rename.find('=')) + "'");
       sound = false;
-    } else if (from != to && std::find(study.configurations.begin(), study.configurations.end(),
-                                       to) != study.configurations.end()) {
-      report_problem("--label " + from + "=" + to,
-                     "the study has a configuration '" + to + "' already");
+      continue;
+    }
+    if (splits.size() > 1) {
+      report_problem(option, "'" + rename.substr(0, splits[0]) + "' and '" +
+                                 rename.substr(0, splits[1]) +
+                                 "' are both configurations of the study: rename the shorter "
+                                 "first");
+      sound = false;
+      continue;
+    }
+    const std::string from = rename.substr(0, splits.front());
+    const std::string to = rename.substr(splits.front() + 1);
+    if (to.empty()) {
+      report_problem(option, "no new name after '" + from + "='");
+      sound = false;
+    } else if (from != to && configuration(to) != study.configurations.end()) {
+      report_problem(option, "the study has a configuration '" + to + "' already");
       sound = false;
     } else {
-      *found = to;
+      *configuration(from) = to;
     }
   }
   return sound;

@@ -105,9 +105,10 @@ struct ImportedFronts {
 // it has results folders: an import never makes an instance of its own beside them).
 bool add_imported_fronts(Study& study, const ImportedFronts& fronts);
 
-// Renames configurations (--label OLD=NEW), in order. Returns false, after one line each, when
-// OLD is not a configuration of the study or NEW already is.
-bool rename_configurations(Study& study,
-                           std::span<const std::pair<std::string, std::string>> renames);
+// Renames configurations (--label OLD=NEW), in order. OLD is the part before the '=' that leaves a
+// configuration of the study before it ("F3_P100 crossover=every=Tchebycheff" renames
+// "F3_P100 crossover=every"). Returns false, after one line each, when no '=' does, when several
+// do, or when NEW is a configuration already.
+bool rename_configurations(Study& study, std::span<const std::string> renames);
 
 }  // namespace karvo

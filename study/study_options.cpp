@@ -223,7 +223,7 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
   for (const std::string& label : given.labels) {
     const auto pair = name_and_value(label);
     if (!pair) return "--label '" + printable(label) + "': expected OLD=NEW";
-    options.renames.push_back(*pair);
+    options.renames.push_back(label);
   }
   if (!given.control.empty()) options.control = given.control;
   options.attainment = given.attainment;

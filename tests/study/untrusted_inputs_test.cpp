@@ -245,5 +245,37 @@ TEST(UntrustedInputs, AListingCountsEachRunOnce) {
   }
 }
 
+// A configuration's label may hold '=' (each swept setting, each setting that differs between
+// folders): --label renames it all the same, the '=' that leaves a configuration before it
+// splitting old from new (once it split at the first '=' and found no configuration).
+TEST(UntrustedInputs, LabelRenamesAConfigurationWhoseLabelHoldsAnEqualsSign) {
+  const FixtureCopy copy;
+  const fs::path other = copy.dir.path() / "every";
+  fs::copy(copy.results, other, fs::copy_options::recursive);
+  write_text_file(other / "plan.toml",
+                  replaced(read_text_file(other / "plan.toml"), "crossover = 0.80000000000000004",
+                           "crossover = \"every\""));
+  const Outcome outcome =
+      run_report(copy.dir,
+                 "study every --no-plots --label 'F3_P100 crossover=every=every' --label "
+                 "'F3_P100 crossover=0.8=F3=0.8' --control every");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::string summary = read_text_file(copy.results / "reports/summary.csv");
+  EXPECT_NE(summary.find("ta021,every,hypervolume,4,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("ta021,F3=0.8,hypervolume,4,"), std::string::npos) << summary;
+  // Two configurations "x" and "x=y": which one "x=y=z" renames cannot be told.
+  const Outcome ambiguous =
+      run_report(copy.dir,
+                 "study every --no-plots --label 'F1_P100 crossover=0.8=x' --label "
+                 "'F1_P100 crossover=every=x=y' --label 'x=y=z' --label 'nobody=z' --out out");
+  EXPECT_EQ(ambiguous.status, 1);
+  EXPECT_EQ(lines_of(ambiguous.err),
+            (std::vector<std::string>{"--label x=y=z: 'x' and 'x=y' are both configurations of "
+                                      "the study: rename the shorter first",
+                                      "--label nobody=z: the study has no configuration 'nobody'",
+                                      nothing_written}));
+  EXPECT_FALSE(fs::exists(copy.dir.path() / "out"));
+}
+
 }  // namespace
 }  // namespace karvo
