@@ -51,6 +51,32 @@ std::string check_schedule(const StudyRun& run, const FlowshopInstance& instance
   return {};
 }
 
+// Whether every schedule of `run` is sound and is its front's point; otherwise one line naming
+// the file, and the run is to be left out: a front its own schedules disprove counts nowhere.
+bool schedules_agree(const Study& study, const StudyRun& run,
+                     const std::map<std::string, std::size_t>& instance_index) {
+  const StudyInstance& instance = study.instance_data[instance_index.at(run.instance)];
+  const std::filesystem::path path = study.folders[run.folder] / run.schedules_file;
+  if (run.schedules.size() != run.points.size()) {
+    report_problem(path.string(), std::to_string(run.schedules.size()) + " schedules for the " +
+                                      std::to_string(run.points.size()) + " points of " +
+                                      run.front_file + "; the run is left out");
+    return false;
+  }
+  for (std::size_t s = 0; s < run.schedules.size(); ++s) {
+    if (const std::string problem = check_schedule(run, instance.data, s); !problem.empty()) {
+      std::string text;
+      read_whole_file(path.string(), max_result_file_bytes, text);
+      const std::vector<int> lines = schedule_lines(text);
+      const int line = s < lines.size() ? lines[s] : static_cast<int>(s) + 1;
+      report_problem(path.string(),
+                     "line " + std::to_string(line) + ": " + problem + "; the run is left out");
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void load_study_instances(Study& study) {
@@ -83,33 +109,16 @@ void load_study_instances(Study& study) {
 void check_study_schedules(Study& study) {
   std::map<std::string, std::size_t> instance_index;
   for (std::size_t i = 0; i < study.instances.size(); ++i) instance_index[study.instances[i]] = i;
+  std::vector<StudyRun> kept;
   for (StudyRun& run : study.runs) {
-    if (run.schedules.empty()) continue;
-    const StudyInstance& instance = study.instance_data[instance_index.at(run.instance)];
-    if (!instance.loaded) {
+    if (!run.schedules.empty() && !study.instance_data[instance_index.at(run.instance)].loaded) {
       run.schedules.clear();
-      continue;
     }
-    const std::filesystem::path path = study.folders[run.folder] / run.schedules_file;
-    if (run.schedules.size() != run.points.size()) {
-      report_problem(path.string(), std::to_string(run.schedules.size()) + " schedules for the " +
-                                        std::to_string(run.points.size()) + " points of " +
-                                        run.front_file);
-      run.schedules.clear();
-      continue;
-    }
-    for (std::size_t s = 0; s < run.schedules.size(); ++s) {
-      if (const std::string problem = check_schedule(run, instance.data, s); !problem.empty()) {
-        std::string text;
-        read_whole_file(path.string(), max_result_file_bytes, text);
-        const std::vector<int> lines = schedule_lines(text);
-        const int line = s < lines.size() ? lines[s] : static_cast<int>(s) + 1;
-        report_problem(path.string(), "line " + std::to_string(line) + ": " + problem);
-        run.schedules.clear();
-        break;
-      }
+    if (run.schedules.empty() || schedules_agree(study, run, instance_index)) {
+      kept.push_back(std::move(run));
     }
   }
+  study.runs = std::move(kept);
 }
 
 }  // namespace karvo

@@ -14,7 +14,9 @@ void load_study_instances(Study& study);
 // Checks every schedule of every run against its instance: the jobs form a permutation, the
 // makespan and maximum tardiness computed from the processing times and due dates are those of
 // the line, and those of the front's point in the same position. A file that fails is one line
-// naming it and the line; its run keeps its front but loses its schedules.
+// naming it and the line, and its run is left out of the study: a front its own schedules
+// disprove counts in no statistic. The schedules of an instance whose data could not be had are
+// dropped unchecked.
 void check_study_schedules(Study& study);
 
 }  // namespace karvo

@@ -487,15 +487,15 @@ std::vector<StudyCase> study_cases() {
         "the run is left out",
         no_pictures},
        "1 results folder, 1 runs"},
+      // A front its own schedules disprove counts in no statistic (once it counted in all).
       {"ScheduleThatIsNotItsPoint",
        forge_schedule,
-       {small},
+       {small, "--partial"},
        1,
        {"results/small/ta001_F3_P20_R1.schedules: line 1: the jobs give makespan 1565 and "
-        "tardiness 1114, the line says "
-        "1324 and 534",
+        "tardiness 1114, the line says 1324 and 534; the run is left out",
         no_pictures},
-       "1 results folder, 2 runs"},
+       "1 results folder, 1 runs"},
       {"IndexAndPictureAreLinksOutside",
        [](const fs::path& work) {
          write_text_file(work / "outside.txt", "not the report's\n");
