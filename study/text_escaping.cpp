@@ -23,6 +23,7 @@ std::string csv_field(std::string_view text) {
 
 std::string latex_text(std::string_view text) {
   std::string escaped;
+  char previous = '\0';
   for (const char c : text) {
     switch (c) {
       case '\\':
@@ -44,9 +45,37 @@ std::string latex_text(std::string_view text) {
         escaped += '\\';
         escaped += c;
         break;
+      // The default font encoding (OT1) has no glyphs at these places: it would print an
+      // inverted exclamation mark for '<', a dash for '|' and a closing quote for '"'.
+      case '<':
+        escaped += "\\textless{}";
+        break;
+      case '>':
+        escaped += "\\textgreater{}";
+        break;
+      case '|':
+        escaped += "\\textbar{}";
+        break;
+      case '"':
+        escaped += "\\texttt{\\char34}";
+        break;
+      // Quotes would become curly ones, and ` after ! or ? an inverted mark.
+      case '`':
+        escaped += "\\textasciigrave{}";
+        break;
+      case '\'':
+        escaped += "\\textquotesingle{}";
+        break;
+      // "--" and "---" would become dashes, ",," a low quote.
+      case '-':
+      case ',':
+        if (previous == c) escaped += "{}";
+        escaped += c;
+        break;
       default:
         escaped += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
     }
+    previous = c;
   }
   return escaped;
 }
@@ -54,8 +83,19 @@ std::string latex_text(std::string_view text) {
 std::string markdown_text(std::string_view text) {
   std::string escaped;
   for (const char c : terminal_text(text)) {
-    if (c == '|' || c == '*' || c == '_' || c == '`' || c == '\\') escaped += '\\';
-    escaped += c;
+    // A cell's markup, a link's brackets, and HTML, which Markdown renders as it stands.
+    if (c == '<') {
+      escaped += "&lt;";
+    } else if (c == '>') {
+      escaped += "&gt;";
+    } else if (c == '&') {
+      escaped += "&amp;";
+    } else {
+      if (c == '|' || c == '*' || c == '_' || c == '`' || c == '\\' || c == '[' || c == ']') {
+        escaped += '\\';
+      }
+      escaped += c;
+    }
   }
   return escaped;
 }

@@ -16,13 +16,16 @@ std::string terminal_text(std::string_view text);
 // a quote or a line end, so that parse_csv_table reads it back unchanged.
 std::string csv_field(std::string_view text);
 
-// `text` as LaTeX prints it literally in text mode: \ ^ ~ become \textbackslash{},
-// \textasciicircum{} and \textasciitilde{}; % $ # & _ { } get a backslash; line ends, tabs and
-// other control bytes become a space, so that a name never ends a paragraph or a table row.
+// `text` as LaTeX prints it literally in text mode, under the default font encoding (OT1) as
+// under T1: \ ^ ~ < > | ` ' become \textbackslash{}, \textasciicircum{}, \textasciitilde{},
+// \textless{}, \textgreater{}, \textbar{}, \textasciigrave{} and \textquotesingle{}, " a
+// typewriter quote; % $ # & _ { } get a backslash; "--" and ",," are kept from their ligatures
+// ("-{}-"); line ends, tabs and other control bytes become a space, so that a name never ends a
+// paragraph or a table row.
 std::string latex_text(std::string_view text);
 
-// `text` in a Markdown table cell: shown as the terminal shows it, with | * _ ` and \ escaped
-// by a backslash.
+// `text` in a Markdown table cell: shown as the terminal shows it, with | * _ ` \ [ ] escaped by
+// a backslash and < > & as entities, so that no label brings markup or HTML into the page.
 std::string markdown_text(std::string_view text);
 
 // `text` as HTML text or an attribute value: shown as the terminal shows it, with & < > and "

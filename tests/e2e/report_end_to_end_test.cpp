@@ -534,7 +534,8 @@ std::vector<StudyCase> study_cases() {
        [](const fs::path& work) {
          const fs::path reports = work / "results/small/reports";
          EXPECT_NE(read_text_file(reports / "table_hypervolume.tex")
-                       .find("50\\% \"x\" \\textbackslash{} \\textasciicircum{}"
+                       .find("50\\% \\texttt{\\char34}x\\texttt{\\char34} \\textbackslash{} "
+                             "\\textasciicircum{}"
                              "\\textasciitilde{} \\$\\#\\&\\_\\{\\}"),
                    std::string::npos);
          for (const char* picture : {"eaf_ta001.svg", "boxplots_ta001.pdf", "gantt_ta001.png"}) {

@@ -213,6 +213,16 @@ TEST(TextEscaping, LatexShowsEverySpecialCharacterLiterally) {
       {"}", "\\}"},
       {"a\nb\r\tc\x1b", "a b  c "},
       {"F3_P100 über", "F3\\_P100 über"},
+      // Characters the default font encoding prints as others (once '<' an inverted
+      // exclamation mark, '|' a dash, '"' a closing quote), and ligatures.
+      {"<>", "\\textless{}\\textgreater{}"},
+      {"a|b", "a\\textbar{}b"},
+      {"\"x\"", "\\texttt{\\char34}x\\texttt{\\char34}"},
+      {"`it's'", "\\textasciigrave{}it\\textquotesingle{}s\\textquotesingle{}"},
+      {"--control", "-{}-control"},
+      {"a---b", "a-{}-{}-b"},
+      {"MOEA/D-DE", "MOEA/D-DE"},
+      {",,", ",{},"},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(latex_text(text), escaped) << text;
 }
@@ -263,7 +273,10 @@ TEST(TextEscaping, MarkdownEscapesWhatWouldEndOrStyleACell) {
       {"*bold* _it_ `code`", "\\*bold\\* \\_it\\_ \\`code\\`"},
       {"a\\b", "a\\\\b"},
       {"a\nb", "a\\\\x0ab"},
-      {"50% <b>", "50% <b>"},
+      // No HTML or link from a label (once "<b>" came through raw).
+      {"50% <b>x</b>", "50% &lt;b&gt;x&lt;/b&gt;"},
+      {"a & b", "a &amp; b"},
+      {"[x](http://y)", "\\[x\\](http://y)"},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(markdown_text(text), escaped) << text;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/child_process.hpp"
 #include "tests/study/report_runner.hpp"
 
 namespace karvo {
@@ -275,6 +276,30 @@ TEST(UntrustedInputs, LabelRenamesAConfigurationWhoseLabelHoldsAnEqualsSign) {
                                       "--label nobody=z: the study has no configuration 'nobody'",
                                       nothing_written}));
   EXPECT_FALSE(fs::exists(copy.dir.path() / "out"));
+}
+
+// A label of every character the default font encoding prints as another typesets in an article
+// as it stands, and reaches Markdown without markup.
+TEST(UntrustedInputs, LabelsOfAnyCharacterTypesetAsTheyAre) {
+  const FixtureCopy copy;
+  const Outcome outcome =
+      run_report(copy.dir, "study --no-plots --label 'F1_P100=<b>a|b \"c\" --d `e'\\'' ,,f</b>'");
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::string markdown = read_text_file(copy.results / "reports/tables.md");
+  EXPECT_EQ(markdown.find("<b>"), std::string::npos);
+  EXPECT_NE(markdown.find("&lt;b&gt;a\\|b"), std::string::npos) << markdown;
+  const fs::path pdflatex = find_program("pdflatex");
+  if (pdflatex.empty()) GTEST_SKIP() << "pdflatex is not installed";
+  write_text_file(copy.results / "reports/paper.tex",
+                  "\\documentclass{article}\n\\usepackage{booktabs}\n\\usepackage{graphicx}\n"
+                  "\\begin{document}\n\\input{table_hypervolume}\n\\end{document}\n");
+  EXPECT_EQ(run_program("/bin/sh",
+                        {"sh", "-c",
+                         pdflatex.string() +
+                             " -interaction=nonstopmode -halt-on-error paper.tex > /dev/null"},
+                        copy.results / "reports"),
+            0)
+      << read_text_file(copy.results / "reports/paper.log");
 }
 
 }  // namespace
