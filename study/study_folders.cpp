@@ -214,6 +214,12 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
     report_problem(front.string(), problem);
     return std::nullopt;
   }
+  if (points.empty()) {
+    report_problem(front.string(),
+                   "holds no point; a run without a point is left out of every "
+                   "indicator");
+    return std::nullopt;
+  }
   run.points = as_points(points);
   read_snapshots(folder, row, run);
   read_schedules(folder, row, run);

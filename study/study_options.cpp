@@ -235,6 +235,11 @@ std::string parse_study_options(std::span<const std::string_view> arguments,
     if (comma == std::string::npos || comma == 0 || comma + 1 == eaf_diff.size()) {
       return "--eaf-diff '" + printable(eaf_diff) + "': expected two configurations A,B";
     }
+    if (eaf_diff.substr(0, comma) == eaf_diff.substr(comma + 1)) {
+      return "--eaf-diff '" + printable(eaf_diff) +
+             "': expected two different configurations A,B: a configuration differs from itself "
+             "nowhere";
+    }
     options.eaf_diff =
         std::array<std::string, 2>{eaf_diff.substr(0, comma), eaf_diff.substr(comma + 1)};
   }

@@ -191,6 +191,11 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
   const auto [a, b] = *analysis.eaf_diff;
   const InstanceAttainment& attainment = analysis.attainment[instance];
   if (attainment.run_counts[a] == 0 || attainment.run_counts[b] == 0) return;
+  // A plot of nothing at all would stop the gnuplot of the instance and lose its other pictures.
+  if (attainment.differences.empty() && attainment.surfaces[a][1].empty() &&
+      attainment.surfaces[b][1].empty()) {
+    return;
+  }
   const Point2D limit = plot_limit(analysis, instance);
   out << "$diff << EOD\n";
   for (const DifferenceRegion& region : attainment.differences) {

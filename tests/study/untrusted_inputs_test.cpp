@@ -302,5 +302,34 @@ TEST(UntrustedInputs, LabelsOfAnyCharacterTypesetAsTheyAre) {
       << read_text_file(copy.results / "reports/paper.log");
 }
 
+// --eaf-diff of a configuration with itself is refused (once, on empty fronts, it made a gnuplot
+// script of nothing, which lost every picture of the instance); empty fronts are left out, and the
+// instance keeps its pictures.
+TEST(UntrustedInputs, AttainmentDifferencesNeverCostAnInstanceItsPictures) {
+  const FixtureCopy copy;
+  const Outcome same = run_report(copy.dir, "study --eaf-diff F1_P100,F1_P100 --out out");
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(same.err,
+            "karvo_report: --eaf-diff 'F1_P100,F1_P100': expected two different configurations "
+            "A,B: a configuration differs from itself nowhere\n");
+  EXPECT_FALSE(fs::exists(copy.dir.path() / "out"));
+  if (find_program("gnuplot").empty()) GTEST_SKIP() << "gnuplot is not installed";
+  std::string manifest = read_text_file(copy.results / "runs.csv");
+  for (int r = 1; r <= 4; ++r) {
+    const std::string front = "ta021_F1_P100_R" + std::to_string(r) + ".dat";
+    write_text_file(copy.results / front, "");
+    const std::size_t at = manifest.find("," + front + ",") + front.size() + 2;
+    manifest.replace(at, manifest.find('\n', at) - at, "0,,");
+  }
+  write_text_file(copy.results / "runs.csv", manifest);
+  const Outcome empty = run_report(copy.dir, "study --partial --eaf-diff F1_P100,F3_P100");
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(count_of(empty.err, "holds no point; a run without a point is left out"), 4u)
+      << empty.err;
+  for (const std::string picture : {"eaf_ta021.png", "boxplots_ta021.png", "eafdiff_ta051.png"}) {
+    EXPECT_TRUE(fs::exists(copy.results / "reports" / picture)) << picture << "\n" << empty.err;
+  }
+}
+
 }  // namespace
 }  // namespace karvo
