@@ -1,5 +1,6 @@
 #include "study/terminal_report.hpp"
 
+#include <algorithm>
 #include <iomanip>
 
 #include "study/cell_text.hpp"
@@ -13,10 +14,32 @@ std::string point_text(const Point2D& point) {
   return format_number(point.x, 12) + ", " + format_number(point.y, 12);
 }
 
-void write_configuration_row(std::ostream& out, const Study& study, std::string_view first) {
-  out << std::left << std::setw(14) << first;
+// The widths of the tables' columns: wide enough that the longest name keeps two blanks after it.
+struct ColumnWidths {
+  int instance = 14;
+  int configuration = 24;
+};
+
+int at_least(int width, std::string_view shown) {
+  return std::max(width, static_cast<int>(shown.size()) + 2);
+}
+
+ColumnWidths column_widths(const Study& study, const StudyAnalysis& analysis) {
+  ColumnWidths widths;
+  for (const InstanceReference& reference : analysis.references) {
+    widths.instance = at_least(widths.instance, terminal_text(instance_label(reference)));
+  }
+  for (const std::string& configuration : study.configurations) {
+    widths.configuration = at_least(widths.configuration, terminal_text(configuration));
+  }
+  return widths;
+}
+
+void write_configuration_row(std::ostream& out, const Study& study, const ColumnWidths& widths,
+                             std::string_view first) {
+  out << std::left << std::setw(widths.instance) << first;
   for (const std::string& configuration : study.configurations)
-    out << std::setw(24) << terminal_text(configuration);
+    out << std::setw(widths.configuration) << terminal_text(configuration);
   out << '\n';
 }
 
@@ -30,17 +53,25 @@ void format_bounds_table(std::ostream& out, const Study& study, const StudyAnaly
                                             " where it has the instance")
       << "; hypervolume reference point (" << format_number(options.hv_reference, 6) << ", "
       << format_number(options.hv_reference, 6) << ") in normalised units.\n";
-  out << std::left << std::setw(14) << "instance" << std::setw(22) << "reference set" << std::right
-      << std::setw(7) << "points" << std::setw(24) << "ideal (makespan, tard.)" << std::setw(24)
-      << "nadir (makespan, tard.)" << std::setw(13) << "lower bound" << '\n';
+  const int instance_width = column_widths(study, analysis).instance;
+  int source_width = 22;
+  for (const InstanceReference& reference : analysis.references) {
+    source_width =
+        at_least(source_width, terminal_text(reference.reference_file.filename().string()) + " *");
+  }
+  out << std::left << std::setw(instance_width) << "instance" << std::setw(source_width)
+      << "reference set" << std::right << std::setw(7) << "points" << std::setw(24)
+      << "ideal (makespan, tard.)" << std::setw(24) << "nadir (makespan, tard.)" << std::setw(13)
+      << "lower bound" << '\n';
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     const InstanceReference& reference = analysis.references[i];
     std::string source = reference.reference_file.empty()
                              ? "union of fronts"
                              : reference.reference_file.filename().string();
     if (reference.bounds_from_file) source += " *";
-    out << std::left << std::setw(14) << terminal_text(instance_label(reference)) << std::setw(22)
-        << terminal_text(source) << std::right << std::setw(7) << reference.reference_set.size();
+    out << std::left << std::setw(instance_width) << terminal_text(instance_label(reference))
+        << std::setw(source_width) << terminal_text(source) << std::right << std::setw(7)
+        << reference.reference_set.size();
     if (reference.bounds) {
       out << std::setw(24) << point_text(reference.bounds->ideal) << std::setw(24)
           << point_text(reference.bounds->nadir);
@@ -68,34 +99,36 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
   out << '\n';
   format_bounds_table(out, study, analysis, options);
   if (any_uncertain(analysis)) out << uncertain_note << '\n';
+  const ColumnWidths widths = column_widths(study, analysis);
   for (const std::size_t indicator : quality_indicators) {
     out << "\n"
         << indicator_list[indicator].name << " (" << better_text(indicator_list[indicator].better)
         << "), median (IQR); * best, = not significantly different from the best (Wilcoxon "
            "rank-sum, Holm, 5%)\n";
-    write_configuration_row(out, study, "instance");
+    write_configuration_row(out, study, widths, "instance");
     for (std::size_t i = 0; i < study.instances.size(); ++i) {
-      out << std::setw(14) << terminal_text(instance_label(analysis.references[i]));
+      out << std::setw(widths.instance) << terminal_text(instance_label(analysis.references[i]));
       for (std::size_t c = 0; c < study.configurations.size(); ++c) {
         const Cell cell = cell_of(analysis, i, c, indicator);
-        out << std::setw(24) << (cell.text + (cell.best ? " *" : (cell.tied ? " =" : "")));
+        out << std::setw(widths.configuration)
+            << (cell.text + (cell.best ? " *" : (cell.tied ? " =" : "")));
       }
       out << '\n';
     }
     if (const WinTieLoss* counts = win_tie_loss_of(analysis, indicator)) {
-      out << std::setw(14) << "+ / = / -";
+      out << std::setw(widths.instance) << "+ / = / -";
       for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-        out << std::setw(24) << win_tie_loss_text(*counts, c);
+        out << std::setw(widths.configuration) << win_tie_loss_text(*counts, c);
       }
       out << '\n' << win_tie_loss_caption(study, *counts) << '\n';
     }
   }
   out << '\n' << gap_caption << '\n';
-  write_configuration_row(out, study, "instance");
+  write_configuration_row(out, study, widths, "instance");
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
-    out << std::setw(14) << terminal_text(instance_label(analysis.references[i]));
+    out << std::setw(widths.instance) << terminal_text(instance_label(analysis.references[i]));
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      out << std::setw(24) << gap_text(analysis, i, c);
+      out << std::setw(widths.configuration) << gap_text(analysis, i, c);
     }
     out << '\n';
   }
@@ -108,8 +141,9 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
         << ranking.test.degrees_of_freedom << ", p " << format_number(ranking.test.p_value, 4)
         << "\n";
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      out << "  " << std::left << std::setw(24) << terminal_text(study.configurations[c])
-          << std::right << " mean rank " << format_number(ranking.test.mean_ranks[c], 4);
+      out << "  " << std::left << std::setw(widths.configuration)
+          << terminal_text(study.configurations[c]) << std::right << " mean rank "
+          << format_number(ranking.test.mean_ranks[c], 4);
       if (c == ranking.best) {
         out << "  (best)";
       } else {

@@ -331,5 +331,30 @@ TEST(UntrustedInputs, AttainmentDifferencesNeverCostAnInstanceItsPictures) {
   }
 }
 
+// Long labels keep their columns apart in the terminal's tables (once two labels of 30
+// characters ran together into one word).
+TEST(UntrustedInputs, LongLabelsKeepTheTerminalColumnsApart) {
+  const FixtureCopy copy;
+  const std::string first(30, 'A');
+  const std::string second = std::string(29, 'B') + "C";
+  const Outcome outcome = run_report(
+      copy.dir, "study --no-plots --label F1_P100=" + first + " --label F3_P100=" + second);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::string> headers = lines_with(outcome.out, "instance      ");
+  ASSERT_FALSE(headers.empty()) << outcome.out;
+  for (const std::string& header : headers) {
+    if (header.find(first) == std::string::npos) continue;
+    EXPECT_NE(header.find(first + "  " + second), std::string::npos) << header;
+  }
+  for (const std::string& row : lines_with(outcome.out, "ta021 ")) {
+    EXPECT_EQ(row.find(first), std::string::npos);
+    // Each cell starts where its header does.
+    for (const std::string& header : headers) {
+      if (header.find(first) == std::string::npos || row.size() < header.find(second)) continue;
+      EXPECT_EQ(row[header.find(second) - 1], ' ') << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace karvo
