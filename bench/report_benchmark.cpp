@@ -1,7 +1,8 @@
 // Speed of the study report: the indicators of one front against its reference set, the
-// attainment surfaces of one instance and configuration, and the whole report of a study of
+// attainment surfaces of one instance and configuration, the whole report of a study of
 // 50 instances x 3 configurations x 10 replications (1500 runs), with and without its pictures,
-// and with and without 3 configurations of another program's fronts imported beside them.
+// and with and without 3 configurations of another program's fronts imported beside them; and the
+// whole report of one instance and two configurations of 10000 and 40000 runs each.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -165,6 +166,79 @@ void BM_WholeStudyReport(benchmark::State& state) {
 BENCHMARK(BM_WholeStudyReport)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"pictures", "imports"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A results folder of one instance, Fun_type 1 and 3 and `replications` runs of each, fronts of
+// 3 to 8 points: what grows with the runs per configuration, the tests and A12 of every pair.
+class ManyReplications {
+ public:
+  explicit ManyReplications(int replications) {
+    std::string pattern = (fs::temp_directory_path() / "karvo_bench_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+    folder_ = pattern;
+    std::mt19937 random(4);
+    std::uniform_int_distribution<int> size(3, 8);
+    std::ostringstream manifest;
+    manifest << "run,instance,jobs,machines,fun_type,population,replication,run_seed,"
+                "rand15_state,evaluations,last_generation,wall_seconds,front_file,points,"
+                "best_makespan,best_tardiness\n";
+    int run = 0;
+    for (const int fun_type : {1, 3}) {
+      for (int replication = 1; replication <= replications; ++replication) {
+        ++run;
+        const std::string file =
+            "ta001_F" + std::to_string(fun_type) + "_P100_R" + std::to_string(replication) + ".dat";
+        std::ostringstream front;
+        long best_makespan = 1L << 40, best_tardiness = 1L << 40;
+        const auto points = static_cast<std::size_t>(size(random));
+        for (const Point2D& p : curve_front(random, points, 0.01 * fun_type)) {
+          const long makespan = 1300 + std::lround(1000 * p.x);
+          const long tardiness = std::lround(1000 * p.y);
+          best_makespan = std::min(best_makespan, makespan);
+          best_tardiness = std::min(best_tardiness, tardiness);
+          front << makespan << '\t' << tardiness << "\t\n";
+        }
+        std::ofstream(folder_ / file) << front.str();
+        manifest << run << ",ta001,20,5," << fun_type << ",100," << replication << ',' << run
+                 << ",1,100000,,1.000," << file << ',' << points << ',' << best_makespan << ','
+                 << best_tardiness << '\n';
+      }
+    }
+    std::ofstream(folder_ / "runs.csv") << manifest.str();
+    std::ofstream(folder_ / "plan.toml")
+        << "[experiment]\nfun_types = [1, 3]\npopulation_sizes = [100]\nreplications = "
+        << replications << "\n[[instance]]\ntaillard = \"ta001\"\n";
+  }
+  ~ManyReplications() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  const fs::path& folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+// The whole report, without pictures, of 10000 and of 40000 runs per configuration: four times
+// the runs should take within twice four times as long (once A12 counted every pair, and 40000
+// took ten times 10000's time).
+void BM_ReportOfManyReplications(benchmark::State& state) {
+  const ManyReplications study(static_cast<int>(state.range(0)));
+  StudyCommand command;
+  command.options.folders = {study.folder()};
+  command.plots = false;
+  for (auto _ : state) {
+    std::ostringstream out;
+    make_study_report(command, out);
+    benchmark::DoNotOptimize(out.str().size());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReportOfManyReplications)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->ArgName("runs_per_configuration")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -100,18 +100,32 @@ std::vector<double> mann_whitney_distribution(std::size_t m, std::size_t n) {
   return probabilities;
 }
 
+std::vector<double> joined(std::span<const double> x, std::span<const double> y) {
+  std::vector<double> both(x.begin(), x.end());
+  both.insert(both.end(), y.begin(), y.end());
+  return both;
+}
+
+// W: the rank sum of the first `nx` values of `both` among all, minus nx (nx + 1) / 2; the pairs
+// in which a value of x exceeds one of y, ties counting one half. Ranks and their sums are
+// multiples of one half, exact in a double for any sample the report takes.
+double rank_sum_statistic(std::span<const double> both, std::size_t nx) {
+  const std::vector<double> ranks = average_ranks(both);
+  double rank_sum = 0.0;
+  for (std::size_t i = 0; i < nx; ++i) rank_sum += ranks[i];
+  const double n = static_cast<double>(nx);
+  return rank_sum - n * (n + 1.0) / 2.0;
+}
+
 }  // namespace
 
 RankSumTest rank_sum_test(std::span<const double> x, std::span<const double> y) {
-  std::vector<double> both(x.begin(), x.end());
-  both.insert(both.end(), y.begin(), y.end());
-  const std::vector<double> ranks = average_ranks(both);
+  const std::vector<double> both = joined(x, y);
   const double nx = static_cast<double>(x.size());
   const double ny = static_cast<double>(y.size());
-  double rank_sum = 0.0;
-  for (std::size_t i = 0; i < x.size(); ++i) rank_sum += ranks[i];
   RankSumTest test;
-  test.statistic = rank_sum - nx * (nx + 1.0) / 2.0;
+  test.statistic = rank_sum_statistic(both, x.size());
+  test.a12 = test.statistic / (nx * ny);
 
   std::vector<double> sorted = both;
   std::sort(sorted.begin(), sorted.end(), before);
@@ -168,11 +182,8 @@ std::vector<double> holm_adjust(std::span<const double> p_values) {
 }
 
 double vargha_delaney_a12(std::span<const double> x, std::span<const double> y) {
-  double wins = 0.0;
-  for (const double a : x) {
-    for (const double b : y) wins += a > b ? 1.0 : (a == b ? 0.5 : 0.0);
-  }
-  return wins / (static_cast<double>(x.size()) * static_cast<double>(y.size()));
+  return rank_sum_statistic(joined(x, y), x.size()) /
+         (static_cast<double>(x.size()) * static_cast<double>(y.size()));
 }
 
 std::string_view a12_magnitude(double a12) {

@@ -34,6 +34,7 @@ struct RankSumTest {
   double statistic = 0.0;  // W: the rank sum of x minus nx (nx + 1) / 2, as R reports it
   double p_value = 1.0;    // two-sided
   bool exact = false;
+  double a12 = 0.5;  // Vargha and Delaney's A12 of x against y: W / (nx ny)
 };
 
 // The two-sided Wilcoxon rank-sum (Mann-Whitney) test of x against y, both non-empty, as R's
@@ -46,7 +47,9 @@ RankSumTest rank_sum_test(std::span<const double> x, std::span<const double> y);
 std::vector<double> holm_adjust(std::span<const double> p_values);
 
 // Vargha and Delaney's A12: the probability that a value of x exceeds one of y, ties counting
-// one half.
+// one half. It is the rank-sum statistic W over nx ny, taken from the ranks of both samples
+// (n log n, not the n^2 pairs): each pair's share is a half or a whole, so W is exact, and so
+// the value is that of counting the pairs.
 double vargha_delaney_a12(std::span<const double> x, std::span<const double> y);
 
 // "negligible", "small", "medium" or "large" by the distance of A12 from one half (thresholds

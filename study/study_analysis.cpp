@@ -123,7 +123,7 @@ void compare_pairs(const Study& study, StudyAnalysis& analysis,
       comparison.first_count = x.size();
       comparison.second_count = y.size();
       comparison.test = rank_sum_test(x, y);
-      comparison.a12 = vargha_delaney_a12(x, y);
+      comparison.a12 = comparison.test.a12;
       analysis.comparisons.push_back(comparison);
     }
   }

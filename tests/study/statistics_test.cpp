@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace karvo {
@@ -80,6 +81,28 @@ TEST(Statistics, ChiSquareTailAndFriedmanOfAConstantOrder) {
   const std::vector<double> p = rank_comparisons_with_control(test.mean_ranks, 0, 4);
   EXPECT_EQ(p[0], 1.0);
   EXPECT_NEAR(p[2], 2.0 * normal_cdf(-2.0 / std::sqrt(12.0 / 24.0)), 1e-15);
+}
+
+// A12 taken from the ranks is the value of counting every pair, to the last bit: samples of small
+// integers (many ties) and of reals, of sizes from 1 to 300, and the rank-sum test's own A12.
+TEST(Statistics, VarghaDelaneyFromTheRanksIsThePairCountExactly) {
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> small(0, 6);
+  std::uniform_real_distribution<double> real(0.0, 1.0);
+  std::uniform_int_distribution<int> size(1, 300);
+  for (int c = 0; c < 60; ++c) {
+    std::vector<double> x(static_cast<std::size_t>(size(random)));
+    std::vector<double> y(static_cast<std::size_t>(size(random)));
+    for (double& v : x) v = c % 2 == 0 ? small(random) : real(random);
+    for (double& v : y) v = c % 2 == 0 ? small(random) + (c % 3) : real(random) + 0.1;
+    double pairs = 0.0;
+    for (const double a : x) {
+      for (const double b : y) pairs += a > b ? 1.0 : (a == b ? 0.5 : 0.0);
+    }
+    const double counted = pairs / (static_cast<double>(x.size()) * static_cast<double>(y.size()));
+    EXPECT_EQ(vargha_delaney_a12(x, y), counted) << "case " << c;
+    EXPECT_EQ(rank_sum_test(x, y).a12, counted) << "case " << c;
+  }
 }
 
 }  // namespace
