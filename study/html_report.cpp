@@ -286,6 +286,12 @@ std::string index_html(const Study& study, const StudyAnalysis& analysis,
         << (f >= study.results_folder_count ? " (imported)" : "");
   }
   out << ".</p>\n";
+  // What the study lacks of its plans, first, as the terminal says it.
+  if (!analysis.completeness.empty()) {
+    out << "<pre class=\"note\">";
+    for (const std::string& line : analysis.completeness) out << html_text(line) << '\n';
+    out << "</pre>\n";
+  }
   html_contents(out, study);
   write_reading_guide(out, analysis);
   out << "<h2 id=\"normalisation\">Normalisation</h2>\n<pre>";

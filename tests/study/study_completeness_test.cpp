@@ -53,6 +53,9 @@ TEST(StudyCompleteness, AnIncompleteStudyIsSaidFirstAndWrittenOnlyWithPartial) {
   EXPECT_EQ(out[0], "Study: 1 results folder, 20 runs, 3 instances, 2 configurations");
   EXPECT_EQ(std::vector<std::string>(out.begin() + 1, out.begin() + 1 + said.size()), said);
   EXPECT_TRUE(fs::exists(copy.results / "reports/summary.csv"));
+  const std::string page = read_text_file(copy.results / "reports/index.html");
+  EXPECT_NE(page.find("F1_P100: 9 of 12 done; missing ta021 R2, R3; shipped20 R1"),
+            std::string::npos);
 }
 
 TEST(StudyCompleteness, AWholeStudySaysSoAndUnequalImportsAreSaid) {
