@@ -67,6 +67,18 @@ BENCHMARK(BM_AttainmentSurfaces)
     ->Range(160, 163840)
     ->Complexity(benchmark::oNLogN);
 
+// A fresh folder under the temporary directory.
+fs::path temporary_folder() {
+  std::string pattern = (fs::temp_directory_path() / "karvo_bench_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
+  return pattern;
+}
+
+// The header of runs.csv in the first format, whose records need no checksums.
+constexpr const char* manifest_header =
+    "run,instance,jobs,machines,fun_type,population,replication,run_seed,rand15_state,"
+    "evaluations,last_generation,wall_seconds,front_file,points,best_makespan,best_tardiness\n";
+
 // A results folder as karvo_sweep writes it: 50 instances, Fun_type 1, 2, 3, population 100,
 // 10 replications, fronts of 20 to 60 points; and beside it three directories of another
 // program's fronts of the same instances and replications, one file per run ("x, y" lines
@@ -74,15 +86,11 @@ BENCHMARK(BM_AttainmentSurfaces)
 class SyntheticStudy {
  public:
   SyntheticStudy() {
-    std::string pattern = (fs::temp_directory_path() / "karvo_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    folder_ = pattern;
+    folder_ = temporary_folder();
     std::mt19937 random(3);
     std::uniform_int_distribution<int> size(20, 60);
     std::ostringstream manifest;
-    manifest << "run,instance,jobs,machines,fun_type,population,replication,run_seed,"
-                "rand15_state,evaluations,last_generation,wall_seconds,front_file,points,"
-                "best_makespan,best_tardiness\n";
+    manifest << manifest_header;
     int run = 0;
     for (int i = 1; i <= 50; ++i) {
       char instance[8];
@@ -174,15 +182,11 @@ BENCHMARK(BM_WholeStudyReport)
 class ManyReplications {
  public:
   explicit ManyReplications(int replications) {
-    std::string pattern = (fs::temp_directory_path() / "karvo_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary directory");
-    folder_ = pattern;
+    folder_ = temporary_folder();
     std::mt19937 random(4);
     std::uniform_int_distribution<int> size(3, 8);
     std::ostringstream manifest;
-    manifest << "run,instance,jobs,machines,fun_type,population,replication,run_seed,"
-                "rand15_state,evaluations,last_generation,wall_seconds,front_file,points,"
-                "best_makespan,best_tardiness\n";
+    manifest << manifest_header;
     int run = 0;
     for (const int fun_type : {1, 3}) {
       for (int replication = 1; replication <= replications; ++replication) {
