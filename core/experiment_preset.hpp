@@ -61,6 +61,13 @@ constexpr int iterated_greedy_destruction(const ExperimentPreset& preset) {
 inline constexpr std::array<std::string_view, 1> destruction_move_needs{
     "algorithm.destruction_probability"};
 
+// Whether the runs of `algorithm` differ by type and population: those of the decomposition
+// algorithm do; the iterated greedy reads neither, and a plan's runs of it come once, with its
+// first type and population.
+constexpr bool runs_by_type_and_population(const ExperimentPreset& algorithm) {
+  return algorithm.kind == AlgorithmKind::decomposition;
+}
+
 // The values each member of the preset may take, read by the plan keys and by the checks below.
 // Crossover needs two jobs and a sequence holds max_job_count; a neighbourhood and its
 // subproblem fill max_neighbour_entries; the population holds max_subproblem_count.

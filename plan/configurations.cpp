@@ -36,6 +36,22 @@ std::vector<Configuration> configurations_of(const Plan& plan) {
   return configurations;
 }
 
+std::vector<RunDesign> run_designs(const ExperimentPreset& algorithm,
+                                   std::span<const Configuration> configurations) {
+  std::vector<RunDesign> designs;
+  for (std::size_t t = 0; t < algorithm.fun_types.size(); ++t) {
+    for (std::size_t w = 0; w < algorithm.population_sizes.size(); ++w) {
+      for (std::size_t c = 0; c < configurations.size(); ++c) {
+        if (!runs_by_type_and_population(configurations[c].algorithm) && (t > 0 || w > 0)) {
+          continue;
+        }
+        designs.push_back({static_cast<int>(t), static_cast<int>(w), static_cast<int>(c)});
+      }
+    }
+  }
+  return designs;
+}
+
 std::int64_t configuration_count(const Plan& plan) {
   std::int64_t count = 1;
   for (const SweptKey& swept : plan.swept) {

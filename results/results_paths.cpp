@@ -91,10 +91,6 @@ std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int 
   return {};
 }
 
-bool runs_by_type_and_population(const ExperimentPreset& algorithm) {
-  return algorithm.kind == AlgorithmKind::decomposition;
-}
-
 RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
                                int replication, const std::string& swept) {
   const std::string configuration = instance + "_" + algorithm + swept;

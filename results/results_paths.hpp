@@ -68,11 +68,6 @@ std::string decomposition_name(int fun_type, int population);
 // or "IG-<objective>" for the iterated greedy, which has neither.
 std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population);
 
-// Whether the runs of `algorithm` differ by type and population: those of the decomposition
-// algorithm do; the iterated greedy reads neither, and a plan's runs of it come once, with its
-// first type and population.
-bool runs_by_type_and_population(const ExperimentPreset& algorithm);
-
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run
 // together), and the snapshots of the front. Legacy fronts have no schedules file.

@@ -38,17 +38,17 @@ struct PlanFacts {
 
 // The configurations of the plan as the sweep names its runs, in sweep order.
 std::vector<std::string> planned_configurations(const Plan& plan) {
-  std::vector<std::string> labels;
   const ExperimentPreset& a = plan.algorithm;
-  for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
-    for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
-      for (const Configuration& configuration : configurations_of(plan)) {
-        if (!runs_by_type_and_population(configuration.algorithm) && (t > 0 || w > 0)) continue;
-        labels.push_back(algorithm_name(configuration.algorithm, fun_type_number(a.fun_types[t]),
-                                        a.population_sizes[w]) +
-                         configuration.label);
-      }
-    }
+  const std::vector<Configuration> configurations = configurations_of(plan);
+  std::vector<std::string> labels;
+  for (const RunDesign& design : run_designs(a, configurations)) {
+    const Configuration& configuration =
+        configurations[static_cast<std::size_t>(design.configuration)];
+    labels.push_back(
+        algorithm_name(configuration.algorithm,
+                       fun_type_number(a.fun_types[static_cast<std::size_t>(design.fun_type)]),
+                       a.population_sizes[static_cast<std::size_t>(design.weights)]) +
+        configuration.label);
   }
   return labels;
 }

@@ -220,7 +220,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   }
   check_keys_read(sweep.stated, problems);
   sweep.configurations = configurations_of(sweep.stated);
-  sweep.designs = run_designs(sweep);
+  sweep.designs = run_designs(sweep.stated.algorithm, sweep.configurations);
   read_instances(sweep, problems);
   check_instance_sizes(sweep, problems);
   read_weights(sweep, problems);

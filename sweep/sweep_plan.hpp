@@ -25,14 +25,6 @@ struct PlanWeights {
   int vector_count = 0;
 };
 
-// What a plan's runs on one instance vary, besides the replication: indices into the plan's
-// Fun_types, weights (one per population size) and configurations.
-struct RunDesign {
-  int fun_type = 0;
-  int weights = 0;
-  int configuration = 0;
-};
-
 // A plan with everything its runs read: the instances (in run order, a range of built-in ones
 // given one by one) and the weights of each population size, in the plan's order.
 struct SweepPlan {

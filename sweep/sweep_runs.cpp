@@ -89,22 +89,6 @@ SweepRun sweep_run_place(const SweepPlan& plan, int number) {
 
 }  // namespace
 
-std::vector<RunDesign> run_designs(const SweepPlan& plan) {
-  const ExperimentPreset& a = plan.algorithm();
-  std::vector<RunDesign> designs;
-  for (std::size_t t = 0; t < a.fun_types.size(); ++t) {
-    for (std::size_t w = 0; w < a.population_sizes.size(); ++w) {
-      for (std::size_t c = 0; c < plan.configurations.size(); ++c) {
-        if (!runs_by_type_and_population(plan.configurations[c].algorithm) && (t > 0 || w > 0)) {
-          continue;
-        }
-        designs.push_back({static_cast<int>(t), static_cast<int>(w), static_cast<int>(c)});
-      }
-    }
-  }
-  return designs;
-}
-
 int run_count(const SweepPlan& plan) {
   return static_cast<int>(plan.instances.size() * plan.designs.size()) *
          plan.algorithm().replications;

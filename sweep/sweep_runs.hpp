@@ -42,9 +42,6 @@ std::vector<SweepRun> list_sweep_runs(const SweepPlan& plan);
 // Every run's number.
 RunRanges all_runs(const SweepPlan& plan);
 
-// The designs of the plan's runs on each instance, in sweep order.
-std::vector<RunDesign> run_designs(const SweepPlan& plan);
-
 // The algorithm values of the run.
 const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run);
 
