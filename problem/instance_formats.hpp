@@ -50,8 +50,8 @@ std::string read_pairs_instance(std::string_view text, std::optional<std::int32_
 // Each reader returns an empty string and fills `out` when the text holds a sound instance of
 // 2 .. 1000 jobs and 1 .. 100 machines, otherwise says in one line what is wrong ("line 3: ...")
 // and leaves `out` as it was. A negative processing time is refused by its job and machine ("job
-// 3, machine 2: processing time -5 is negative"). `shape` counts for the karvo layout only; a due-date seed is
-// refused for it, since the file carries its own due dates.
+// 3, machine 2: processing time -5 is negative"). `shape` counts for the karvo layout only; a
+// due-date seed is refused for it, since the file carries its own due dates.
 std::string read_instance_text(std::string_view text, InstanceFormat format,
                                const InstanceShape& shape,
                                std::optional<std::int32_t> due_date_seed, FlowshopInstance& out);
