@@ -142,14 +142,15 @@ TEST_F(SweepProgram, SerialParallelRunByRunAndRepeatedSweepsGiveTheSameBytes) {
 }
 
 TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
-  // Runs long enough (some tens of milliseconds each) for the kill to find some of them part-way
-  // and the sweep unfinished.
-  scratch.write("whole.toml", mixed_plan("whole", "[2, 3]", 200000));
+  // Runs long enough (some tens of milliseconds each) for the kill to find some of them part-way,
+  // and at most 5 of the 12 done before it, so that a loaded machine still finds the sweep
+  // unfinished.
+  scratch.write("whole.toml", mixed_plan("whole", "[2, 3]", 400000));
   ASSERT_EQ(sweep({"whole.toml", "-j", "1"}).exit_status, 0);
   const auto whole = results_of(scratch.path() / "whole");
-  for (const int finished_before_kill : {0, 3, 8}) {
+  for (const int finished_before_kill : {0, 2, 5}) {
     const std::string name = "killed" + std::to_string(finished_before_kill);
-    scratch.write(name + ".toml", mixed_plan(name, "[2, 3]", 200000));
+    scratch.write(name + ".toml", mixed_plan(name, "[2, 3]", 400000));
     const pid_t sweep_process =
         e2e::start_program(sweep_program, scratch.path(), {name + ".toml", "-j", "2"});
     const fs::path records = scratch.path() / name / "records";
