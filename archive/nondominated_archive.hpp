@@ -10,6 +10,7 @@ struct ArchiveNode {
   ArchiveNode* prev = nullptr;  // neighbour toward head
   ArchiveNode* next = nullptr;  // neighbour toward tail
   Individual member;
+  bool explored = false;  // whether a Pareto local search has searched the member's neighbours
 };
 
 // Allocates one node, or returns null when there is no memory.

@@ -62,7 +62,7 @@ inline constexpr std::array<std::string_view, 1> destruction_move_needs{
     "algorithm.destruction_probability"};
 
 // Whether the runs of `algorithm` differ by type and population: those of the decomposition
-// algorithm do; the iterated greedy reads neither, and a plan's runs of it come once, with its
+// algorithm do; every other kind reads neither, and a plan's runs of it come once, with its
 // first type and population.
 constexpr bool runs_by_type_and_population(const ExperimentPreset& algorithm) {
   return algorithm.kind == AlgorithmKind::decomposition;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "core/experiment_preset.hpp"
 #include "core/process_state.hpp"
 
@@ -16,6 +18,9 @@ struct Settings {
   int evaluation_count = 0;          // evaluations spent in the current run
   int local_search_evaluations = 0;  // of them, the evaluations of the insertion local search
   int max_generations = 0;           // evaluation_budget / population_size
+  // The evaluation count at which the current phase of a run ends, for the algorithms that
+  // split their budget into phases: budget_spent() holds from there on.
+  int phase_end = std::numeric_limits<int>::max();
 };
 
 extern ProcessWide<Settings> settings;

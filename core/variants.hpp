@@ -126,6 +126,10 @@ inline constexpr std::array<VariantInfo<InstanceFormat>, 3> instance_formats{{
 enum class AlgorithmKind {
   decomposition,
   iterated_greedy,
+  epsilon_greedy,
+  pareto_local_search,
+  restarted_pareto_greedy,
+  two_phase_pareto_search,
 };
 
 // What each algorithm reads beyond the keys both read (the instances, the budget, the objective
@@ -146,8 +150,12 @@ inline constexpr std::array<std::string_view, 12> decomposition_needs{
     "weights.checksums"};
 inline constexpr std::array<std::string_view, 2> iterated_greedy_needs{"algorithm.objective",
                                                                        "algorithm.temperature"};
+// The multi-objective searches read the temperature of their iterated greedies; the Pareto local
+// search alone reads the set it starts from, which it must be given.
+inline constexpr std::array<std::string_view, 1> temperature_needs{"algorithm.temperature"};
+inline constexpr std::array<std::string_view, 1> start_fronts_needs{"algorithm.start_fronts"};
 
-inline constexpr std::array<VariantInfo<AlgorithmKind>, 2> algorithm_kinds{{
+inline constexpr std::array<VariantInfo<AlgorithmKind>, 6> algorithm_kinds{{
     {AlgorithmKind::decomposition, "decomposition",
      "the decomposition-based evolutionary algorithm: one scalar subproblem per weight vector",
      decomposition_needs},
@@ -156,6 +164,23 @@ inline constexpr std::array<VariantInfo<AlgorithmKind>, 2> algorithm_kinds{{
      "reconstruction, insertion local search and acceptance at a constant temperature; every "
      "evaluated schedule is offered to the archive",
      iterated_greedy_needs},
+    {AlgorithmKind::epsilon_greedy, "epsilon-greedy",
+     "epsilon-constraint iterated greedy: an iterated greedy on each objective, then on bounds of "
+     "objective 0 aimed at the front's largest gaps, minimising (max(0, f0 - bound), f1, f0); "
+     "then a Pareto local search of the archive",
+     temperature_needs},
+    {AlgorithmKind::pareto_local_search, "pareto-local-search",
+     "Pareto local search over insertion moves from the schedules of start_fronts",
+     start_fronts_needs, start_fronts_needs},
+    {AlgorithmKind::restarted_pareto_greedy, "restarted-pareto-greedy",
+     "the restarted iterated Pareto greedy of Minella, Ruiz and Ciavotta (2011): Pareto "
+     "destruction and reconstruction of selected front members, a Pareto insertion local search "
+     "and restarts"},
+    {AlgorithmKind::two_phase_pareto_search, "two-phase-pareto-search",
+     "the two-phase local search + Pareto local search of Dubois-Lacoste, Lopez-Ibanez and "
+     "Stuetzle (2011): iterated greedies on weighted sums aimed at the front's largest gaps, "
+     "then a Pareto local search over insertion and exchange moves",
+     temperature_needs},
 }};
 
 // How the decomposition algorithm gives the subproblems their first schedules.

@@ -18,6 +18,10 @@ bool run_draws_replayable(const ExperimentPreset& preset) {
     case AlgorithmKind::decomposition:
       break;
     case AlgorithmKind::iterated_greedy:
+    case AlgorithmKind::epsilon_greedy:
+    case AlgorithmKind::pareto_local_search:
+    case AlgorithmKind::restarted_pareto_greedy:
+    case AlgorithmKind::two_phase_pareto_search:
       return false;
   }
   switch (preset.local_search) {

@@ -150,6 +150,11 @@ bool construct(InsertionScratch& scratch, const std::vector<std::int32_t>& order
                      EvaluationPurpose::construction);
 }
 
+bool construct_objective(int k, InsertionScratch& scratch, ScheduleJudge& judge,
+                         NondominatedArchive& archive, Individual& result) {
+  return construct(scratch, k == 0 ? neh_order() : due_date_order(), judge, archive, result);
+}
+
 long long construction_evaluations(int n) {
   return static_cast<long long>(n - 1) * (n + 2) / 2;
 }

@@ -79,6 +79,12 @@ std::vector<std::int32_t> due_date_order();
 bool construct(InsertionScratch& scratch, const std::vector<std::int32_t>& order,
                ScheduleJudge& judge, NondominatedArchive& archive, Individual& result);
 
+// The construction of objective k (0 or 1) of the run's pair under `judge`: NEH's order for
+// objective 0, the makespan, and the earliest-due-date order for objective 1, the maximum
+// tardiness (construct). False when the budget ends before its schedule is complete.
+bool construct_objective(int k, InsertionScratch& scratch, ScheduleJudge& judge,
+                         NondominatedArchive& archive, Individual& result);
+
 // The evaluations a construction of n jobs spends when the budget allows: (n - 1)(n + 2) / 2.
 long long construction_evaluations(int n);
 

@@ -34,15 +34,20 @@ double exp_of_negative(double x) {
   return std::ldexp(sum, -static_cast<int>(q));
 }
 
-namespace {
-
-// T = Tp * (sum of all processing times) / (10 n m).
 double temperature_of_run() {
   const auto& times = problem_data.processing_times;
   const std::int64_t total = std::accumulate(times.begin(), times.end(), std::int64_t{0});
   const double nm = 10.0 * settings.job_count * settings.machine_count;
   return settings.preset.temperature * static_cast<double>(total) / nm;
 }
+
+void set_up_for_run(GreedySearch& search) {
+  search.candidate.clear();
+  search.temperature = temperature_of_run();
+  search.destruction = iterated_greedy_destruction(settings.preset);
+}
+
+namespace {
 
 // Whether a candidate worse by `excess` replaces the current schedule: always when it is no
 // worse, otherwise with probability exp(-excess / T).
@@ -57,42 +62,40 @@ bool accepted(double excess, double temperature) {
 
 double acceptance_excess(SingleObjective objective, const Objectives& candidate,
                          const Objectives& current) {
-  const double makespan = static_cast<double>(candidate[0]) - static_cast<double>(current[0]);
-  if (objective == SingleObjective::makespan) return makespan;
-  const double tardiness = static_cast<double>(candidate[1]) - static_cast<double>(current[1]);
-  return tardiness != 0.0 ? tardiness : makespan;
+  const ScheduleJudge judge = single_objective_judge(objective);
+  return score_excess(score_of(judge, candidate), score_of(judge, current));
+}
+
+int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& judge,
+                   NondominatedArchive& archive) {
+  int iterations = 0;
+  while (!budget_spent()) {
+    ++iterations;
+    destroy(current, search.destruction, search.partial, search.removed);
+    if (!reconstruct(search.scratch, search.partial, search.removed, judge, archive,
+                     search.candidate, EvaluationPurpose::construction)) {
+      break;
+    }
+    insertion_local_search(search.scratch, search.candidate, judge, archive);
+    const double excess = score_excess(score_of(judge, search.candidate.objectives),
+                                       score_of(judge, current.objectives));
+    if (accepted(excess, search.temperature)) current = search.candidate;
+  }
+  return iterations;
 }
 
 int run_iterated_greedy(NondominatedArchive& archive) {
   const ExperimentPreset& preset = settings.preset;
   ScheduleJudge judge = single_objective_judge(preset.objective);
-  InsertionScratch scratch;
+  GreedySearch search;
+  set_up_for_run(search);
   Individual current;
   current.clear();
   const std::vector<std::int32_t> order =
       preset.objective == SingleObjective::makespan ? neh_order() : due_date_order();
-  if (!construct(scratch, order, judge, archive, current)) return 0;
-  insertion_local_search(scratch, current, judge, archive);
-  const double temperature = temperature_of_run();
-  Individual candidate;
-  candidate.clear();
-  std::vector<std::int32_t> partial;
-  std::vector<std::int32_t> removed;
-  int iterations = 0;
-  while (!budget_spent()) {
-    ++iterations;
-    destroy(current, iterated_greedy_destruction(preset), partial, removed);
-    if (!reconstruct(scratch, partial, removed, judge, archive, candidate,
-                     EvaluationPurpose::construction)) {
-      break;
-    }
-    insertion_local_search(scratch, candidate, judge, archive);
-    if (accepted(acceptance_excess(preset.objective, candidate.objectives, current.objectives),
-                 temperature)) {
-      current = candidate;
-    }
-  }
-  return iterations;
+  if (!construct(search.scratch, order, judge, archive, current)) return 0;
+  insertion_local_search(search.scratch, current, judge, archive);
+  return iterate_greedy(search, current, judge, archive);
 }
 
 }  // namespace karvo

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "archive/nondominated_archive.hpp"
 #include "core/variants.hpp"
+#include "engine/greedy_insertion.hpp"
+#include "engine/schedule_judge.hpp"
 #include "records/individual.hpp"
 
 namespace karvo {
@@ -21,6 +26,32 @@ namespace karvo {
 // the archive is the run's front. A construction or reconstruction cut short by the budget
 // ends the run with what the archive holds. Returns the number of iterations begun.
 int run_iterated_greedy(NondominatedArchive& archive);
+
+// What an iterated greedy carries from one iteration to the next: its scratch, its move's jobs,
+// the temperature of its acceptance and the jobs each destruction removes.
+struct GreedySearch {
+  InsertionScratch scratch;
+  Individual candidate;
+  std::vector<std::int32_t> partial;
+  std::vector<std::int32_t> removed;
+  double temperature = 0.0;
+  int destruction = default_iterated_greedy_destruction;
+};
+
+// Gives `search` the run's temperature (temperature_of_run) and the plan's destruction
+// (iterated_greedy_destruction).
+void set_up_for_run(GreedySearch& search);
+
+// T = Tp * (sum of all processing times) / (10 n m), Tp the plan's temperature factor.
+double temperature_of_run();
+
+// The iterations of step 2 above on `current` under `judge` until budget_spent(): destroy,
+// reconstruct, improve by the insertion local search, accept by score_excess of the judge's
+// scores (no worse: always; else with probability exp(-excess / T) against one draw_uniform).
+// A reconstruction cut short ends them. `current` holds the accepted schedule at the end;
+// returns the number of iterations begun.
+int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& judge,
+                   NondominatedArchive& archive);
 
 // By how much `candidate` is worse than `current` under `objective`, as the run's judge compares
 // them: the makespan difference, or for the tardiness the difference in maximum tardiness and,

@@ -1,16 +1,21 @@
 #include "engine/run.hpp"
 
 #include <iostream>
+#include <limits>
 
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
 #include "core/process_output.hpp"
 #include "core/settings.hpp"
+#include "engine/epsilon_greedy.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
 #include "engine/iterated_greedy.hpp"
+#include "engine/pareto_greedy.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/run_draws.hpp"
+#include "engine/start_set_search.hpp"
+#include "engine/two_phase_search.hpp"
 #include "problem/schedule_evaluation.hpp"
 #include "random/seed_schedule.hpp"
 
@@ -79,6 +84,7 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
   }
   settings.evaluation_count = 0;
   settings.local_search_evaluations = 0;
+  settings.phase_end = std::numeric_limits<int>::max();
   allocate_completion_times(run.job_count, settings.machine_count);
   reset_reference_point();
 }
@@ -106,9 +112,21 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
         break;
       case AlgorithmKind::iterated_greedy:
         summary.iterations = run_iterated_greedy(state.archive);
-        std::cout << "iterations used: " << *summary.iterations << '\n';
+        break;
+      case AlgorithmKind::epsilon_greedy:
+        summary.iterations = run_epsilon_greedy(state.archive);
+        break;
+      case AlgorithmKind::pareto_local_search:
+        summary.iterations = run_start_set_search(inputs.start_schedules, state.archive);
+        break;
+      case AlgorithmKind::restarted_pareto_greedy:
+        summary.iterations = run_restarted_pareto_greedy(state.archive);
+        break;
+      case AlgorithmKind::two_phase_pareto_search:
+        summary.iterations = run_two_phase_search(state.archive);
         break;
     }
+    if (summary.iterations) std::cout << "iterations used: " << *summary.iterations << '\n';
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();
     summary.evaluations = settings.evaluation_count;

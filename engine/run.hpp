@@ -40,6 +40,8 @@ struct RunInputs {
   std::function<void()> seed_sources;
   // Evaluation counts at which the archive is recorded (none when empty).
   std::span<const int> snapshots;
+  // The schedules a Pareto local search starts from, the jobs numbered from 0.
+  std::span<const std::vector<std::int32_t>> start_schedules;
 };
 
 // The two programs' inputs: the instance file of the run's job count and
@@ -57,9 +59,11 @@ struct RunSummary {
   int evaluations = 0;                 // evaluations spent
   int local_search_evaluations = 0;    // of them, spent in the insertion local search
   std::optional<int> last_generation;  // the generation in which the budget ran out, if it did
-  std::optional<int> iterations;       // the iterated greedy's iterations begun
-  int problems = 0;                    // problems reported while the run lasted
-  int front_points = 0;                // members of the final archive
+  // The iterated greedy's iterations begun, and those of the searches that run iterated
+  // greedies; the members a Pareto local search explored.
+  std::optional<int> iterations;
+  int problems = 0;                           // problems reported while the run lasted
+  int front_points = 0;                       // members of the final archive
   std::optional<std::int32_t> best_makespan;  // the smallest of the final archive
   std::optional<std::int32_t> best_tardiness;
   std::vector<FrontMember> front;        // the final archive, newest member first
@@ -83,10 +87,11 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
 std::optional<int> run_generations(RunState& state);
 
 // Carries out one run of the plan bound in the settings, every stage in order: start_run, the
-// initialization, the generations and the releases. An iterated-greedy plan runs the iterated
-// greedy in place of the initialization and the generations, and prints "iterations used:
-// <count>" at its end. The final archive and the snapshots come back in the summary; the caller
-// writes them where it keeps results, and takes the run's time.
+// initialization, the generations and the releases. A plan of another kind runs its algorithm
+// (iterated_greedy.hpp, epsilon_greedy.hpp, start_set_search.hpp, pareto_greedy.hpp,
+// two_phase_search.hpp) in place of the initialization and the generations, and prints
+// "iterations used: <count>" at its end. The final archive and the snapshots come back in the
+// summary; the caller writes them where it keeps results, and takes the run's time.
 RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs);
 
 }  // namespace karvo

@@ -26,6 +26,24 @@ ScheduleJudge single_objective_judge(SingleObjective objective) {
   return judge;
 }
 
+ScheduleJudge bounded_judge(double bound) {
+  ScheduleJudge judge;
+  judge.rule = JudgeRule::bounded;
+  judge.bound = bound;
+  return judge;
+}
+
+ScheduleJudge weighted_sum_judge(double w0, const std::array<double, 2>& low,
+                                 const std::array<double, 2>& range) {
+  ScheduleJudge judge;
+  judge.rule = JudgeRule::weighted_sum;
+  judge.weight[0] = w0;
+  judge.weight[1] = 1.0 - w0;
+  judge.low = low;
+  for (int k = 0; k < 2; ++k) judge.range[k] = range[k] > 0.0 ? range[k] : 1.0;
+  return judge;
+}
+
 void refresh(ScheduleJudge& judge, const NondominatedArchive& archive) {
   switch (judge.rule) {
     case JudgeRule::scalarized:
@@ -34,6 +52,8 @@ void refresh(ScheduleJudge& judge, const NondominatedArchive& archive) {
       break;
     case JudgeRule::makespan:
     case JudgeRule::tardiness_then_makespan:
+    case JudgeRule::bounded:
+    case JudgeRule::weighted_sum:
       break;
   }
 }
@@ -49,6 +69,18 @@ Score score_of(const ScheduleJudge& judge, const Objectives& f) {
       return {static_cast<double>(f[0]), 0.0};
     case JudgeRule::tardiness_then_makespan:
       return {static_cast<double>(f[1]), static_cast<double>(f[0])};
+    case JudgeRule::bounded: {
+      const double f0 = static_cast<double>(f[0]);
+      const double excess = f0 - judge.bound;
+      return {excess > 0.0 ? excess : 0.0, static_cast<double>(f[1]), f0};
+    }
+    case JudgeRule::weighted_sum: {
+      const double a =
+          judge.weight[0] * ((static_cast<double>(f[0]) - judge.low[0]) / judge.range[0]);
+      const double b =
+          judge.weight[1] * ((static_cast<double>(f[1]) - judge.low[1]) / judge.range[1]);
+      return {a + b, 0.0};
+    }
   }
   return {};
 }
@@ -60,6 +92,8 @@ bool reads_tardiness(const ScheduleJudge& judge) {
     case JudgeRule::makespan:
       return false;
     case JudgeRule::tardiness_then_makespan:
+    case JudgeRule::bounded:
+    case JudgeRule::weighted_sum:
       return true;
   }
   return true;

@@ -121,6 +121,9 @@ struct Plan {
   // [experiment] fun_types, population_sizes, replications and time_log, and [algorithm]; the
   // job counts come from the instances.
   ExperimentPreset algorithm = plan_algorithm_defaults();
+  // [algorithm] start_fronts: the folder whose schedules of an instance a Pareto local search
+  // starts from; empty: none.
+  std::string start_fronts;
   // [weights]
   WeightsSource weights_source = WeightsSource::generated;
   std::string weights_dir = "weights";

@@ -495,6 +495,12 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "Tp of the iterated greedy's acceptance: a worse schedule is taken with probability "
       "exp(-difference / T), T = Tp * (sum of all processing times) / (10 n m)",
       temperature_range, [](Plan& p) -> double& { return p.algorithm.temperature; }));
+  keys.push_back(text_key<Plan>(
+      "algorithm", "start_fronts",
+      "folder of the schedules a Pareto local search starts from: of each instance, every "
+      "<instance>.schedules (a reference-front folder) and <instance>_*.schedules (a results "
+      "folder) in it",
+      [](Plan& p) -> std::string& { return p.start_fronts; }));
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));

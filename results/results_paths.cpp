@@ -87,6 +87,29 @@ std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int 
       return decomposition_name(fun_type, population);
     case AlgorithmKind::iterated_greedy:
       return "IG-" + std::string(variant_info(single_objectives, algorithm.objective).word);
+    case AlgorithmKind::epsilon_greedy:
+    case AlgorithmKind::pareto_local_search:
+    case AlgorithmKind::restarted_pareto_greedy:
+    case AlgorithmKind::two_phase_pareto_search:
+      return std::string(kind_name(algorithm.kind));
+  }
+  return {};
+}
+
+std::string_view kind_name(AlgorithmKind kind) {
+  switch (kind) {
+    case AlgorithmKind::decomposition:
+      return "F";
+    case AlgorithmKind::iterated_greedy:
+      return "IG";
+    case AlgorithmKind::epsilon_greedy:
+      return "EIG";
+    case AlgorithmKind::pareto_local_search:
+      return "PLS";
+    case AlgorithmKind::restarted_pareto_greedy:
+      return "RIPG";
+    case AlgorithmKind::two_phase_pareto_search:
+      return "TPLS-PLS";
   }
   return {};
 }

@@ -65,8 +65,13 @@ RunFileNames by_run_file_names(const std::string& instance, const std::string& a
 std::string decomposition_name(int fun_type, int population);
 
 // The algorithm of a run in file names and labels: decomposition_name of its type and population,
-// or "IG-<objective>" for the iterated greedy, which has neither.
+// "IG-<objective>" for the iterated greedy, or the kind_name of another kind, which have neither.
 std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population);
+
+// The short name of a kind, in file names, labels and the independent-seeding keys of the kinds
+// without types and populations: "F" (the decomposition, whose runs are named by their type and
+// population), "IG", "EIG" (epsilon-constraint iterated greedy), "PLS", "RIPG", "TPLS-PLS".
+std::string_view kind_name(AlgorithmKind kind);
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run

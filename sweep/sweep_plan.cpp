@@ -13,6 +13,7 @@
 #include "plan/key_needs.hpp"
 #include "problem/instance_loading.hpp"
 #include "results/results_paths.hpp"
+#include "sweep/start_schedules.hpp"
 #include "sweep/sweep_runs.hpp"
 
 namespace karvo {
@@ -25,7 +26,7 @@ constexpr std::int64_t max_weights_bytes = std::int64_t{64} << 20;
 // Adds the instance unless its data is not that of the checksum the plan records.
 void add_instance(const InstanceEntry& entry, std::string name, FlowshopInstance data,
                   SweepPlan& sweep, PlanProblems& problems) {
-  PlanInstance instance{std::move(name), std::move(data), {}};
+  PlanInstance instance{std::move(name), std::move(data), {}, {}};
   instance.checksum = instance_checksum(instance.data);
   if (!entry.checksum.empty() && entry.checksum != instance.checksum) {
     problems.at(entry.place, "the data of instance '" + instance.name + "' has the checksum " +
@@ -113,6 +114,21 @@ void read_weights(SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
+// A Pareto local search starts from the schedules of its instance in the folder start_fronts
+// names.
+void read_start_sets(SweepPlan& sweep, PlanProblems& problems) {
+  const bool searched = std::any_of(sweep.configurations.begin(), sweep.configurations.end(),
+                                    [](const Configuration& c) {
+                                      return c.algorithm.kind == AlgorithmKind::pareto_local_search;
+                                    });
+  if (!searched || sweep.stated.start_fronts.empty()) return;
+  const PlanPlace place = place_of(sweep.stated, "algorithm.start_fronts");
+  for (PlanInstance& instance : sweep.instances) {
+    instance.start_schedules = read_start_schedules(sweep.stated.start_fronts, instance.name,
+                                                    instance.data.job_count, place, problems);
+  }
+}
+
 // Fronts named the legacy way carry only the job count: two instances of one size would write
 // the same files.
 void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
@@ -137,15 +153,17 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
     if (!run_draws_replayable(configuration.algorithm)) {
       problems.at(place_of(sweep.stated, "experiment.seeding"),
                   "seeding = \"sweep\" computes each run's start from the draws of the runs "
-                  "before it, and how many draws an iterated greedy or a run with the insertion "
-                  "local search makes depends on the objective values it meets; use seeding = "
+                  "before it, and how many draws a kind other than the decomposition or a run "
+                  "with the insertion local search makes depends on the objective values it meets; "
+                  "use seeding = "
                   "\"independent\"");
       return;
     }
   }
 }
 
-// A run that starts from a construction (the iterated greedy, initialization = "neh") offers
+// A run that starts from a construction (every kind but the decomposition and the Pareto local
+// search, initialization = "neh") offers
 // its first schedule when the construction ends; a budget that ends before would leave every
 // such run without a front.
 void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
@@ -157,16 +175,17 @@ void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
   const long long needed = construction_evaluations(largest->data.job_count);
   for (const Configuration& configuration : sweep.configurations) {
     const ExperimentPreset& a = configuration.algorithm;
-    const bool constructs =
-        a.kind == AlgorithmKind::iterated_greedy || a.initialization == Initialization::neh;
+    const bool constructs = a.kind == AlgorithmKind::decomposition
+                                ? a.initialization == Initialization::neh
+                                : a.kind != AlgorithmKind::pareto_local_search;
     if (constructs && a.evaluation_budget < needed) {
       problems.at(place_of(sweep.stated, "algorithm.evaluation_budget"),
                   "a budget of " + std::to_string(a.evaluation_budget) +
                       " evaluations ends before the first schedule of a construction on " +
                       largest->name + ", which takes " + std::to_string(needed) + " for its " +
                       std::to_string(largest->data.job_count) +
-                      " jobs (the iterated greedy, initialization = \"neh\"): its runs would "
-                      "end without a front");
+                      " jobs (a kind that starts from constructions, or initialization = "
+                      "\"neh\"): its runs would end without a front");
       return;
     }
   }
@@ -227,6 +246,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   check_front_names(sweep, problems);
   check_replayable(sweep, problems);
   check_constructions_fit(sweep, problems);
+  read_start_sets(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {

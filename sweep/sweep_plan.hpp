@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct PlanInstance {
   std::string name;  // in file names and the manifest
   FlowshopInstance data;
   std::string checksum;  // of the data, as the recorded plan holds it
+  // With a Pareto local search among the configurations, its start (read_start_schedules).
+  std::vector<std::vector<std::int32_t>> start_schedules;
 };
 
 // The weight vectors of one population size, read before the first run.

@@ -75,6 +75,7 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
     used.rand15_state = random_state.rand15_state;
   };
   inputs.snapshots = plan.stated.snapshots;
+  inputs.start_schedules = instance.start_schedules;
   const std::time_t started_at = plan.algorithm().time_log ? std::time(nullptr) : 0;
   const Clock::time_point began = Clock::now();
   const RunSummary summary = carry_out_run(run.description, inputs);

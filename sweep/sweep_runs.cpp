@@ -24,12 +24,13 @@ std::uint64_t mixed(std::uint64_t x) {
 
 SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   const RunDescription& d = run.description;
-  // An iterated greedy has neither a type nor a population: its key names the kind instead, so
-  // that changing the plan's types or populations leaves its runs as they were.
+  // A kind without types and populations names itself in the key instead, so that changing the
+  // plan's types or populations leaves its runs as they were.
+  const ExperimentPreset& algorithm = algorithm_of(plan, run);
   const std::string design =
-      algorithm_of(plan, run).kind == AlgorithmKind::iterated_greedy
-          ? std::string("IG")
-          : std::to_string(fun_type_number(d.fun_type)) + "/" + std::to_string(d.population_size);
+      runs_by_type_and_population(algorithm)
+          ? std::to_string(fun_type_number(d.fun_type)) + "/" + std::to_string(d.population_size)
+          : std::string(kind_name(algorithm.kind));
   const std::string key = plan.instances[run.instance].name + "/" + design + "/" +
                           plan.configurations[run.configuration].key_part +
                           std::to_string(d.replication);

@@ -1,0 +1,87 @@
+#include "engine/epsilon_greedy.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "core/settings.hpp"
+#include "engine/evaluation_road.hpp"
+#include "engine/front_gaps.hpp"
+#include "engine/insertion_local_search.hpp"
+#include "engine/iterated_greedy.hpp"
+#include "engine/pareto_local_search.hpp"
+
+namespace karvo {
+
+namespace {
+
+ScheduleJudge end_judge(int k) {
+  return bounded_judge(k == 0 ? bound_below_all : bound_above_all);
+}
+
+// The iterated greedy under `judge` from the archive's best member for it, its local search
+// first, within a phase of `evaluations`.
+int improve_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
+                        NondominatedArchive& archive) {
+  const Individual* best = best_member(archive, judge);
+  if (best == nullptr) return 0;
+  Individual current;
+  current = *best;
+  begin_phase(evaluations);
+  insertion_local_search(search.scratch, current, judge, archive);
+  return iterate_greedy(search, current, judge, archive);
+}
+
+}  // namespace
+
+int run_epsilon_greedy(NondominatedArchive& archive) {
+  const EpsilonGreedyShares& shares = epsilon_greedy_shares;
+  const double budget = settings.preset.evaluation_budget;
+  GreedySearch search;
+  set_up_for_run(search);
+  int iterations = 0;
+  // An end's phase holds at least its construction and one pass of its local search.
+  const int n = settings.job_count;
+  const long long end_phase =
+      std::max(std::llround(shares.end * budget),
+               construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
+  for (int k = 0; k < 2; ++k) {
+    begin_phase(end_phase);
+    ScheduleJudge judge = end_judge(k);
+    Individual current;
+    current.clear();
+    if (!construct_objective(k, search.scratch, judge, archive, current)) continue;
+    insertion_local_search(search.scratch, current, judge, archive);
+    iterations += iterate_greedy(search, current, judge, archive);
+  }
+  const long long bound_share = std::max<long long>(
+      1, std::llround((1.0 - 2.0 * shares.end - shares.pareto_search) * budget / shares.bounds));
+  long long reserve = std::llround(shares.pareto_search * budget);
+  std::vector<double> tried;
+  ParetoMoves moves;
+  int end = 0;
+  while (!run_budget_spent() && archive.first() != nullptr) {
+    while (evaluations_left() > reserve) {
+      const long long share = std::min<long long>(bound_share, evaluations_left() - reserve);
+      const std::optional<FrontGap> gap = largest_gap(archive, tried);
+      if (!gap) {
+        iterations += improve_best_member(search, end_judge(end), share, archive);
+        end = 1 - end;
+        continue;
+      }
+      const double bound = std::floor((static_cast<double>(gap->low[0]) + gap->high[0]) / 2.0);
+      tried.push_back(bound);
+      iterations += improve_best_member(search, bounded_judge(bound), share, archive);
+    }
+    settings.phase_end = std::numeric_limits<int>::max();
+    pareto_local_search(archive, moves, search.scratch);
+    // Every member explored before the budget is spent: bounds again with the rest, keeping the
+    // same share of it for the next search.
+    reserve = std::llround(shares.pareto_search * evaluations_left());
+  }
+  return iterations;
+}
+
+}  // namespace karvo

@@ -1,0 +1,95 @@
+#include "sweep/start_schedules.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/input_file.hpp"
+#include "results/schedule_file.hpp"
+
+namespace karvo {
+
+namespace {
+
+// A folder's schedules files are fronts of one run each; this bounds a wrong path's harm.
+constexpr std::int64_t max_schedules_bytes = std::int64_t{64} << 20;
+
+bool is_schedules_of(const std::string& file_name, const std::string& instance) {
+  const std::string extension = ".schedules";
+  if (file_name.size() <= extension.size() ||
+      file_name.compare(file_name.size() - extension.size(), extension.size(), extension) != 0) {
+    return false;
+  }
+  const std::string stem = file_name.substr(0, file_name.size() - extension.size());
+  return stem == instance || stem.starts_with(instance + "_");
+}
+
+// Why the jobs of `schedule` are not a permutation of 1 .. n, or an empty text.
+std::string permutation_problem(const Schedule& schedule, int n) {
+  if (static_cast<int>(schedule.jobs.size()) != n) {
+    return "holds " + std::to_string(schedule.jobs.size()) + " jobs, the instance has " +
+           std::to_string(n);
+  }
+  std::vector<bool> seen(n, false);
+  for (const std::int32_t job : schedule.jobs) {
+    if (job < 1 || job > n || seen[job - 1]) {
+      return "job " + std::to_string(job) + " lies outside 1 to " + std::to_string(n) +
+             " or comes twice";
+    }
+    seen[job - 1] = true;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& folder,
+                                                            const std::string& instance, int n,
+                                                            PlanPlace place,
+                                                            PlanProblems& problems) {
+  std::vector<std::vector<std::int32_t>> starts;
+  std::error_code error;
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (is_schedules_of(name, instance)) files.push_back(name);
+  }
+  if (error) {
+    problems.in_file(place, folder, "cannot list the folder: " + error.message());
+    return starts;
+  }
+  std::sort(files.begin(), files.end());
+  for (const std::string& name : files) {
+    const std::string path = folder + "/" + name;
+    std::string text;
+    if (const std::string problem = read_whole_file(path, max_schedules_bytes, text);
+        !problem.empty()) {
+      problems.in_file(place, path, problem);
+      continue;
+    }
+    std::vector<Schedule> schedules;
+    if (const std::string problem = parse_schedules(text, schedules); !problem.empty()) {
+      problems.in_file(place, path, problem);
+      continue;
+    }
+    for (std::size_t line = 0; line < schedules.size(); ++line) {
+      if (const std::string problem = permutation_problem(schedules[line], n); !problem.empty()) {
+        problems.in_file(
+            place, path,
+            "line " + std::to_string(line + 1) + ": " + problem + " for instance " + instance);
+        break;
+      }
+      std::vector<std::int32_t> jobs = schedules[line].jobs;
+      for (std::int32_t& job : jobs) --job;
+      starts.push_back(std::move(jobs));
+    }
+  }
+  if (starts.empty() && files.empty()) {
+    problems.in_file(place, folder,
+                     "holds no " + instance + ".schedules nor " + instance +
+                         "_*.schedules to start the Pareto local search of " + instance + " from");
+  }
+  return starts;
+}
+
+}  // namespace karvo
