@@ -57,7 +57,9 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
     iterations += iterate_greedy(search, current, judge, archive);
   }
   const long long bound_share = std::max<long long>(
-      1, std::llround((1.0 - 2.0 * shares.end - shares.pareto_search) * budget / shares.bounds));
+      static_cast<long long>(shares.least_bound_passes) * n * (n - 1),
+      std::max<long long>(1, std::llround((1.0 - 2.0 * shares.end - shares.pareto_search) * budget /
+                                          shares.bounds)));
   long long reserve = std::llround(shares.pareto_search * budget);
   std::vector<double> tried;
   ParetoMoves moves;

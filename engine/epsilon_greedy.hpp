@@ -4,18 +4,27 @@
 
 namespace karvo {
 
-// How the epsilon-constraint iterated greedy splits its budget E (evaluations).
+// How the epsilon-constraint iterated greedy splits its budget E (evaluations). Chosen on one
+// instance per Taillard class (ta001, ta011, ..., ta111), ten runs of 1000000 evaluations each,
+// hypervolume against the shipped reference fronts: with bounds of E / 40 alone, a bound on 200
+// jobs did not finish one local search pass (ta091 0.665, ta101 0.307); at least two passes per
+// bound gave 0.838 and 0.599, and more (4, 8) or fewer bounds (20, 80) changed no class
+// significantly; ends of 0.05 E instead of 0.1 gave 0.862 and 0.694 there and no significant
+// loss elsewhere (0.15: no gain); a reserve of 0, 0.05, 0.15 or 0.2 E for the Pareto local
+// search differed on no more than one of the twelve instances; bounds at the gap's midpoint
+// beat those at a quarter, three quarters or just below its upper end on the 200-job classes.
 struct EpsilonGreedyShares {
-  double end = 0.1;             // of E, for each single-objective end
+  double end = 0.05;            // of E, at least, for each single-objective end
   double pareto_search = 0.05;  // of E, kept for the Pareto local search at the end
-  int bounds = 40;              // problems the rest is split among, each an equal share
+  int bounds = 40;              // problems the rest is split among, each an equal share ...
+  int least_bound_passes = 2;   // ... but at least this many insertion passes, n (n - 1) each
 };
 
 inline constexpr EpsilonGreedyShares epsilon_greedy_shares{};
-
 // The epsilon-constraint iterated greedy, on the run prepared by start_run, every evaluated
 // schedule offered to `archive` (the run's front):
-//  1. The ends: for objective k = 0, then 1, within a phase of end * E evaluations, the
+//  1. The ends: for objective k = 0, then 1, within a phase of max(end * E, (n - 1)(n + 2) / 2
+//     + n (n - 1)) evaluations (a construction and one insertion pass at least), the
 //     construction of objective k (construct_objective), its insertion local search and the
 //     iterated greedy (iterate_greedy) under the bounded judge whose bound lies below every
 //     value (k = 0: objective 0, ties by objective 1) or above every value (k = 1: objective
@@ -25,11 +34,12 @@ inline constexpr EpsilonGreedyShares epsilon_greedy_shares{};
 //     of the gap's objective 0 rounded down; from the member best under the bounded judge of c
 //     (best_member: the gap's low end, or a member found since that beats it), its insertion
 //     local search and the iterated greedy under that judge, within a phase of
-//     (1 - 2 end - pareto_search) E / bounds evaluations, or what is left above the reserve.
-//     No gap: the ends' iterated greedies again, from their best members, each a bound's share.
+//     max((1 - 2 end - pareto_search) E / bounds, least_bound_passes n (n - 1)) evaluations, or
+//     what is left above the reserve. No gap: the ends' iterated greedies again, from their
+//     best members, in turn, each a bound's share.
 //  3. The Pareto local search of the archive over insertion moves (pareto_local_search) with
 //     what is left; when it explores every member before the budget is spent, steps 2 and 3
-//     again with the rest.
+//     again, the reserve then pareto_search times what is left.
 // Returns the number of iterated-greedy iterations begun.
 int run_epsilon_greedy(NondominatedArchive& archive);
 

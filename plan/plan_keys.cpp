@@ -500,7 +500,8 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "folder of the schedules a Pareto local search starts from: of each instance, every "
       "<instance>.schedules (a reference-front folder) and <instance>_*.schedules (a results "
       "folder) in it",
-      [](Plan& p) -> std::string& { return p.start_fronts; }));
+      [](Plan& p) -> std::string& { return p.start_fronts; },
+      {[](std::string_view text) { return !text.empty(); }, "a folder", "reference-fronts", ""}));
   keys.push_back(choice_key<Plan>("weights", "source", "where the weight vectors come from",
                                   weights_sources,
                                   [](Plan& p) -> WeightsSource& { return p.weights_source; }));

@@ -51,6 +51,12 @@ const Base bases[] = {
       {"destruction", "2"},
       {"destruction_probability", "0.2"}}},
     {"greedy", {{"evaluation_budget", "1000"}, {"kind", "\"iterated-greedy\""}}},
+    // The Pareto local search starts from the schedules of the folder the scratch directory
+    // holds under the key's example name (ReplayedStarts::SetUp).
+    {"pareto search",
+     {{"evaluation_budget", "1000"},
+      {"kind", "\"pareto-local-search\""},
+      {"start_fronts", "\"reference-fronts\""}}},
 };
 
 // Four runs: two instances of 20 jobs, on 5 and 10 machines, two replications each; 100 weight
@@ -60,9 +66,10 @@ constexpr int run_count = 4;
 
 std::string plan_text(const std::string& results, const std::string& seeding,
                       const AlgorithmLines& algorithm) {
-  // The iterated greedy reads no population size, and a plan may not set a key its runs ignore.
+  // Only the decomposition reads a population size, and a plan may not set a key its runs
+  // ignore.
   const auto kind = algorithm.find("kind");
-  const bool greedy = kind != algorithm.end() && kind->second == "\"iterated-greedy\"";
+  const bool greedy = kind != algorithm.end() && kind->second != "\"decomposition\"";
   std::string text = "[experiment]\nresults = \"" + results + "\"\nseeding = \"" + seeding +
                      "\"\n" +
                      (greedy ? "" : "population_sizes = [" + std::to_string(population) + "]\n") +
@@ -76,12 +83,13 @@ ExperimentPreset algorithm_of(const std::string& text) {
   return parse_plan(text, problems).algorithm;
 }
 
-// The variants whose draws depend on the values a run meets, which the method cannot replay: the
-// iterated greedy (its local searches spend what the values ask, and it draws for an acceptance
-// only when the candidate is worse), and the insertion local search with a positive probability
-// (its evaluations decide how many children, and so how many draws, follow).
+// The variants whose draws depend on the values a run meets, which the method cannot replay:
+// every kind but the decomposition (their local searches spend what the values ask; the iterated
+// greedies draw for an acceptance only when the candidate is worse), and the insertion local
+// search with a positive probability (its evaluations decide how many children, and so how many
+// draws, follow).
 bool replayable(const ExperimentPreset& algorithm) {
-  if (algorithm.kind == AlgorithmKind::iterated_greedy) return false;
+  if (algorithm.kind != AlgorithmKind::decomposition) return false;
   return algorithm.local_search == LocalSearch::none || algorithm.local_search_probability == 0.0;
 }
 
@@ -97,6 +105,15 @@ void keep_affordable(AlgorithmLines& algorithm) {
 
 class ReplayedStarts : public ::testing::Test {
  protected:
+  void SetUp() override {
+    fs::create_directory(scratch.path() / "reference-fronts");
+    for (const char* instance : {"ta001", "ta011"}) {
+      const std::string file = std::string(instance) + ".schedules";
+      fs::copy_file(fs::path(KARVO_EXPERIMENT_DIRECTORY) / "reference-fronts" / file,
+                    scratch.path() / "reference-fronts" / file);
+    }
+  }
+
   e2e::ProgramResult sweep(const std::vector<std::string>& arguments) {
     return e2e::run_program(sweep_program, scratch.path(), arguments);
   }

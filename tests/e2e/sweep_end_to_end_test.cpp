@@ -738,7 +738,8 @@ TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
        "\"decomposition\" and algorithm.local_search = \"insertion\", which no run of this plan "
        "has\n"
        "bad.toml:6:15: 'algorithm.temperature' is read only with algorithm.kind = "
-       "\"iterated-greedy\", which no run of this plan has\n"},
+       "\"iterated-greedy\" or algorithm.kind = \"epsilon-greedy\" or algorithm.kind = "
+       "\"two-phase-pareto-search\", which no run of this plan has\n"},
   };
   for (const Case& c : cases) {
     scratch.write("bad.toml", c.plan);

@@ -190,7 +190,9 @@ TEST(KeyNeeds, TheCheckLooksAtThePlanTheCommandLineMakes) {
   EXPECT_EQ(problems_of(greedy), std::vector<std::string>{});
   EXPECT_EQ(problems_of(greedy, {"algorithm.kind=decomposition"}),
             std::vector<std::string>{"plan.toml:3:15: 'algorithm.temperature' is read only with "
-                                     "algorithm.kind = \"iterated-greedy\", which no run of this "
+                                     "algorithm.kind = \"iterated-greedy\" or algorithm.kind = "
+                                     "\"epsilon-greedy\" or algorithm.kind = "
+                                     "\"two-phase-pareto-search\", which no run of this "
                                      "plan has"});
   EXPECT_EQ(problems_of(greedy, {"algorithm.initialization=neh"}),
             std::vector<std::string>{

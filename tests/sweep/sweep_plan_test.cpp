@@ -157,8 +157,8 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
         "(algorithm.neighbourhood_size)"}},
       {"[algorithm]\nevaluation_budget = 200\ninitialization = [\"random\", \"neh\"]\n" + i,
        {"plan.toml:2:21: a budget of 200 evaluations ends before the first schedule of a "
-        "construction on ta001, which takes 209 for its 20 jobs (the iterated greedy, "
-        "initialization = \"neh\"): its runs would end without a front"}},
+        "construction on ta001, which takes 209 for its 20 jobs (a kind that starts from "
+        "constructions, or initialization = \"neh\"): its runs would end without a front"}},
       {"[experiment]\nreplications = 100000\nfun_types = [1, 2, 3]\n[[instance]]\n"
        "taillard = \"ta001-ta120\"\n",
        {"plan.toml:1:1: the plan has 36000000 runs; a plan may have at most 200000"}},
