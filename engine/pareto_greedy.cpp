@@ -163,8 +163,15 @@ int run_restarted_pareto_greedy(NondominatedArchive& archive) {
   const int destruction = iterated_greedy_destruction(settings.preset);
   InsertionScratch scratch;
   NondominatedArchive working;
-  reconstruct_order(neh_order(), scratch, archive, working);
-  reconstruct_order(due_date_order(), scratch, archive, working);
+  for (int k = 0; k < 2; ++k) {
+    ScheduleJudge judge = bounded_judge(k == 0 ? bound_below_all : bound_above_all);
+    Individual constructed;
+    constructed.clear();
+    construct_objective(k, scratch, judge, archive, constructed);
+  }
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    update_archive(node->member, working);
+  }
   std::map<std::vector<std::int32_t>, int> selections;
   std::vector<std::int32_t> partial;
   std::vector<std::int32_t> removed;

@@ -39,8 +39,9 @@ void pareto_reconstruct(std::vector<PartialSchedule> partials,
 // The restarted iterated Pareto greedy (Minella, Ruiz and Ciavotta 2011), on the run prepared
 // by start_run; every complete schedule it evaluates is offered to `archive`, the run's front,
 // and to its working set W, a non-dominated set of its own:
-//  1. W = the Pareto reconstructions (width) of NEH's order and of the earliest-due-date order,
-//     each from its first job alone.
+//  1. W = the archive after the constructions of objective 0 and of objective 1
+//     (construct_objective, each under the bounded judge of its end, the last step's positions
+//     offered).
 //  2. Each iteration while the budget lasts: the member of W of the largest crowding distance
 //     divided by 1 + the times it was selected (crowding_selection), its destruction (the
 //     plan's destruction jobs, destroy), the Pareto reconstruction of the removed jobs, then

@@ -95,37 +95,42 @@ std::optional<int> run_generations(RunState& state) {
   return last;
 }
 
-RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
+void run_algorithm(const RunDescription& run, const RunInputs& inputs, RunState& state,
+                   RunSummary& summary) {
   const ExperimentPreset& preset = settings.preset;
+  switch (preset.kind) {
+    case AlgorithmKind::decomposition:
+      initialize_population(state.population, state.archive, inputs.weights_file,
+                            inputs.weights_text);
+      settings.max_generations = generation_limit(preset, run.population_size);
+      summary.last_generation = run_generations(state);
+      break;
+    case AlgorithmKind::iterated_greedy:
+      summary.iterations = run_iterated_greedy(state.archive);
+      break;
+    case AlgorithmKind::epsilon_greedy:
+      summary.iterations = run_epsilon_greedy(state.archive);
+      break;
+    case AlgorithmKind::pareto_local_search:
+      summary.iterations = run_start_set_search(inputs.start_schedules, state.archive);
+      break;
+    case AlgorithmKind::restarted_pareto_greedy:
+      summary.iterations = run_restarted_pareto_greedy(state.archive);
+      break;
+    case AlgorithmKind::two_phase_pareto_search:
+      summary.iterations = run_two_phase_search(state.archive);
+      break;
+  }
+}
+
+RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
   const int problems_before = diagnostics.problem_count;
   RunSummary summary;
   {
     RunState state;
     start_snapshots(inputs.snapshots);
     start_run(run, inputs, state);
-    switch (preset.kind) {
-      case AlgorithmKind::decomposition:
-        initialize_population(state.population, state.archive, inputs.weights_file,
-                              inputs.weights_text);
-        settings.max_generations = generation_limit(preset, run.population_size);
-        summary.last_generation = run_generations(state);
-        break;
-      case AlgorithmKind::iterated_greedy:
-        summary.iterations = run_iterated_greedy(state.archive);
-        break;
-      case AlgorithmKind::epsilon_greedy:
-        summary.iterations = run_epsilon_greedy(state.archive);
-        break;
-      case AlgorithmKind::pareto_local_search:
-        summary.iterations = run_start_set_search(inputs.start_schedules, state.archive);
-        break;
-      case AlgorithmKind::restarted_pareto_greedy:
-        summary.iterations = run_restarted_pareto_greedy(state.archive);
-        break;
-      case AlgorithmKind::two_phase_pareto_search:
-        summary.iterations = run_two_phase_search(state.archive);
-        break;
-    }
+    run_algorithm(run, inputs, state, summary);
     if (summary.iterations) std::cout << "iterations used: " << *summary.iterations << '\n';
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();

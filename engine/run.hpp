@@ -86,6 +86,12 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
 // returns the number of the generation that spent the budget, after printing it.
 std::optional<int> run_generations(RunState& state);
 
+// The algorithm of the plan bound in the settings, on the run start_run prepared: the
+// decomposition's initialization and generations, or the algorithm of another kind; the
+// generation or the iterations it reached go into `summary`.
+void run_algorithm(const RunDescription& run, const RunInputs& inputs, RunState& state,
+                   RunSummary& summary);
+
 // Carries out one run of the plan bound in the settings, every stage in order: start_run, the
 // initialization, the generations and the releases. A plan of another kind runs its algorithm
 // (iterated_greedy.hpp, epsilon_greedy.hpp, start_set_search.hpp, pareto_greedy.hpp,

@@ -1,5 +1,6 @@
 #include "engine/two_phase_search.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -39,8 +40,12 @@ int run_two_phase_search(NondominatedArchive& archive) {
   GreedySearch search;
   set_up_for_run(search);
   int iterations = 0;
+  // An end's phase holds at least its construction and one pass of its local search.
+  const int n = settings.job_count;
+  const long long end_phase =
+      std::max(share, construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
   for (int k = 0; k < 2; ++k) {
-    begin_phase(share);
+    begin_phase(end_phase);
     ScheduleJudge judge = bounded_judge(k == 0 ? bound_below_all : bound_above_all);
     Individual current;
     current.clear();
@@ -49,7 +54,7 @@ int run_two_phase_search(NondominatedArchive& archive) {
     iterations += iterate_greedy(search, current, judge, archive);
   }
   std::vector<double> searched;
-  for (int s = 2; s < shares.scalarizations; ++s) {
+  for (int s = 2; s < shares.scalarizations && !run_budget_spent(); ++s) {
     const std::optional<FrontGap> gap = largest_gap(archive, searched);
     if (!gap) break;
     searched.push_back(static_cast<double>(gap->low[0]));

@@ -1,5 +1,6 @@
-// Whole runs with the memetic options and the iterated greedy: the budget spent to the exact
-// count however a run ends, every count seen by the snapshots, the archive's members true to
+// Whole runs with the memetic options and of every kind: the budget spent to the exact count
+// however a run ends (or, for the kinds that end in a Pareto local search, a Pareto local
+// optimum where it ends before), every count seen by the snapshots, the archive's members true to
 // their schedules, the same front from the same inputs, and the draw replay.
 #include <gtest/gtest.h>
 
@@ -77,13 +78,35 @@ const std::vector<Variant>& variants() {
          p.destruction = 3;
          p.objective = SingleObjective::tardiness;
        }},
+      {"epsilon-constraint greedy",
+       [](ExperimentPreset& p) { p.kind = AlgorithmKind::epsilon_greedy; }},
+      {"restarted Pareto greedy",
+       [](ExperimentPreset& p) { p.kind = AlgorithmKind::restarted_pareto_greedy; }},
+      {"two-phase search",
+       [](ExperimentPreset& p) { p.kind = AlgorithmKind::two_phase_pareto_search; }},
+      {"Pareto local search",
+       [](ExperimentPreset& p) { p.kind = AlgorithmKind::pareto_local_search; }},
   };
   return all;
 }
 
 bool constructs(const ExperimentPreset& p) {
-  return p.kind == AlgorithmKind::iterated_greedy || p.initialization == Initialization::neh;
+  return p.kind == AlgorithmKind::decomposition ? p.initialization == Initialization::neh
+                                                : p.kind != AlgorithmKind::pareto_local_search;
 }
+
+// The kinds whose last phase, a Pareto local search, ends at its local optimum, which may come
+// before the budget is spent.
+bool may_end_early(const ExperimentPreset& p) {
+  return p.kind == AlgorithmKind::two_phase_pareto_search ||
+         p.kind == AlgorithmKind::pareto_local_search;
+}
+
+// The start of the Pareto local search: three schedules of the 12 jobs.
+const std::vector<std::vector<std::int32_t>> start_schedules = {
+    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+    {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+    {5, 0, 7, 2, 9, 4, 11, 6, 1, 8, 3, 10}};
 
 class MemeticRun : public ::testing::Test {
  protected:
@@ -107,6 +130,7 @@ class MemeticRun : public ::testing::Test {
     files.instance = &instance;
     files.weights_file = "generated weights";
     files.weights_text = generated_weights_text(population_size);
+    files.start_schedules = start_schedules;
     return files;
   }
 
@@ -119,14 +143,8 @@ class MemeticRun : public ::testing::Test {
     start_snapshots(counts);
     const CapturedStream trace(std::cout);
     start_run(run, files, state);
-    if (preset.kind == AlgorithmKind::iterated_greedy) {
-      run_iterated_greedy(state.archive);
-    } else {
-      initialize_population(state.population, state.archive, files.weights_file,
-                            files.weights_text);
-      settings.max_generations = generation_limit(preset, population_size);
-      run_generations(state);
-    }
+    RunSummary summary;
+    run_algorithm(run, files, state, summary);
   }
 
   // Every member of the archive has the objectives of its own schedule, and none dominates
@@ -147,6 +165,38 @@ class MemeticRun : public ::testing::Test {
     }
   }
 
+  // No insertion or exchange neighbour of a member is better than the archive: each is weakly
+  // dominated by some member, evaluated here from scratch.
+  void expect_pareto_local_optimum() {
+    for (const ArchiveNode* a = state.archive.first(); a != nullptr; a = a->next) {
+      const std::vector<std::int32_t> jobs_of_member = sequence_of(a->member, jobs);
+      for (int from = 0; from < jobs; ++from) {
+        for (int to = 0; to < jobs; ++to) {
+          for (const bool exchange : {false, true}) {
+            std::vector<std::int32_t> moved = jobs_of_member;
+            if (exchange) {
+              std::swap(moved[from], moved[to]);
+            } else {
+              const std::int32_t job = moved[from];
+              moved.erase(moved.begin() + from);
+              moved.insert(moved.begin() + to, job);
+            }
+            Individual neighbour;
+            set_sequence(neighbour, moved);
+            evaluate(neighbour, jobs, machines);
+            bool covered = false;
+            for (const ArchiveNode* b = state.archive.first(); b != nullptr; b = b->next) {
+              covered = covered || weakly_dominates(b->member, neighbour);
+            }
+            // The Pareto local search on its own tries insertions only.
+            if (exchange && settings.preset.kind == AlgorithmKind::pareto_local_search) continue;
+            EXPECT_TRUE(covered) << "a neighbour of a member is not dominated";
+          }
+        }
+      }
+    }
+  }
+
   FlowshopInstance instance;
   RunState state;
 };
@@ -158,7 +208,10 @@ TEST_F(MemeticRun, SpendsTheBudgetExactlyHoweverTheRunEnds) {
   for (const Variant& variant : variants()) {
     for (const int budget : {1, 30, 90, 20, 27, 150, 600, 3000}) {
       ExperimentPreset preset = preset_of(variant, budget);
-      if (!constructs(preset) && budget < population_size) continue;
+      if (preset.kind == AlgorithmKind::decomposition && !constructs(preset) &&
+          budget < population_size) {
+        continue;
+      }
       SCOPED_TRACE(testing::Message() << variant.name << ", budget " << budget);
       reset_process_state();
       state.archive.clear();
@@ -169,9 +222,17 @@ TEST_F(MemeticRun, SpendsTheBudgetExactlyHoweverTheRunEnds) {
       std::sort(counts.begin(), counts.end());
       counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
       run_stages(preset, counts);
-      EXPECT_EQ(settings.evaluation_count, budget);
-      EXPECT_EQ(snapshot_recorder.next, counts.size()) << "a count the snapshots did not see";
+      if (may_end_early(preset)) {
+        EXPECT_LE(settings.evaluation_count, budget);
+        if (settings.evaluation_count < budget) expect_pareto_local_optimum();
+      } else {
+        EXPECT_EQ(settings.evaluation_count, budget);
+        EXPECT_EQ(snapshot_recorder.next, counts.size()) << "a count the snapshots did not see";
+      }
       EXPECT_LE(settings.local_search_evaluations, settings.evaluation_count);
+      if (preset.kind == AlgorithmKind::pareto_local_search && budget >= 3) {
+        EXPECT_GT(state.archive.count, 0);
+      }
       if (preset.local_search == LocalSearch::none && preset.kind == AlgorithmKind::decomposition) {
         EXPECT_EQ(settings.local_search_evaluations, 0);
       } else if (budget == 3000) {
@@ -214,10 +275,12 @@ TEST_F(MemeticRun, TheSameInputsGiveTheSameFrontAndSummary) {
     EXPECT_EQ(fronts[0], fronts[1]);
     EXPECT_FALSE(fronts[0].empty());
     EXPECT_EQ(traces[0], traces[1]);
-    EXPECT_EQ(summaries[0].evaluations, 2500);
+    if (!may_end_early(preset)) {
+      EXPECT_EQ(summaries[0].evaluations, 2500);
+    }
     EXPECT_EQ(summaries[0].local_search_evaluations, summaries[1].local_search_evaluations);
     EXPECT_EQ(summaries[0].best_makespan, summaries[1].best_makespan);
-    if (preset.kind == AlgorithmKind::iterated_greedy) {
+    if (preset.kind != AlgorithmKind::decomposition) {
       ASSERT_TRUE(summaries[0].iterations.has_value());
       EXPECT_GT(*summaries[0].iterations, 0);
       EXPECT_EQ(summaries[0].iterations, summaries[1].iterations);
