@@ -1,10 +1,12 @@
 // The greedy constructions on instances worked by hand, the budget rule of the insertion moves,
-// the insertion local search and the destruction move.
+// the insertion local search and the destruction move; the judges, gaps, Pareto reconstruction
+// and Pareto local search of the multi-objective kinds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -13,9 +15,12 @@
 #include "core/process_state.hpp"
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
+#include "engine/front_gaps.hpp"
 #include "engine/greedy_insertion.hpp"
 #include "engine/insertion_local_search.hpp"
 #include "engine/iterated_greedy.hpp"
+#include "engine/pareto_greedy.hpp"
+#include "engine/pareto_local_search.hpp"
 #include "engine/reference_point.hpp"
 #include "engine/schedule_judge.hpp"
 #include "problem/flowshop_instance.hpp"
@@ -351,6 +356,222 @@ TEST(AcceptanceExcess, ComparesTheObjectiveThenTheMakespanOnEqualTardiness) {
     EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current), c.excess)
         << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
         << c.current[1];
+  }
+}
+
+// The bounded judge of the epsilon-constraint problem, its two ends, and the excess its
+// acceptance takes: a before b exactly when the key (max(0, f0 - c), f1, f0) is smaller.
+TEST(BoundedJudge, OrdersByTheExcessOverTheBoundThenObjectiveOneThenObjectiveZero) {
+  struct Case {
+    double bound;
+    Objectives a, b;
+    bool a_first;
+    double excess;  // of a over b
+  };
+  const Case cases[] = {
+      {2300.0, {2290, 50}, {2300, 60}, true, -10.0},  // both within: objective 1 decides
+      {2300.0, {2310, 10}, {2300, 60}, false, 10.0},  // a beyond the bound by 10
+      {2300.0, {2320, 10}, {2310, 60}, false, 10.0},  // both beyond: the excess decides
+      {2300.0, {2250, 60}, {2290, 60}, true, -40.0},  // equal within: objective 0 decides
+      {2300.0, {2300, 60}, {2300, 60}, false, 0.0},
+      {bound_below_all, {2299, 90}, {2300, 10}, true, -1.0},  // the end of objective 0
+      {bound_below_all, {2300, 9}, {2300, 10}, true, -1.0},   // its ties by objective 1
+      {bound_above_all, {2900, 9}, {2300, 10}, true, -1.0},   // the end of objective 1
+      {bound_above_all, {2299, 10}, {2300, 10}, true, -1.0},  // its ties by objective 0
+  };
+  for (const Case& c : cases) {
+    const ScheduleJudge judge = bounded_judge(c.bound);
+    const Score a = score_of(judge, c.a);
+    const Score b = score_of(judge, c.b);
+    EXPECT_EQ(a < b, c.a_first) << c.bound << ": " << c.a[0] << " " << c.a[1];
+    EXPECT_EQ(score_excess(a, b), c.excess) << c.bound << ": " << c.a[0] << " " << c.a[1];
+  }
+}
+
+// Archive members with the given objectives, for the tests of the front's gaps.
+void fill_archive(NondominatedArchive& archive, const std::vector<Objectives>& points) {
+  Individual member;
+  member.clear();
+  for (const Objectives& f : points) {
+    member.objectives = f;
+    update_archive(member, archive);
+  }
+}
+
+TEST_F(InsertionMoves, TheLargestGapCountsLessForEachBoundTriedInIt) {
+  prepare(hand_times, hand_due_dates, 0);
+  // Ranges 50 and 100: the gaps' areas are 0.2 * 0.5 = 0.1 and 0.8 * 0.5 = 0.4; the gap of 1 in
+  // objective 0 leaves no room for a point between its ends.
+  fill_archive(archive, {{0, 100}, {10, 50}, {11, 49}, {50, 0}});
+  const std::vector<double> none;
+  std::optional<FrontGap> gap = largest_gap(archive, none);
+  ASSERT_TRUE(gap.has_value());
+  EXPECT_EQ(gap->low, (Objectives{11, 49}));
+  EXPECT_EQ(gap->high, (Objectives{50, 0}));
+  EXPECT_DOUBLE_EQ(gap->size, 0.78 * 0.49);
+  // Three bounds tried in it: 0.3822 / 4 < 0.1, the other gap's.
+  const std::vector<double> tried = {30.0, 11.0, 49.0, 50.0};
+  gap = largest_gap(archive, tried);
+  ASSERT_TRUE(gap.has_value());
+  EXPECT_EQ(gap->low, (Objectives{0, 100}));
+  NondominatedArchive single;
+  fill_archive(single, {{5, 5}});
+  EXPECT_FALSE(largest_gap(single, none).has_value());
+  fill_archive(single, {{6, 4}});
+  EXPECT_FALSE(largest_gap(single, none).has_value()) << "a gap of 1 takes no point";
+}
+
+TEST_F(InsertionMoves, TheBestMemberIsTheFirstOfTheSmallestScore) {
+  prepare(hand_times, hand_due_dates, 0);
+  fill_archive(archive, {{0, 100}, {10, 50}, {50, 0}});
+  const auto best_for = [&](double bound) {
+    return best_member(archive, bounded_judge(bound))->objectives;
+  };
+  EXPECT_EQ(best_for(bound_below_all), (Objectives{0, 100}));
+  EXPECT_EQ(best_for(30.0), (Objectives{10, 50}));
+  EXPECT_EQ(best_for(9.0), (Objectives{0, 100}));
+  EXPECT_EQ(best_for(bound_above_all), (Objectives{50, 0}));
+  EXPECT_EQ(best_member(NondominatedArchive{}, bounded_judge(0.0)), nullptr);
+}
+
+// The non-dominated objective vectors of `points`, sorted.
+std::vector<Objectives> nondominated_of(std::vector<Objectives> points) {
+  std::sort(points.begin(), points.end());
+  std::vector<Objectives> front;
+  for (const Objectives& f : points) {
+    if (!front.empty() && front.back()[1] <= f[1]) continue;
+    front.push_back(f);
+  }
+  return front;
+}
+
+// Against sequences evaluated from scratch: after each removed job, every kept sequence inserted
+// at every position, the non-dominated ones kept.
+TEST_F(InsertionMoves, TheParetoReconstructionKeepsTheNonDominatedSequencesOfEachStep) {
+  for (const unsigned seed : {3u, 17u, 29u}) {
+    prepare_random(9, 4, 1000000, seed);
+    const std::vector<std::int32_t> start = {4, 0, 7, 2, 5, 8};
+    const std::vector<std::int32_t> removed = {6, 1, 3};
+    std::vector<std::vector<std::int32_t>> kept = {start};
+    for (const std::int32_t job : removed) {
+      std::vector<std::pair<Objectives, std::vector<std::int32_t>>> made;
+      for (const std::vector<std::int32_t>& partial : kept) {
+        for (std::size_t p = 0; p <= partial.size(); ++p) {
+          std::vector<std::int32_t> sequence = partial;
+          sequence.insert(sequence.begin() + static_cast<std::ptrdiff_t>(p), job);
+          Individual x;
+          x.clear();
+          set_sequence(x, sequence);
+          evaluate(x, static_cast<int>(sequence.size()), settings.machine_count);
+          made.push_back({x.objectives, sequence});
+        }
+      }
+      std::vector<Objectives> front;
+      for (const auto& entry : made) front.push_back(entry.first);
+      front = nondominated_of(front);
+      kept.clear();
+      for (const Objectives& f : front) {
+        for (const auto& entry : made) {
+          if (entry.first == f) {
+            kept.push_back(entry.second);
+            break;
+          }
+        }
+      }
+    }
+    std::vector<PartialSchedule> partials(1);
+    partials[0].jobs = start;
+    std::vector<PartialSchedule> complete;
+    pareto_reconstruct(partials, removed, 1000, scratch, archive, nullptr, complete);
+    std::vector<Objectives> got;
+    for (const PartialSchedule& schedule : complete) {
+      got.push_back(schedule.objectives);
+      EXPECT_EQ(schedule.objectives, evaluated(schedule.jobs));
+    }
+    std::vector<Objectives> expected;
+    for (const std::vector<std::int32_t>& sequence : kept) expected.push_back(evaluated(sequence));
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << "seed " << seed;
+    // Every complete sequence was offered: the archive holds their front at least.
+    for (const Objectives& f : expected) {
+      bool covered = false;
+      for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+        covered =
+            covered || (node->member.objectives[0] <= f[0] && node->member.objectives[1] <= f[1]);
+      }
+      EXPECT_TRUE(covered);
+    }
+    archive.clear();
+  }
+}
+
+// Whether some member of `archive` weakly dominates the schedule `sequence`, evaluated anew.
+bool covered_by(const NondominatedArchive& archive, const std::vector<std::int32_t>& sequence) {
+  Individual x;
+  x.clear();
+  set_sequence(x, sequence);
+  evaluate(x, settings.job_count, settings.machine_count);
+  for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+    if (weakly_dominates(node->member, x)) return true;
+  }
+  return false;
+}
+
+TEST_F(InsertionMoves, TheParetoLocalSearchEndsAtALocalOptimumOfItsMoves) {
+  for (const bool exchange : {false, true}) {
+    prepare_random(8, 3, 10000000, exchange ? 5u : 11u);
+    Individual start;
+    start.clear();
+    set_sequence(start, {7, 6, 5, 4, 3, 2, 1, 0});
+    start.objectives = evaluated(sequence_of(start, 8));
+    update_archive(start, archive);
+    ParetoMoves moves;
+    moves.exchange = exchange;
+    const int explored = pareto_local_search(archive, moves, scratch);
+    EXPECT_GE(explored, archive.count);
+    EXPECT_LT(settings.evaluation_count, settings.preset.evaluation_budget);
+    for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
+      EXPECT_TRUE(node->explored);
+      const std::vector<std::int32_t> member = sequence_of(node->member, 8);
+      for (int from = 0; from < 8; ++from) {
+        for (int to = 0; to < 8; ++to) {
+          std::vector<std::int32_t> moved = member;
+          const std::int32_t job = moved[from];
+          moved.erase(moved.begin() + from);
+          moved.insert(moved.begin() + to, job);
+          EXPECT_TRUE(covered_by(archive, moved));
+          if (!exchange) continue;
+          moved = member;
+          std::swap(moved[from], moved[to]);
+          EXPECT_TRUE(covered_by(archive, moved));
+        }
+      }
+    }
+    archive.clear();
+  }
+}
+
+// Each member explored costs its n (n - 1) insertion neighbours, one evaluation each, and with
+// exchanges its n (n - 1) / 2 exchanged schedules; a budget that ends within a member stops there.
+TEST_F(InsertionMoves, TheParetoLocalSearchCountsEveryNeighbourOnce) {
+  for (const bool exchange : {false, true}) {
+    const int per_member = 8 * 7 + (exchange ? 8 * 7 / 2 : 0);
+    prepare_random(8, 3, per_member + 5, 13u);
+    settings.evaluation_count = 0;
+    settings.local_search_evaluations = 0;
+    Individual start;
+    start.clear();
+    set_sequence(start, {0, 1, 2, 3, 4, 5, 6, 7});
+    start.objectives = evaluated(sequence_of(start, 8));
+    update_archive(start, archive);
+    ParetoMoves moves;
+    moves.exchange = exchange;
+    const int explored = pareto_local_search(archive, moves, scratch);
+    EXPECT_EQ(settings.evaluation_count, per_member + 5);
+    EXPECT_EQ(settings.local_search_evaluations, per_member + 5);
+    EXPECT_EQ(explored, 2) << "the first member, then 5 evaluations of the next";
+    archive.clear();
   }
 }
 
