@@ -30,7 +30,7 @@ int improve_best_member(GreedySearch& search, ScheduleJudge judge, long long eva
   Individual current;
   current = *best;
   begin_phase(evaluations);
-  insertion_local_search(search.scratch, current, judge, archive);
+  if (search.local_search) insertion_local_search(search.scratch, current, judge, archive);
   return iterate_greedy(search, current, judge, archive);
 }
 
@@ -42,24 +42,27 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
   GreedySearch search;
   set_up_for_run(search);
   int iterations = 0;
-  // An end's phase holds at least its construction and one pass of its local search.
+  // An end's phase holds at least its construction, and one pass of its local search when both
+  // fit in end_pass_limit * E.
   const int n = settings.job_count;
-  const long long end_phase =
-      std::max(std::llround(shares.end * budget),
-               construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
+  const long long pass = static_cast<long long>(n) * (n - 1);
+  const long long construction = construction_evaluations(n);
+  const long long least_end =
+      construction + pass <= shares.end_pass_limit * budget ? construction + pass : construction;
+  const long long end_phase = std::max(std::llround(shares.end * budget), least_end);
   for (int k = 0; k < 2; ++k) {
     begin_phase(end_phase);
     ScheduleJudge judge = end_judge(k);
     Individual current;
     current.clear();
     if (!construct_objective(k, search.scratch, judge, archive, current)) continue;
-    insertion_local_search(search.scratch, current, judge, archive);
+    if (search.local_search) insertion_local_search(search.scratch, current, judge, archive);
     iterations += iterate_greedy(search, current, judge, archive);
   }
-  const long long bound_share = std::max<long long>(
-      static_cast<long long>(shares.least_bound_passes) * n * (n - 1),
-      std::max<long long>(1, std::llround((1.0 - 2.0 * shares.end - shares.pareto_search) * budget /
-                                          shares.bounds)));
+  const double ladder = budget - 2.0 * end_phase - shares.pareto_search * budget;
+  const long long bound_share =
+      std::max(std::llround(ladder / shares.bounds),
+               std::min(shares.least_bound_passes * pass, std::max(1LL, std::llround(ladder))));
   long long reserve = std::llround(shares.pareto_search * budget);
   std::vector<double> tried;
   ParetoMoves moves;

@@ -11,31 +11,40 @@ namespace karvo {
 // bound gave 0.838 and 0.599, and more (4, 8) or fewer bounds (20, 80) changed no class
 // significantly; ends of 0.05 E instead of 0.1 gave 0.862 and 0.694 there and no significant
 // loss elsewhere (0.15: no gain); a reserve of 0, 0.05, 0.15 or 0.2 E for the Pareto local
-// search differed on no more than one of the twelve instances; bounds at the gap's midpoint
-// beat those at a quarter, three quarters or just below its upper end on the 200-job classes.
+// search differed on no more than one of the twelve instances, and so did exchange moves in it
+// and bounds just below a gap's upper end (on ta001-ta010, ta021-ta025); bounds at the gap's
+// midpoint beat those at a quarter or three quarters on the 200-job classes. On the 500-job
+// class (ta111-ta120), where a pass costs 249500 evaluations, ends without a pass (the
+// construction alone) raised the hypervolume on 9 of the 10 instances (ta117 0.165 to 0.494),
+// while on 200 jobs ends without their pass lost (ta101 0.694 to 0.451): hence the pass only
+// where construction and pass fit in a quarter of E. More bounds on 500 jobs (4 or 10 at
+// least) lost on most instances.
 struct EpsilonGreedyShares {
-  double end = 0.05;            // of E, at least, for each single-objective end
-  double pareto_search = 0.05;  // of E, kept for the Pareto local search at the end
-  int bounds = 40;              // problems the rest is split among, each an equal share ...
-  int least_bound_passes = 2;   // ... but at least this many insertion passes, n (n - 1) each
+  double end = 0.05;                 // of E, at least, for each single-objective end ...
+  double end_pass_limit = 0.25;      // ... with a local search pass when it fits in this share of E
+  double pareto_search = 0.05;       // of E, kept for the Pareto local search at the end
+  int bounds = 40;                   // problems the rest is split among, each an equal share ...
+  long long least_bound_passes = 2;  // ... but at least this many insertion passes, n (n - 1)
+                                     // each, or the whole rest when that is less
 };
 
 inline constexpr EpsilonGreedyShares epsilon_greedy_shares{};
+
 // The epsilon-constraint iterated greedy, on the run prepared by start_run, every evaluated
 // schedule offered to `archive` (the run's front):
-//  1. The ends: for objective k = 0, then 1, within a phase of max(end * E, (n - 1)(n + 2) / 2
-//     + n (n - 1)) evaluations (a construction and one insertion pass at least), the
-//     construction of objective k (construct_objective), its insertion local search and the
-//     iterated greedy (iterate_greedy) under the bounded judge whose bound lies below every
-//     value (k = 0: objective 0, ties by objective 1) or above every value (k = 1: objective
-//     1, ties by objective 0).
+//  1. The ends: for objective k = 0, then 1, within a phase of max(end * E, C + P) evaluations,
+//     C = (n - 1)(n + 2) / 2 a construction and P = n (n - 1) one insertion pass (max(end * E,
+//     C) when C + P exceeds end_pass_limit * E), the construction of objective k
+//     (construct_objective), its insertion local search and the iterated greedy (iterate_greedy)
+//     under the bounded judge whose bound lies below every value (k = 0: objective 0, ties by
+//     objective 1) or above every value (k = 1: objective 1, ties by objective 0).
 //  2. The bounds: while more than pareto_search * E evaluations are left, the largest gap of
 //     the archive's front (largest_gap, with the bounds tried so far), its bound c the midpoint
 //     of the gap's objective 0 rounded down; from the member best under the bounded judge of c
 //     (best_member: the gap's low end, or a member found since that beats it), its insertion
-//     local search and the iterated greedy under that judge, within a phase of
-//     max((1 - 2 end - pareto_search) E / bounds, least_bound_passes n (n - 1)) evaluations, or
-//     what is left above the reserve. No gap: the ends' iterated greedies again, from their
+//     local search and the iterated greedy under that judge, within a phase of max(L / bounds,
+//     min(least_bound_passes P, L)) evaluations, L = E - 2 (the ends' phase) - pareto_search E,
+//     or what is left above the reserve. No gap: the ends' iterated greedies again, from their
 //     best members, in turn, each a bound's share.
 //  3. The Pareto local search of the archive over insertion moves (pareto_local_search) with
 //     what is left; when it explores every member before the budget is spent, steps 2 and 3

@@ -76,7 +76,9 @@ int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& jud
                      search.candidate, EvaluationPurpose::construction)) {
       break;
     }
-    insertion_local_search(search.scratch, search.candidate, judge, archive);
+    if (search.local_search) {
+      insertion_local_search(search.scratch, search.candidate, judge, archive);
+    }
     const double excess = score_excess(score_of(judge, search.candidate.objectives),
                                        score_of(judge, current.objectives));
     if (accepted(excess, search.temperature)) current = search.candidate;

@@ -36,6 +36,7 @@ struct GreedySearch {
   std::vector<std::int32_t> removed;
   double temperature = 0.0;
   int destruction = default_iterated_greedy_destruction;
+  bool local_search = true;  // whether each reconstruction is improved by the local search
 };
 
 // Gives `search` the run's temperature (temperature_of_run) and the plan's destruction
@@ -46,7 +47,8 @@ void set_up_for_run(GreedySearch& search);
 double temperature_of_run();
 
 // The iterations of step 2 above on `current` under `judge` until budget_spent(): destroy,
-// reconstruct, improve by the insertion local search, accept by score_excess of the judge's
+// reconstruct, improve by the insertion local search (when the search has it), accept by
+// score_excess of the judge's
 // scores (no worse: always; else with probability exp(-excess / T) against one draw_uniform).
 // A reconstruction cut short ends them. `current` holds the accepted schedule at the end;
 // returns the number of iterations begun.
