@@ -9,32 +9,10 @@
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/front_gaps.hpp"
-#include "engine/insertion_local_search.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/pareto_local_search.hpp"
 
 namespace karvo {
-
-namespace {
-
-ScheduleJudge end_judge(int k) {
-  return bounded_judge(k == 0 ? bound_below_all : bound_above_all);
-}
-
-// The iterated greedy under `judge` from the archive's best member for it, its local search
-// first, within a phase of `evaluations`.
-int improve_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
-                        NondominatedArchive& archive) {
-  const Individual* best = best_member(archive, judge);
-  if (best == nullptr) return 0;
-  Individual current;
-  current = *best;
-  begin_phase(evaluations);
-  if (search.local_search) insertion_local_search(search.scratch, current, judge, archive);
-  return iterate_greedy(search, current, judge, archive);
-}
-
-}  // namespace
 
 int run_epsilon_greedy(NondominatedArchive& archive) {
   const EpsilonGreedyShares& shares = epsilon_greedy_shares;
@@ -50,15 +28,7 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
   const long long least_end =
       construction + pass <= shares.end_pass_limit * budget ? construction + pass : construction;
   const long long end_phase = std::max(std::llround(shares.end * budget), least_end);
-  for (int k = 0; k < 2; ++k) {
-    begin_phase(end_phase);
-    ScheduleJudge judge = end_judge(k);
-    Individual current;
-    current.clear();
-    if (!construct_objective(k, search.scratch, judge, archive, current)) continue;
-    if (search.local_search) insertion_local_search(search.scratch, current, judge, archive);
-    iterations += iterate_greedy(search, current, judge, archive);
-  }
+  for (int k = 0; k < 2; ++k) iterations += search_end(search, k, end_phase, archive);
   const double ladder = budget - 2.0 * end_phase - shares.pareto_search * budget;
   const long long bound_share =
       std::max(std::llround(ladder / shares.bounds),
@@ -72,13 +42,13 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
       const long long share = std::min<long long>(bound_share, evaluations_left() - reserve);
       const std::optional<FrontGap> gap = largest_gap(archive, tried);
       if (!gap) {
-        iterations += improve_best_member(search, end_judge(end), share, archive);
+        iterations += search_from_best_member(search, end_judge(end), share, archive);
         end = 1 - end;
         continue;
       }
       const double bound = std::floor((static_cast<double>(gap->low[0]) + gap->high[0]) / 2.0);
       tried.push_back(bound);
-      iterations += improve_best_member(search, bounded_judge(bound), share, archive);
+      iterations += search_from_best_member(search, bounded_judge(bound), share, archive);
     }
     settings.phase_end = std::numeric_limits<int>::max();
     pareto_local_search(archive, moves, search.scratch);

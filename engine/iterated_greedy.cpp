@@ -6,6 +6,7 @@
 
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
+#include "engine/front_gaps.hpp"
 #include "engine/greedy_insertion.hpp"
 #include "engine/insertion_local_search.hpp"
 #include "engine/schedule_judge.hpp"
@@ -76,14 +77,33 @@ int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& jud
                      search.candidate, EvaluationPurpose::construction)) {
       break;
     }
-    if (search.local_search) {
-      insertion_local_search(search.scratch, search.candidate, judge, archive);
-    }
+    insertion_local_search(search.scratch, search.candidate, judge, archive);
     const double excess = score_excess(score_of(judge, search.candidate.objectives),
                                        score_of(judge, current.objectives));
     if (accepted(excess, search.temperature)) current = search.candidate;
   }
   return iterations;
+}
+
+int search_end(GreedySearch& search, int k, long long evaluations, NondominatedArchive& archive) {
+  begin_phase(evaluations);
+  ScheduleJudge judge = end_judge(k);
+  Individual current;
+  current.clear();
+  if (!construct_objective(k, search.scratch, judge, archive, current)) return 0;
+  insertion_local_search(search.scratch, current, judge, archive);
+  return iterate_greedy(search, current, judge, archive);
+}
+
+int search_from_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
+                            NondominatedArchive& archive) {
+  const Individual* best = best_member(archive, judge);
+  if (best == nullptr) return 0;
+  Individual current;
+  current = *best;
+  begin_phase(evaluations);
+  insertion_local_search(search.scratch, current, judge, archive);
+  return iterate_greedy(search, current, judge, archive);
 }
 
 int run_iterated_greedy(NondominatedArchive& archive) {

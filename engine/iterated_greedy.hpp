@@ -36,7 +36,6 @@ struct GreedySearch {
   std::vector<std::int32_t> removed;
   double temperature = 0.0;
   int destruction = default_iterated_greedy_destruction;
-  bool local_search = true;  // whether each reconstruction is improved by the local search
 };
 
 // Gives `search` the run's temperature (temperature_of_run) and the plan's destruction
@@ -47,13 +46,24 @@ void set_up_for_run(GreedySearch& search);
 double temperature_of_run();
 
 // The iterations of step 2 above on `current` under `judge` until budget_spent(): destroy,
-// reconstruct, improve by the insertion local search (when the search has it), accept by
-// score_excess of the judge's
+// reconstruct, improve by the insertion local search, accept by score_excess of the judge's
 // scores (no worse: always; else with probability exp(-excess / T) against one draw_uniform).
 // A reconstruction cut short ends them. `current` holds the accepted schedule at the end;
 // returns the number of iterations begun.
 int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& judge,
                    NondominatedArchive& archive);
+
+// The end of objective k (0 or 1) of a multi-objective search: a phase of `evaluations` begins
+// (begin_phase); the construction of objective k (construct_objective) under end_judge(k), its
+// insertion local search and iterate_greedy under that judge. Returns the iterations begun, 0
+// when the construction gives no schedule.
+int search_end(GreedySearch& search, int k, long long evaluations, NondominatedArchive& archive);
+
+// From the archive's best member under `judge` (best_member, copied): a phase of `evaluations`
+// begins; its insertion local search and iterate_greedy under the judge. Returns the iterations
+// begun, 0 for an empty archive.
+int search_from_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
+                            NondominatedArchive& archive);
 
 // By how much `candidate` is worse than `current` under `objective`, as the run's judge compares
 // them: the makespan difference, or for the tardiness the difference in maximum tardiness and,

@@ -164,7 +164,7 @@ int run_restarted_pareto_greedy(NondominatedArchive& archive) {
   InsertionScratch scratch;
   NondominatedArchive working;
   for (int k = 0; k < 2; ++k) {
-    ScheduleJudge judge = bounded_judge(k == 0 ? bound_below_all : bound_above_all);
+    ScheduleJudge judge = end_judge(k);
     Individual constructed;
     constructed.clear();
     construct_objective(k, scratch, judge, archive, constructed);

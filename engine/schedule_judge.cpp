@@ -33,6 +33,10 @@ ScheduleJudge bounded_judge(double bound) {
   return judge;
 }
 
+ScheduleJudge end_judge(int k) {
+  return bounded_judge(k == 0 ? bound_below_all : bound_above_all);
+}
+
 ScheduleJudge weighted_sum_judge(double w0, const std::array<double, 2>& low,
                                  const std::array<double, 2>& range) {
   ScheduleJudge judge;

@@ -68,6 +68,10 @@ ScheduleJudge single_objective_judge(SingleObjective objective);
 // as the lexicographic key (max(0, f0 - bound), f1, f0).
 ScheduleJudge bounded_judge(double bound);
 
+// The judge of the end of objective k (0 or 1): the bounded judge of bound_below_all (objective
+// 0, ties by 1) or bound_above_all (objective 1, ties by 0).
+ScheduleJudge end_judge(int k);
+
 // The judge of the weighted sum w0 (f0 - low0) / range0 + w1 (f1 - low1) / range1, ranges of 0
 // taken as 1.
 ScheduleJudge weighted_sum_judge(double w0, const std::array<double, 2>& low,

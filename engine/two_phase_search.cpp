@@ -10,7 +10,6 @@
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/front_gaps.hpp"
-#include "engine/insertion_local_search.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/pareto_local_search.hpp"
 
@@ -44,27 +43,13 @@ int run_two_phase_search(NondominatedArchive& archive) {
   const int n = settings.job_count;
   const long long end_phase =
       std::max(share, construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
-  for (int k = 0; k < 2; ++k) {
-    begin_phase(end_phase);
-    ScheduleJudge judge = bounded_judge(k == 0 ? bound_below_all : bound_above_all);
-    Individual current;
-    current.clear();
-    if (!construct_objective(k, search.scratch, judge, archive, current)) continue;
-    insertion_local_search(search.scratch, current, judge, archive);
-    iterations += iterate_greedy(search, current, judge, archive);
-  }
+  for (int k = 0; k < 2; ++k) iterations += search_end(search, k, end_phase, archive);
   std::vector<double> searched;
   for (int s = 2; s < shares.scalarizations && !run_budget_spent(); ++s) {
     const std::optional<FrontGap> gap = largest_gap(archive, searched);
     if (!gap) break;
     searched.push_back(static_cast<double>(gap->low[0]));
-    ScheduleJudge judge = gap_judge(*gap, archive);
-    const Individual* best = best_member(archive, judge);
-    Individual current;
-    current = *best;
-    begin_phase(share);
-    insertion_local_search(search.scratch, current, judge, archive);
-    iterations += iterate_greedy(search, current, judge, archive);
+    iterations += search_from_best_member(search, gap_judge(*gap, archive), share, archive);
   }
   settings.phase_end = std::numeric_limits<int>::max();
   ParetoMoves moves;
