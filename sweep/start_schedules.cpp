@@ -24,17 +24,17 @@ bool is_schedules_of(const std::string& file_name, const std::string& instance) 
   return stem == instance || stem.starts_with(instance + "_");
 }
 
-// Why the jobs of `schedule` are not a permutation of 1 .. n, or an empty text.
-std::string permutation_problem(const Schedule& schedule, int n) {
+// Why the jobs of `schedule` are not a permutation of the n jobs of `instance`, or an empty text.
+std::string permutation_problem(const Schedule& schedule, int n, const std::string& instance) {
   if (static_cast<int>(schedule.jobs.size()) != n) {
-    return "holds " + std::to_string(schedule.jobs.size()) + " jobs, the instance has " +
+    return "holds " + std::to_string(schedule.jobs.size()) + " jobs where " + instance + " has " +
            std::to_string(n);
   }
   std::vector<bool> seen(n, false);
   for (const std::int32_t job : schedule.jobs) {
     if (job < 1 || job > n || seen[job - 1]) {
       return "job " + std::to_string(job) + " lies outside 1 to " + std::to_string(n) +
-             " or comes twice";
+             " or comes twice, for " + instance;
     }
     seen[job - 1] = true;
   }
@@ -73,10 +73,9 @@ std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& f
       continue;
     }
     for (std::size_t line = 0; line < schedules.size(); ++line) {
-      if (const std::string problem = permutation_problem(schedules[line], n); !problem.empty()) {
-        problems.in_file(
-            place, path,
-            "line " + std::to_string(line + 1) + ": " + problem + " for instance " + instance);
+      if (const std::string problem = permutation_problem(schedules[line], n, instance);
+          !problem.empty()) {
+        problems.in_file(place, path, "line " + std::to_string(line + 1) + ": " + problem);
         break;
       }
       std::vector<std::int32_t> jobs = schedules[line].jobs;

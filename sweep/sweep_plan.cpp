@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <set>
 
 #include "core/input_file.hpp"
 #include "core/text_hash.hpp"
@@ -111,6 +112,25 @@ void read_weights(SweepPlan& sweep, PlanProblems& problems) {
                       ": they are not the weights the plan was recorded with");
     }
     sweep.weights.push_back(std::move(entry));
+  }
+}
+
+// The keys a kind needs (core/variants.hpp: its `required`) must be given with it.
+void check_required_keys(const SweepPlan& sweep, PlanProblems& problems) {
+  std::set<std::string> reported;
+  for (const Configuration& configuration : sweep.configurations) {
+    const VariantInfo<AlgorithmKind>& kind =
+        variant_info(algorithm_kinds, configuration.algorithm.kind);
+    for (const std::string_view key : kind.required) {
+      const std::string name(key);
+      if (sweep.stated.places.contains(name) || sweep.stated.set_on_command_line.contains(name) ||
+          !reported.insert(name).second) {
+        continue;
+      }
+      problems.at(
+          place_of(sweep.stated, "algorithm.kind"),
+          "'" + name + "' is needed for algorithm.kind = \"" + std::string(kind.word) + "\"");
+    }
   }
 }
 
@@ -246,6 +266,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   check_front_names(sweep, problems);
   check_replayable(sweep, problems);
   check_constructions_fit(sweep, problems);
+  check_required_keys(sweep, problems);
   read_start_sets(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
