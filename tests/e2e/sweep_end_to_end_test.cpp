@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -278,6 +279,53 @@ TEST_F(SweepProgram, TheSweepTouchesOnlyNamesOfItsOwn) {
 // Under independent seeding a plan that only adds runs is the same study: --resume carries out
 // just the new runs, with the bytes a fresh sweep of the larger plan gives them, and the recorded
 // plan and runs.csv grow. Under sweep seeding the same is refused.
+// The points of a front file, skipping its comment lines.
+std::vector<std::pair<long, long>> front_points_of(const fs::path& file) {
+  std::vector<std::pair<long, long>> points;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    long a = 0;
+    long b = 0;
+    if (std::sscanf(line.c_str(), "%ld %ld", &a, &b) == 2) points.push_back({a, b});
+  }
+  return points;
+}
+
+// Started from the shipped reference fronts, the Pareto local search keeps or improves every
+// point: on ta001 the front is already a Pareto local optimum of the insertion moves and comes
+// back as it is; on ta041 it is improved, each reference point weakly dominated by the run's.
+TEST_F(SweepProgram, TheParetoLocalSearchFromTheReferenceFrontsKeepsOrImprovesThem) {
+  const fs::path references = experiment_directory / "reference-fronts";
+  scratch.write("pls.toml",
+                "[experiment]\nresults = \"pls\"\n[algorithm]\nevaluation_budget = 300000\n"
+                "kind = \"pareto-local-search\"\nstart_fronts = \"" +
+                    references.string() +
+                    "\"\n[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = "
+                    "\"ta041\"\n");
+  const e2e::ProgramResult result = sweep({"pls.toml", "-j", "2"});
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  std::vector<std::pair<long, long>> ta001 =
+      front_points_of(scratch.path() / "pls" / "ta001_PLS_R1.dat");
+  std::vector<std::pair<long, long>> reference = front_points_of(references / "ta001.dat");
+  std::sort(ta001.begin(), ta001.end());
+  EXPECT_EQ(ta001, reference);
+  const std::vector<std::pair<long, long>> ta041 =
+      front_points_of(scratch.path() / "pls" / "ta041_PLS_R1.dat");
+  const std::vector<std::pair<long, long>> reference_41 = front_points_of(references / "ta041.dat");
+  int improved = 0;
+  for (const auto& [makespan, tardiness] : reference_41) {
+    const bool covered = std::any_of(ta041.begin(), ta041.end(), [&](const auto& p) {
+      return p.first <= makespan && p.second <= tardiness;
+    });
+    EXPECT_TRUE(covered) << makespan << " " << tardiness;
+    improved +=
+        std::find(ta041.begin(), ta041.end(), std::pair{makespan, tardiness}) == ta041.end();
+  }
+  EXPECT_GT(improved, 0) << "no reference point of ta041 improved";
+}
+
 TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {
   const auto plan = [](const std::string& results, const std::string& seeding, int replications,
                        const std::string& extra_instance) {
