@@ -14,16 +14,8 @@
 namespace karvo {
 
 bool run_draws_replayable(const ExperimentPreset& preset) {
-  switch (preset.kind) {
-    case AlgorithmKind::decomposition:
-      break;
-    case AlgorithmKind::iterated_greedy:
-    case AlgorithmKind::epsilon_greedy:
-    case AlgorithmKind::pareto_local_search:
-    case AlgorithmKind::restarted_pareto_greedy:
-    case AlgorithmKind::two_phase_pareto_search:
-      return false;
-  }
+  // Every other kind runs local searches that spend what the values ask.
+  if (preset.kind != AlgorithmKind::decomposition) return false;
   switch (preset.local_search) {
     case LocalSearch::none:
       return true;

@@ -86,6 +86,18 @@ class InsertionMoves : public ::testing::Test {
     return x.objectives;
   }
 
+  // The Pareto local search of an archive of `sequence` alone; returns the members explored.
+  int pareto_search_from(const std::vector<std::int32_t>& sequence, bool exchange) {
+    Individual start;
+    start.clear();
+    set_sequence(start, sequence);
+    start.objectives = evaluated(sequence);
+    update_archive(start, archive);
+    ParetoMoves moves;
+    moves.exchange = exchange;
+    return pareto_local_search(archive, moves, scratch);
+  }
+
   FlowshopInstance instance;
   NondominatedArchive archive;
   InsertionScratch scratch;
@@ -521,14 +533,7 @@ bool covered_by(const NondominatedArchive& archive, const std::vector<std::int32
 TEST_F(InsertionMoves, TheParetoLocalSearchEndsAtALocalOptimumOfItsMoves) {
   for (const bool exchange : {false, true}) {
     prepare_random(8, 3, 10000000, exchange ? 5u : 11u);
-    Individual start;
-    start.clear();
-    set_sequence(start, {7, 6, 5, 4, 3, 2, 1, 0});
-    start.objectives = evaluated(sequence_of(start, 8));
-    update_archive(start, archive);
-    ParetoMoves moves;
-    moves.exchange = exchange;
-    const int explored = pareto_local_search(archive, moves, scratch);
+    const int explored = pareto_search_from({7, 6, 5, 4, 3, 2, 1, 0}, exchange);
     EXPECT_GE(explored, archive.count);
     EXPECT_LT(settings.evaluation_count, settings.preset.evaluation_budget);
     for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
@@ -560,14 +565,7 @@ TEST_F(InsertionMoves, TheParetoLocalSearchCountsEveryNeighbourOnce) {
     prepare_random(8, 3, per_member + 5, 13u);
     settings.evaluation_count = 0;
     settings.local_search_evaluations = 0;
-    Individual start;
-    start.clear();
-    set_sequence(start, {0, 1, 2, 3, 4, 5, 6, 7});
-    start.objectives = evaluated(sequence_of(start, 8));
-    update_archive(start, archive);
-    ParetoMoves moves;
-    moves.exchange = exchange;
-    const int explored = pareto_local_search(archive, moves, scratch);
+    const int explored = pareto_search_from({0, 1, 2, 3, 4, 5, 6, 7}, exchange);
     EXPECT_EQ(settings.evaluation_count, per_member + 5);
     EXPECT_EQ(settings.local_search_evaluations, per_member + 5);
     EXPECT_EQ(explored, 2) << "the first member, then 5 evaluations of the next";
