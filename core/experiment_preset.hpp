@@ -33,11 +33,15 @@ struct ExperimentPreset {
   // ignores them (it always starts from a construction and always searches).
   Initialization initialization = Initialization::random;
   LocalSearch local_search = LocalSearch::none;
-  // Of each child, with local_search = insertion. On ta021-ta030 (population 100, type 3,
-  // initialization = neh, 100000 evaluations, two samples of 30 runs per instance) 0.003, 0.01,
-  // 0.03 and 0.1 gave mean best-makespan gaps of 0.71-0.82%; 0.01 brought the most runs within
-  // 0.3% of the best-known value (18%, against 13-18%).
-  double local_search_probability = 0.01;
+  // Of each child, with local_search = insertion, each search going on to a local optimum; none:
+  // the adaptive effort, whose probability and bound on each search follow from the job count,
+  // the budget and the subproblem count (engine/insertion_local_search.hpp). A fixed 0.01 was
+  // chosen on ta021-ta030 (population 100, type 3, initialization = neh, 100000 evaluations):
+  // 0.003, 0.01, 0.03 and 0.1 gave mean best-makespan gaps of 0.71-0.82%, and 0.01 the most runs
+  // within 0.3% of the best-known value (18%, against 13-18%). From 100 jobs on, a few searches
+  // of n^2 positions or more take nearly the whole budget, and the run's hypervolume falls below
+  // that of the algorithm without the local search.
+  std::optional<double> local_search_probability = std::nullopt;
   // Jobs removed by a destruction move (at most job count - 1 are): in the decomposition
   // algorithm a mutation with destruction_probability, 0 for none; in the iterated greedy every
   // iteration's move (iterated_greedy_destruction: 0 takes the published choice).
@@ -116,7 +120,8 @@ constexpr ShortText find_error_in_algorithm(const ExperimentPreset& preset) {
       outside(neighbourhood_size_range, std::int64_t{preset.neighbourhood_size}, why) ||
       (crossover && outside(crossover_probability_range, *crossover, why)) ||
       outside(replications_range, std::int64_t{preset.replications}, why) ||
-      outside(local_search_probability_range, preset.local_search_probability, why) ||
+      (preset.local_search_probability &&
+       outside(local_search_probability_range, *preset.local_search_probability, why)) ||
       outside(destruction_range, std::int64_t{preset.destruction}, why) ||
       outside(destruction_probability_range, preset.destruction_probability, why) ||
       outside(temperature_range, preset.temperature, why)) {

@@ -7,6 +7,7 @@
 
 #include "core/settings.hpp"
 #include "engine/greedy_insertion.hpp"
+#include "engine/insertion_local_search.hpp"
 #include "engine/run_draws.hpp"
 #include "random/random_state.hpp"
 #include "random/seed_schedule.hpp"
@@ -20,7 +21,7 @@ bool run_draws_replayable(const ExperimentPreset& preset) {
     case LocalSearch::none:
       return true;
     case LocalSearch::insertion:
-      return preset.local_search_probability == 0.0;
+      return preset.local_search_probability == 0.0;  // never with the adaptive effort
   }
   return false;
 }
@@ -84,7 +85,7 @@ class CountedEvaluations {
   void copy_to_child(int) const {}
   void offer_child(int, int) { ++settings.evaluation_count; }
   void evaluate_child(int, int) { ++settings.evaluation_count; }
-  void local_search(int) const {}
+  void local_search(int, SearchBounds) const {}
   void update_neighbours(int) const {}
   std::vector<std::int32_t>& kept() { return kept_; }
   std::vector<std::int32_t>& removed() { return removed_; }

@@ -68,10 +68,12 @@ class EvaluatedChildren {
     count_evaluation();
   }
 
-  void local_search(int i) {
+  void local_search(int i, SearchBounds bounds) {
     ScheduleJudge judge = scalarized_judge(population_[i], archive_);
     // The remembered evaluation is of the child before the search.
-    if (insertion_local_search(*scratch_, child_, judge, archive_)) forget_last_evaluation();
+    if (insertion_local_search(*scratch_, child_, judge, archive_, bounds)) {
+      forget_last_evaluation();
+    }
   }
 
   void update_neighbours(int i) { karvo::update_neighbours(population_, i, child_, archive_); }

@@ -8,13 +8,15 @@
 namespace karvo {
 
 bool insertion_local_search(InsertionScratch& scratch, Individual& schedule, ScheduleJudge& judge,
-                            NondominatedArchive& archive) {
+                            NondominatedArchive& archive, SearchBounds bounds) {
   const int n = settings.job_count;
   bool changed = false;
   scratch.reference.assign(schedule.sequence.begin(), schedule.sequence.begin() + n);
   // The jobs in the reference order, cyclically, until n in a row have not moved: then none
   // can move, every one having been tried on the schedule as it stands.
-  for (int next = 0, unmoved = 0; unmoved < n; next = (next + 1) % n) {
+  long long tries = 0;
+  for (int next = bounds.first, unmoved = 0; unmoved < n && tries < bounds.most_tries;
+       next = (next + 1) % n, ++tries) {
     if (budget_spent()) return changed;
     const std::int32_t job = scratch.reference[next];
     const auto begin = schedule.sequence.begin();
@@ -34,6 +36,14 @@ bool insertion_local_search(InsertionScratch& scratch, Individual& schedule, Sch
     unmoved = 0;
   }
   return changed;
+}
+
+double adaptive_search_probability(int n) {
+  return 4.0 / (static_cast<double>(n) * n);
+}
+
+long long adaptive_search_tries(long long budget, int subproblems, int n) {
+  return std::max(1LL, budget / (static_cast<long long>(subproblems) * (n - 1)));
 }
 
 }  // namespace karvo

@@ -8,7 +8,9 @@
 #include "core/settings.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/greedy_insertion.hpp"
+#include "engine/insertion_local_search.hpp"
 #include "engine/variation_operators.hpp"
+#include "random/integer_source.hpp"
 #include "random/random_state.hpp"
 #include "random/uniform_source.hpp"
 #include "records/individual.hpp"
@@ -42,7 +44,7 @@ concept StartRoad = requires(Road road, int i) {
 // What the generation passes do with the children they draw. `parent` is the subproblem whose
 // schedule a child is made from, `i` the subproblem the child is made for.
 template <typename Road>
-concept ChildRoad = requires(Road road, int i, int parent, double u) {
+concept ChildRoad = requires(Road road, int i, int parent, double u, SearchBounds bounds) {
   // The member of subproblem i's neighbourhood that the draw u in [0, 1) picks.
   { road.neighbour(i, u) } -> std::same_as<int>;
   { road.schedule(parent) } -> std::same_as<const Individual&>;
@@ -56,8 +58,9 @@ concept ChildRoad = requires(Road road, int i, int parent, double u) {
   road.offer_child(i, parent);
   // With local search: the same but for the neighbour update, which follows the search.
   road.evaluate_child(i, parent);
-  // The child improved by the insertion local search under subproblem i's objective.
-  road.local_search(i);
+  // The child improved by the insertion local search under subproblem i's objective, within
+  // the bounds.
+  road.local_search(i, bounds);
   // The child given to the neighbourhood of i.
   road.update_neighbours(i);
   // Where a destruction leaves the jobs kept and those removed, and the child rebuilt from them
@@ -93,15 +96,30 @@ void draw_start_schedules(Road& road) {
   }
 }
 
+// The chance that a child gets the local search: the plan's probability, or with the adaptive
+// effort adaptive_search_probability of the run's job count.
+inline double local_search_probability_of_run() {
+  const std::optional<double>& probability = settings.preset.local_search_probability;
+  return probability.has_value() ? *probability : adaptive_search_probability(settings.job_count);
+}
+
 // The end of a child's road with the memetic options, after its own evaluations: with local
 // search and while the budget lasts, one draw_uniform, below the local search probability the
-// local search; then the neighbour update.
+// local search, which with the plan's probability is the whole search from the child's first
+// job and with the adaptive effort first draws the position it starts at, draw_index(n), and
+// tries at most adaptive_search_tries jobs; then the neighbour update.
 template <ChildRoad Road>
 void improve_and_update(Road& road, int i) {
   const ExperimentPreset& preset = settings.preset;
   if (preset.local_search == LocalSearch::insertion && !budget_spent() &&
-      draw_uniform(random_state.uniform_state) < preset.local_search_probability) {
-    road.local_search(i);
+      draw_uniform(random_state.uniform_state) < local_search_probability_of_run()) {
+    SearchBounds bounds;
+    if (!preset.local_search_probability.has_value()) {
+      bounds.first = draw_index(settings.job_count);
+      bounds.most_tries = adaptive_search_tries(preset.evaluation_budget, settings.subproblem_count,
+                                                settings.job_count);
+    }
+    road.local_search(i, bounds);
   }
   road.update_neighbours(i);
 }

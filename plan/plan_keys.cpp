@@ -352,17 +352,17 @@ PlanKey<Target> choice_key(std::string_view section, std::string_view name, std:
   return key;
 }
 
-// The crossover probability, or "every": every subproblem gets a crossover child.
-PlanKey<Plan> crossover_key() {
+// A probability of `range`, or `word`, kept as an empty member.
+PlanKey<Plan> probability_or_word_key(std::string_view name, std::string meaning,
+                                      const RealRange& range, std::string_view word,
+                                      Field<Plan, std::optional<double>> field,
+                                      std::vector<PlanValue> examples) {
   const std::string form =
-      "a probability " + range_text(crossover_probability_range) + ", or \"every\"";
-  auto key = key_row<Plan>("algorithm", "crossover",
-                           "chance that a subproblem gets a crossover child in a generation, or "
-                           "\"every\": each gets one",
-                           form);
+      "a probability " + range_text(range) + ", or \"" + std::string(word) + "\"";
+  auto key = key_row<Plan>("algorithm", name, std::move(meaning), form);
   key.read = [=](const PlanValue& value, Plan& plan) -> std::optional<KeyProblem> {
-    std::optional<double>& probability = plan.algorithm.crossover_probability;
-    if (const std::string* word = as<std::string>(value); word != nullptr && *word == "every") {
+    std::optional<double>& probability = field(plan);
+    if (const std::string* text = as<std::string>(value); text != nullptr && *text == word) {
       probability.reset();
       return std::nullopt;
     }
@@ -370,18 +370,16 @@ PlanKey<Plan> crossover_key() {
     if (const double* real = as<double>(value)) number = *real;
     if (const std::int64_t* integer = as<std::int64_t>(value))
       number = static_cast<double>(*integer);
-    if (!crossover_probability_range.holds(number)) {
-      return KeyProblem{value.place, "must be " + form};
-    }
+    if (!range.holds(number)) return KeyProblem{value.place, "must be " + form};
     probability = number;
     return std::nullopt;
   };
-  key.write = [](const Plan& plan) -> std::optional<PlanValue> {
-    const std::optional<double>& probability = plan.algorithm.crossover_probability;
-    if (!probability) return PlanValue{std::string("every"), {}};
+  key.write = [=](const Plan& plan) -> std::optional<PlanValue> {
+    const std::optional<double>& probability = member_of(field, plan);
+    if (!probability) return PlanValue{std::string(word), {}};
     return PlanValue{*probability, {}};
   };
-  key.examples = {{std::string("every"), {}}, {0.25, {}}};
+  key.examples = std::move(examples);
   key.refused = {1.5, {}};
   return key;
 }
@@ -447,7 +445,13 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "algorithm", "objective_count",
       "objectives per schedule: the makespan and the maximum tardiness", objective_count_range,
       [](Plan& p) -> int& { return p.algorithm.objective_count; }));
-  keys.push_back(crossover_key());
+  keys.push_back(probability_or_word_key(
+      "crossover",
+      "chance that a subproblem gets a crossover child in a generation, or \"every\": each gets "
+      "one",
+      crossover_probability_range, "every",
+      [](Plan& p) -> std::optional<double>& { return p.algorithm.crossover_probability; },
+      {{std::string("every"), {}}, {0.25, {}}}));
   keys.push_back(choice_key<Plan>(
       "algorithm", "mutation_parent", "whose schedule a mutation child starts from",
       mutation_parents, [](Plan& p) -> MutationParent& { return p.algorithm.mutation_parent; }));
@@ -468,10 +472,14 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
   keys.push_back(choice_key<Plan>(
       "algorithm", "local_search", "what improves a child before the neighbour update",
       local_searches, [](Plan& p) -> LocalSearch& { return p.algorithm.local_search; }));
-  keys.push_back(real_key<Plan>(
-      "algorithm", "local_search_probability",
-      "chance that a child gets the insertion local search", local_search_probability_range,
-      [](Plan& p) -> double& { return p.algorithm.local_search_probability; }));
+  keys.push_back(probability_or_word_key(
+      "local_search_probability",
+      "chance that a child gets the insertion local search, which goes on to a local optimum, or "
+      "\"adaptive\": the chance is 4 / n^2 for n jobs, and each search starts at a drawn job and "
+      "tries at most E / (M (n - 1)) of them, M subproblems and E evaluations",
+      local_search_probability_range, "adaptive",
+      [](Plan& p) -> std::optional<double>& { return p.algorithm.local_search_probability; },
+      {{0.0, {}}, {std::string("adaptive"), {}}}));
   PlanKey<Plan> destruction = integer_key<Plan, int>(
       "algorithm", "destruction",
       "jobs a destruction move removes and reinserts greedily: in the decomposition algorithm a "

@@ -276,6 +276,78 @@ TEST_F(InsertionMoves, LocalSearchStopsAtTheBudgetWithExactObjectives) {
   }
 }
 
+// A bounded search against the rule written out by brute force: the jobs of the start schedule
+// from position `first` on, cyclically, each tried at every other position of the schedule as it
+// stands and moved to the first best when strictly better, until most_tries jobs were tried or n
+// in a row did not move.
+TEST_F(InsertionMoves, BoundedLocalSearchTriesTheJobsFromItsFirstPositionAndNoMore) {
+  const int n = 12;
+  struct Case {
+    int first;
+    long long most_tries;
+  };
+  for (const Case c : {Case{0, 1}, Case{5, 1}, Case{11, 3}, Case{7, 12}, Case{3, 1000}}) {
+    SCOPED_TRACE(testing::Message() << "first " << c.first << ", most tries " << c.most_tries);
+    reset_process_state();
+    archive.clear();
+    prepare_random(n, 5, 1000000, 23);
+    ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+    std::vector<std::int32_t> start(n);
+    std::iota(start.begin(), start.end(), 0);
+    std::shuffle(start.begin(), start.end(), std::mt19937(29));
+
+    std::vector<std::int32_t> expected = start;
+    long long tried = 0;
+    for (int next = c.first, unmoved = 0; unmoved < n && tried < c.most_tries;
+         next = (next + 1) % n, ++tried) {
+      const std::int32_t job = start[next];
+      const int from =
+          static_cast<int>(std::find(expected.begin(), expected.end(), job) - expected.begin());
+      std::vector<std::int32_t> best;
+      Score best_score{};
+      for (int to = 0; to < n; ++to) {
+        if (to == from) continue;
+        std::vector<std::int32_t> moved = expected;
+        moved.erase(moved.begin() + from);
+        moved.insert(moved.begin() + to, job);
+        const Score score = score_of(judge, evaluated(moved));
+        if (best.empty() || score < best_score) {
+          best = moved;
+          best_score = score;
+        }
+      }
+      if (best_score < score_of(judge, evaluated(expected))) {
+        expected = best;
+        unmoved = 0;
+      } else {
+        ++unmoved;
+      }
+    }
+
+    Individual schedule;
+    schedule.clear();
+    set_sequence(schedule, start);
+    evaluate(schedule, n, 5);
+    insertion_local_search(scratch, schedule, judge, archive, {c.first, c.most_tries});
+    EXPECT_EQ(sequence_of(schedule, n), expected);
+    EXPECT_EQ(schedule.objectives, evaluated(expected));
+    EXPECT_EQ(settings.evaluation_count, tried * (n - 1));
+  }
+}
+
+TEST(AdaptiveSearchEffort, ProbabilityFallsWithTheSquareOfTheJobsAndEachSearchWithTheBudget) {
+  EXPECT_EQ(adaptive_search_probability(20), 0.01);
+  EXPECT_EQ(adaptive_search_probability(2), 1.0);
+  EXPECT_EQ(adaptive_search_probability(100), 0.0004);
+  EXPECT_EQ(adaptive_search_probability(500), 0.000016);
+  // E / (M (n - 1)) jobs, rounded down, at least one.
+  EXPECT_EQ(adaptive_search_tries(1000000, 100, 20), 526);
+  EXPECT_EQ(adaptive_search_tries(1000000, 100, 101), 100);
+  EXPECT_EQ(adaptive_search_tries(100000, 100, 500), 2);
+  EXPECT_EQ(adaptive_search_tries(1000, 100, 500), 1);
+  EXPECT_EQ(adaptive_search_tries(2000000000, 1, 2), 2000000000);
+}
+
 // Under a subproblem's scalarized objective the search judges as the neighbour update does:
 // scalarize with the archive's scale, zeros replaced, and the reference point as they are.
 TEST_F(InsertionMoves, ScalarizedJudgeGivesTheValuesOfTheNeighbourUpdate) {

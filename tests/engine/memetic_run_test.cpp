@@ -40,7 +40,8 @@ struct Variant {
   std::function<void(ExperimentPreset&)> set;
 };
 
-// Each option alone, all together, and the iterated greedy on both objectives.
+// Each option alone, all together, the iterated greedy on both objectives, the multi-objective
+// kinds, and the memetic options with the adaptive local search effort.
 const std::vector<Variant>& variants() {
   static const std::vector<Variant> all = {
       {"neh", [](ExperimentPreset& p) { p.initialization = Initialization::neh; }},
@@ -86,6 +87,12 @@ const std::vector<Variant>& variants() {
        [](ExperimentPreset& p) { p.kind = AlgorithmKind::two_phase_pareto_search; }},
       {"Pareto local search",
        [](ExperimentPreset& p) { p.kind = AlgorithmKind::pareto_local_search; }},
+      {"neh and the adaptive local search",
+       [](ExperimentPreset& p) {
+         p.initialization = Initialization::neh;
+         p.local_search = LocalSearch::insertion;
+         p.local_search_probability = std::nullopt;
+       }},
   };
   return all;
 }
@@ -329,7 +336,7 @@ TEST_F(MemeticRun, TheReplayOfTheDrawsMovesTheSourcesAsTheRunDoes) {
       EXPECT_EQ(random_state.seed, after_run.seed);
     }
   }
-  for (const int v : {1, 2, 4, 5, 6}) {
+  for (const int v : {1, 2, 4, 5, 6, 11}) {
     const ExperimentPreset preset = preset_of(variants()[v], 1000);
     EXPECT_FALSE(run_draws_replayable(preset)) << variants()[v].name;
     EXPECT_FALSE(skip_run_draws(preset, {jobs, population_size, population_size}));
