@@ -8,8 +8,9 @@ REPORT is the folder karvo_report wrote for the RESULTS folders with `--referenc
 Taillard class and algorithm the best and the mean makespan gap to the best-known value, the
 share of runs whose front reaches a maximum tardiness of 0, the hypervolume as a share of the
 reference front's (both normalised by the reference front's ideal and nadir, reference point
-of the report), and the wall time per run. The targets are those the algorithms were built to
-meet, each met or missed with its numbers.
+of the report), and the wall time per run, then per class the instances where the memetic
+hypervolume is better, not different or worse than the default's. The targets are those the
+algorithms were built to meet, each met or missed with its numbers.
 """
 
 import csv
@@ -96,6 +97,8 @@ def main(argv):
                   f"| {100.0 * zero / len(records):.0f}% "
                   f"| {statistics.mean(r['hv_share'] for r in records):.3f} "
                   f"| {statistics.mean(r['seconds'] for r in records):.3f} |")
+    print()
+    print_never_worse(hypervolume_outcomes(report))
     return 0
 
 
@@ -127,10 +130,9 @@ CLASSES = ["20x5", "20x10", "20x20", "50x5", "50x10", "50x20", "100x5", "100x10"
            "200x10", "200x20", "500x20"]
 
 
-def print_targets(by_run, report):
-    print_gap_target(by_run, "IG-makespan", 0.1, 0.6)
-    print_gap_target(by_run, "memetic", 0.3, None)
-    # Per class, the instances where the memetic hypervolume is better, not different, worse.
+def hypervolume_outcomes(report):
+    """Per class, the instances where the memetic hypervolume is better, not different, worse
+    than the default's at Holm 5%."""
     outcomes = defaultdict(lambda: [0, 0, 0])
     for row in read_csv(os.path.join(report, "tests.csv")):
         if row["indicator"] != "hypervolume":
@@ -144,14 +146,33 @@ def print_targets(by_run, report):
         significant = row["p_holm"] != "NA" and float(row["p_holm"]) < 0.05
         outcome = 1 if not significant else (0 if memetic_higher else 2)
         outcomes[CLASSES[(int(row["instance"][2:]) - 1) // 10]][outcome] += 1
+    return outcomes
+
+
+def by_class(outcomes):
+    return ", ".join(f"{name} {'/'.join(map(str, outcomes[name]))}"
+                     for name in CLASSES if name in outcomes)
+
+
+def print_never_worse(outcomes):
+    worse = sum(outcomes[name][2] for name in outcomes)
+    run = sum(sum(outcomes[name]) for name in outcomes)
+    print(f"- memetic hypervolume never worse than default's at Holm 5%: worse on {worse} of the "
+          f"{run} instances run: {'met' if worse == 0 else 'missed'}. Instances better / not "
+          "different / worse, by class: " + by_class(outcomes) + ".")
+
+
+def print_targets(by_run, report):
+    print_gap_target(by_run, "IG-makespan", 0.1, 0.6)
+    print_gap_target(by_run, "memetic", 0.3, None)
+    outcomes = hypervolume_outcomes(report)
     twenty = [name for name in CLASSES if name.endswith("x20") and name in outcomes]
     better = sum(outcomes[name][0] for name in twenty)
     run = sum(sum(outcomes[name]) for name in twenty)
     print(f"- memetic hypervolume better than default's at Holm 5%: on {better} of the "
           f"{run} 20-machine instances run (target: 40 of the 50): "
-          f"{'met' if better >= 40 else 'missed'}. Instances better / not different / worse, "
-          "by class: " + ", ".join(f"{name} {'/'.join(map(str, outcomes[name]))}"
-                                   for name in CLASSES if name in outcomes) + ".")
+          f"{'met' if better >= 40 else 'missed'}.")
+    print_never_worse(outcomes)
 
 
 if __name__ == "__main__":

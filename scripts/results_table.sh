@@ -48,10 +48,10 @@ trap 'rm -f "$table"' EXIT
 
 Written by \`scripts/results_table.sh\` (commit $(git rev-parse --short HEAD), $(nproc) cores,
 $(date -u +%Y-%m-%d)) from the plans \`experiment/plans/comparison_default.toml\` (type 3,
-population 100), \`comparison_memetic.toml\` (the same with \`initialization = "neh"\` and
-\`local_search = "insertion"\`) and \`comparison_greedy.toml\` (the iterated greedy on each
-objective, destruction 4, Tp 0.4): every instance, ten replications of 1000000 evaluations each,
-every evaluated insertion position counting as one, seed 7.
+population 100), \`comparison_memetic.toml\` (the same with \`initialization = "neh"\`,
+\`local_search = "insertion"\` with its adaptive effort) and \`comparison_greedy.toml\` (the
+iterated greedy on each objective, destruction 4, Tp 0.4): every instance, ten replications of
+1000000 evaluations each, every evaluated insertion position counting as one, seed 7.
 
 Per class, averaged over its ten instances: *best gap* is the best makespan of the ten runs above
 the best-known value, *mean gap* the mean of the runs' gaps (published copies disagree on the
