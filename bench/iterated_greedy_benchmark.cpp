@@ -21,7 +21,7 @@ const TaillardEntry* first_instance_of(int jobs, int machines) {
   return nullptr;
 }
 
-void BM_IteratedGreedyRun(benchmark::State& state, SingleObjective objective) {
+void BM_IteratedGreedyRun(benchmark::State& state, Objective objective) {
   const int n = static_cast<int>(state.range(0));
   const int budget = static_cast<int>(state.range(1));
   const TaillardEntry* entry = first_instance_of(n, 20);
@@ -58,8 +58,8 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
   with_minimum(benchmark);
 }
 
-BENCHMARK_CAPTURE(BM_IteratedGreedyRun, makespan, SingleObjective::makespan)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_IteratedGreedyRun, tardiness, SingleObjective::tardiness)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IteratedGreedyRun, makespan, Objective::makespan)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IteratedGreedyRun, tardiness, Objective::maximum_tardiness)->Apply(sizes);
 
 }  // namespace
 

@@ -54,7 +54,7 @@ void BM_LocalSearchPerPosition(benchmark::State& state, Judged judged) {
     update_reference_point(schedule);
     update_archive(schedule, archive);
     ScheduleJudge judge = judged == Judged::iterated_greedy_makespan
-                              ? single_objective_judge(SingleObjective::makespan)
+                              ? single_objective_judge(Objective::makespan)
                               : scalarized_judge(subproblem, archive);
     state.ResumeTiming();
     insertion_local_search(scratch, schedule, judge, archive);

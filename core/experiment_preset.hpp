@@ -13,17 +13,25 @@
 
 namespace karvo {
 
+// The two objectives of a study, objective 0 and objective 1 of every schedule.
+using ObjectivePair = std::array<Objective, 2>;
+
+// The pair of the two programs, and of every plan that names none.
+inline constexpr ObjectivePair default_objectives{Objective::makespan,
+                                                  Objective::maximum_tardiness};
+
 // An experiment plan: the values swept and the algorithm variant every run of it uses. The
 // record owns its lists.
 struct ExperimentPreset {
-  std::vector<int> job_counts;                  // job counts swept, in this order
-  std::vector<ScalarizingType> fun_types;       // scalarizing-function types swept
-  std::vector<int> population_sizes;            // population sizes swept; each names a weights file
-  int replications = 1;                         // runs per combination, numbered from 1
-  int evaluation_budget = 100000;               // evaluations per run, initialization included
-  int neighbourhood_size = 10;                  // T, nearest other subproblems in a neighbourhood
-  int objective_count = 2;                      // objectives per schedule
-  std::optional<double> crossover_probability;  // none: every subproblem gets a crossover child
+  std::vector<int> job_counts;             // job counts swept, in this order
+  std::vector<ScalarizingType> fun_types;  // scalarizing-function types swept
+  std::vector<int> population_sizes;       // population sizes swept; each names a weights file
+  int replications = 1;                    // runs per combination, numbered from 1
+  int evaluation_budget = 100000;          // evaluations per run, initialization included
+  int neighbourhood_size = 10;             // T, nearest other subproblems in a neighbourhood
+  int objective_count = 2;                 // objectives per schedule
+  ObjectivePair objectives = default_objectives;  // what objectives 0 and 1 of a schedule are
+  std::optional<double> crossover_probability;    // none: every subproblem gets a crossover child
   MutationParent mutation_parent = MutationParent::own;  // start of each mutation child
   ReferencePointRule reference_point_rule = ReferencePointRule::improvement;
   int first_generation = 0;  // number of the first generation of a run
@@ -47,10 +55,15 @@ struct ExperimentPreset {
   // iteration's move (iterated_greedy_destruction: 0 takes the published choice).
   int destruction = 0;
   double destruction_probability = 0.1;  // of each mutation child, with destruction > 0
-  // The iterated greedy's objective and temperature factor Tp: T = Tp * (sum of all
-  // processing times) / (10 n m).
-  SingleObjective objective = SingleObjective::makespan;
+  // The iterated greedy's objective, one of the pair, and temperature factor Tp: T = Tp * (sum
+  // of all processing times) / (10 n m).
+  Objective objective = Objective::makespan;
   double temperature = default_temperature;
+  // Limits of the CPU time of a run, beside the evaluation budget, 0 for none: t of the field's
+  // n * m / 2 * t milliseconds, or an absolute number of seconds. A run ends at the first
+  // evaluation counted after its limit has passed, or when the budget is spent.
+  double time_limit = 0.0;
+  double time_limit_seconds = 0.0;
 
   friend bool operator==(const ExperimentPreset&, const ExperimentPreset&) = default;
 };
@@ -59,6 +72,45 @@ struct ExperimentPreset {
 // choice when it names none (0).
 constexpr int iterated_greedy_destruction(const ExperimentPreset& preset) {
   return preset.destruction > 0 ? preset.destruction : default_iterated_greedy_destruction;
+}
+
+// Whether the runs of `preset` end at a limit of CPU time, which makes their results depend on
+// the machine.
+constexpr bool is_timed(const ExperimentPreset& preset) {
+  return preset.time_limit > 0.0 || preset.time_limit_seconds > 0.0;
+}
+
+// Whether runs of `kind` may have a time limit: those whose budget is read only where an
+// evaluation is tested against it. The epsilon-constraint greedy and the two-phase search split
+// their budget into phases before they start, which a limit of time cannot give.
+constexpr bool takes_a_time_limit(AlgorithmKind kind) {
+  switch (kind) {
+    case AlgorithmKind::decomposition:
+    case AlgorithmKind::iterated_greedy:
+    case AlgorithmKind::pareto_local_search:
+    case AlgorithmKind::restarted_pareto_greedy:
+      return true;
+    case AlgorithmKind::epsilon_greedy:
+    case AlgorithmKind::two_phase_pareto_search:
+      return false;
+  }
+  return false;
+}
+
+// The CPU seconds a run of n jobs on m machines may take under `preset`: n * m / 2 * t
+// milliseconds, or the absolute limit; 0 for none.
+constexpr double time_limit_of_run(const ExperimentPreset& preset, int n, int m) {
+  if (preset.time_limit > 0.0)
+    return (static_cast<double>(n) * m / 2.0 * preset.time_limit) / 1000.0;
+  return preset.time_limit_seconds;
+}
+
+// The position of `objective` in the pair, or -1.
+constexpr int objective_index(const ObjectivePair& pair, Objective objective) {
+  for (int k = 0; k < static_cast<int>(pair.size()); ++k) {
+    if (pair[k] == objective) return k;
+  }
+  return -1;
 }
 
 // The keys the destruction moves of the decomposition algorithm read, with destruction above 0.
@@ -92,6 +144,9 @@ inline constexpr IntegerRange destruction_range{"the destruction", 0, max_job_co
 inline constexpr RealRange destruction_probability_range{"the destruction probability", 0.0, 1.0};
 inline constexpr RealRange temperature_range{"the temperature", 0.0,
                                              std::numeric_limits<double>::max()};
+// A limit of a day at most: n * m / 2 * t milliseconds of 1000 jobs on 100 machines.
+inline constexpr RealRange time_limit_range{"the time limit factor", 0.0, 1728.0};
+inline constexpr RealRange time_limit_seconds_range{"the time limit in seconds", 0.0, 86400.0};
 
 // The scalarizing types are numbered 1 to N, as fun_type_range says.
 static_assert([] {
@@ -124,8 +179,24 @@ constexpr ShortText find_error_in_algorithm(const ExperimentPreset& preset) {
        outside(local_search_probability_range, *preset.local_search_probability, why)) ||
       outside(destruction_range, std::int64_t{preset.destruction}, why) ||
       outside(destruction_probability_range, preset.destruction_probability, why) ||
-      outside(temperature_range, preset.temperature, why)) {
+      outside(temperature_range, preset.temperature, why) ||
+      outside(time_limit_range, preset.time_limit, why) ||
+      outside(time_limit_seconds_range, preset.time_limit_seconds, why)) {
     return why;
+  }
+  if (preset.time_limit > 0.0 && preset.time_limit_seconds > 0.0) {
+    return ShortText("give one of the time limit factor and the time limit in seconds, not both");
+  }
+  if (preset.objectives[0] == preset.objectives[1]) {
+    return ShortText("the two objectives must differ, found ")
+        .add(variant_info(all_objectives, preset.objectives[0]).word)
+        .add(" twice");
+  }
+  if (preset.kind == AlgorithmKind::iterated_greedy &&
+      objective_index(preset.objectives, preset.objective) < 0) {
+    return ShortText("the iterated greedy's objective ")
+        .add(objective_label(preset.objective))
+        .add(" is not one of the plan's objectives");
   }
   return {};
 }

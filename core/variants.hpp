@@ -102,6 +102,7 @@ enum class InstanceFormat {
   karvo,
   taillard,
   pairs,
+  reldue,
 };
 
 // The karvo layout carries no size, the pairs layout no due dates; a Taillard file's due dates
@@ -110,16 +111,20 @@ inline constexpr std::array<std::string_view, 2> karvo_format_needs{"instance.jo
                                                                     "instance.machines"};
 inline constexpr std::array<std::string_view, 1> due_date_seed_needs{"instance.due_date_seed"};
 
-inline constexpr std::array<VariantInfo<InstanceFormat>, 3> instance_formats{{
+inline constexpr std::array<VariantInfo<InstanceFormat>, 4> instance_formats{{
     {InstanceFormat::karvo, "karvo",
-     "the project's layout: n x m times job by job, then n due dates", karvo_format_needs,
-     karvo_format_needs},
+     "the project's layout: n x m times job by job, then n due dates, then n weights or none",
+     karvo_format_needs, karvo_format_needs},
     {InstanceFormat::taillard, "taillard",
      "Taillard's published layout; due dates continue his generator from the header's seed",
      due_date_seed_needs},
     {InstanceFormat::pairs, "pairs",
      "'jobs machines', then one line of 'machine time' pairs per job; no due dates",
      due_date_seed_needs, due_date_seed_needs},
+    {InstanceFormat::reldue, "reldue",
+     "the due-date layout of Taillard's instances (DD_Ta001 .. DD_Ta110): 'jobs machines', one "
+     "line of 'machine time' pairs per job, the word Reldue, then '-1 due_date -1 weight' per "
+     "job"},
 }};
 
 // The algorithm a run carries out.
@@ -192,9 +197,9 @@ enum class Initialization {
 inline constexpr std::array<VariantInfo<Initialization>, 2> initializations{{
     {Initialization::random, "random", "every subproblem starts from a random schedule"},
     {Initialization::neh, "neh",
-     "the subproblem with the largest makespan weight starts from an NEH construction, the one "
-     "with the largest tardiness weight from an earliest-due-date order improved by insertion, "
-     "the others from random schedules"},
+     "the subproblem with the largest weight of each objective starts from that objective's "
+     "construction (NEH for the makespan, Liu and Reeves' LR for the flowtime, a due-date order "
+     "improved by insertion for a tardiness), the others from random schedules"},
 }};
 
 // The local search applied to the children of the decomposition algorithm.
@@ -214,16 +219,53 @@ inline constexpr std::array<VariantInfo<LocalSearch>, 2> local_searches{{
      insertion_needs},
 }};
 
-// The objective the iterated greedy minimises.
-enum class SingleObjective {
+// An objective of a schedule, to be minimised; each is a function of the jobs' completion times
+// C_j on the last machine (with their due dates d_j and weights w_j; T_j = max(0, C_j - d_j)).
+enum class Objective {
   makespan,
-  tardiness,
+  total_flowtime,
+  maximum_tardiness,
+  total_tardiness,
+  total_weighted_tardiness,
 };
 
-inline constexpr std::array<VariantInfo<SingleObjective>, 2> single_objectives{{
-    {SingleObjective::makespan, "makespan", "the makespan"},
-    {SingleObjective::tardiness, "tardiness", "the maximum tardiness, ties broken by the makespan"},
+inline constexpr std::array<VariantInfo<Objective>, 5> all_objectives{{
+    {Objective::makespan, "makespan", "the makespan, C_max = max C_j"},
+    {Objective::total_flowtime, "total_flowtime", "the total flowtime, the sum of all C_j"},
+    {Objective::maximum_tardiness, "maximum_tardiness", "the maximum tardiness, max T_j"},
+    {Objective::total_tardiness, "total_tardiness", "the total tardiness, the sum of all T_j"},
+    {Objective::total_weighted_tardiness, "total_weighted_tardiness",
+     "the total weighted tardiness, the sum of all w_j T_j"},
 }};
+
+// The objective's short name: in the headers of the run files, in the iterated greedy's
+// `objective` and in its runs' names. It is the objective's word, but "tardiness" for the maximum
+// tardiness, as files named it when it was the only tardiness objective.
+constexpr std::string_view objective_label(Objective objective) {
+  return objective == Objective::maximum_tardiness ? "tardiness"
+                                                   : variant_info(all_objectives, objective).word;
+}
+
+// The table of the iterated greedy's `objective`: the objectives under their short names.
+inline constexpr std::array<VariantInfo<Objective>, all_objectives.size()> objective_labels = [] {
+  std::array<VariantInfo<Objective>, all_objectives.size()> table = all_objectives;
+  for (VariantInfo<Objective>& info : table) info.word = objective_label(info.value);
+  return table;
+}();
+
+// Whether the objective reads the due dates.
+constexpr bool is_tardiness(Objective objective) {
+  switch (objective) {
+    case Objective::makespan:
+    case Objective::total_flowtime:
+      return false;
+    case Objective::maximum_tardiness:
+    case Objective::total_tardiness:
+    case Objective::total_weighted_tardiness:
+      return true;
+  }
+  return true;
+}
 
 // The destruction an iterated-greedy plan takes when it names none, and its temperature factor.
 inline constexpr int default_iterated_greedy_destruction = 4;

@@ -37,7 +37,10 @@ int initialization_evaluations(const ExperimentPreset& preset, const RunShape& s
       return count;
     case Initialization::neh: {
       const int seeded = std::min(count, preset.objective_count >= 2 ? 2 : 1);
-      const long long all = count - seeded + seeded * construction_evaluations(shape.job_count);
+      long long all = count - seeded;
+      for (int k = 0; k < seeded; ++k) {
+        all += construction_evaluations(preset.objectives[k], shape.job_count);
+      }
       return static_cast<int>(std::min<long long>(all, preset.evaluation_budget));
     }
   }

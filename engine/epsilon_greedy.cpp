@@ -24,7 +24,7 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
   // fit in end_pass_limit * E.
   const int n = settings.job_count;
   const long long pass = static_cast<long long>(n) * (n - 1);
-  const long long construction = construction_evaluations(n);
+  const long long construction = end_construction_evaluations(n);
   const long long least_end =
       construction + pass <= shares.end_pass_limit * budget ? construction + pass : construction;
   const long long end_phase = std::max(std::llround(shares.end * budget), least_end);

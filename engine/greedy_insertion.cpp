@@ -1,9 +1,11 @@
 #include "engine/greedy_insertion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "core/settings.hpp"
+#include "engine/lr_heuristic.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "random/integer_source.hpp"
 
@@ -36,14 +38,23 @@ InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* pa
   const std::size_t positions = static_cast<std::size_t>(k) + 1;
   if (scratch.makespans.size() < positions) {
     scratch.makespans.resize(positions);
-    scratch.tardiness.resize(positions);
+    for (std::vector<std::int32_t>& entries : scratch.values) entries.resize(positions);
     scratch.objectives.resize(positions);
   }
-  const bool with_tardiness =
-      settings.preset.objective_count >= 2 && (complete || reads_tardiness(judge));
+  // Each objective of the pair comes from the makespans or from the other values; the other one
+  // is computed only when it is needed.
+  const ObjectivePair& pair = settings.preset.objectives;
+  std::array<const std::int32_t*, 2> values{};
   InsertionObjectives wanted;
   wanted.makespans = scratch.makespans.data();
-  if (with_tardiness) wanted.max_tardiness = scratch.tardiness.data();
+  for (int o = 0; o < 2 && o < settings.preset.objective_count; ++o) {
+    if (pair[o] == Objective::makespan) {
+      values[o] = scratch.makespans.data();
+    } else if (complete || reads_objective(judge, o)) {
+      wanted.of(pair[o]) = scratch.values[o].data();
+      values[o] = scratch.values[o].data();
+    }
+  }
   evaluate_insertions(scratch.insertion, partial, k, job, settings.machine_count, wanted);
   int last = -1;
   int placed = -1;  // where the candidate holds the job
@@ -52,8 +63,9 @@ InsertionChoice best_insertion(InsertionScratch& scratch, const std::int32_t* pa
     if (budget_spent()) break;
     // Made whole before it is stored, so that the copies below read what one store wrote.
     Objectives f{};
-    f[0] = scratch.makespans[p];
-    if (with_tardiness) f[1] = scratch.tardiness[p];
+    for (int o = 0; o < 2; ++o) {
+      if (values[o] != nullptr) f[o] = values[o][p];
+    }
     scratch.objectives[p] = f;
     if (complete) {
       move_inserted_job(partial, k, job, p, placed, scratch.candidate.sequence.data());
@@ -142,6 +154,19 @@ std::vector<std::int32_t> due_date_order() {
   return order;
 }
 
+std::vector<std::int32_t> weighted_due_date_order() {
+  const std::int32_t* due = problem_data.due_dates.data();
+  const std::int32_t* weight = problem_data.weights.data();
+  std::vector<std::int32_t> order(settings.job_count);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+    if ((weight[a] == 0) != (weight[b] == 0)) return weight[b] == 0;
+    if (weight[a] == 0) return due[a] < due[b];
+    return std::int64_t{due[a]} * weight[b] < std::int64_t{due[b]} * weight[a];
+  });
+  return order;
+}
+
 bool construct(InsertionScratch& scratch, const std::vector<std::int32_t>& order,
                ScheduleJudge& judge, NondominatedArchive& archive, Individual& result) {
   scratch.partial.assign(order.begin(), order.begin() + 1);
@@ -152,11 +177,40 @@ bool construct(InsertionScratch& scratch, const std::vector<std::int32_t>& order
 
 bool construct_objective(int k, InsertionScratch& scratch, ScheduleJudge& judge,
                          NondominatedArchive& archive, Individual& result) {
-  return construct(scratch, k == 0 ? neh_order() : due_date_order(), judge, archive, result);
+  switch (settings.preset.objectives[k]) {
+    case Objective::makespan:
+      return construct(scratch, neh_order(), judge, archive, result);
+    case Objective::total_flowtime:
+      return lr_construction(archive, result);
+    case Objective::maximum_tardiness:
+    case Objective::total_tardiness:
+      return construct(scratch, due_date_order(), judge, archive, result);
+    case Objective::total_weighted_tardiness:
+      return construct(scratch, weighted_due_date_order(), judge, archive, result);
+  }
+  return false;
 }
 
 long long construction_evaluations(int n) {
   return static_cast<long long>(n - 1) * (n + 2) / 2;
+}
+
+long long construction_evaluations(Objective objective, int n) {
+  switch (objective) {
+    case Objective::total_flowtime:
+      return lr_evaluations(n);
+    case Objective::makespan:
+    case Objective::maximum_tardiness:
+    case Objective::total_tardiness:
+    case Objective::total_weighted_tardiness:
+      return construction_evaluations(n);
+  }
+  return construction_evaluations(n);
+}
+
+long long end_construction_evaluations(int n) {
+  const ObjectivePair& pair = settings.preset.objectives;
+  return std::max(construction_evaluations(pair[0], n), construction_evaluations(pair[1], n));
 }
 
 long long reconstruction_evaluations(int d, int n) {

@@ -50,30 +50,28 @@ class EvaluatedStarts {
     note_evaluation(archive_);
   }
 
-  // In index order while the budget lasts: the subproblem of the largest makespan weight is
-  // seeded by NEH, the other one of the largest tardiness weight (with two objectives) by the
-  // earliest-due-date order improved by insertion, each the best complete schedule of its
-  // construction by its own rule; every other subproblem's random schedule is evaluated. A
+  // In index order while the budget lasts: the subproblem of the largest weight of objective 0
+  // is seeded by that objective's construction, the other one of the largest weight of objective
+  // 1 (with two objectives) by objective 1's (NEH for the makespan, the earliest-due-date order
+  // improved by insertion for the maximum tardiness, ...), each the best complete schedule of
+  // its construction by its own rule; every other subproblem's random schedule is evaluated. A
   // construction cut short by the budget ends the initialization, leaving that subproblem and
   // those after it unevaluated; the run then ends, since no evaluation is left.
   void construct_starts() {
     const int count = settings.subproblem_count;
-    const int makespan_end = end_subproblem(population_, count, 0, -1);
-    const int tardiness_end = settings.preset.objective_count >= 2
-                                  ? end_subproblem(population_, count, 1, makespan_end)
-                                  : -1;
+    const int first_end = end_subproblem(population_, count, 0, -1);
+    const int second_end = settings.preset.objective_count >= 2
+                               ? end_subproblem(population_, count, 1, first_end)
+                               : -1;
     InsertionScratch scratch;
     Individual x;
     for (int i = 0; i < count; ++i) {
       if (budget_spent()) return;
-      if (i == makespan_end || i == tardiness_end) {
-        const bool makespan = i == makespan_end;
-        ScheduleJudge judge = single_objective_judge(makespan ? SingleObjective::makespan
-                                                              : SingleObjective::tardiness);
+      if (i == first_end || i == second_end) {
+        const int k = i == first_end ? 0 : 1;
+        ScheduleJudge judge = single_objective_judge(settings.preset.objectives[k]);
         x.clear();
-        if (!construct(scratch, makespan ? neh_order() : due_date_order(), judge, archive_, x)) {
-          return;
-        }
+        if (!construct_objective(k, scratch, judge, archive_, x)) return;
         population_[i].current = x;
         continue;
       }

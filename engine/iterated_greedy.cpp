@@ -61,7 +61,7 @@ bool accepted(double excess, double temperature) {
 
 }  // namespace
 
-double acceptance_excess(SingleObjective objective, const Objectives& candidate,
+double acceptance_excess(Objective objective, const Objectives& candidate,
                          const Objectives& current) {
   const ScheduleJudge judge = single_objective_judge(objective);
   return score_excess(score_of(judge, candidate), score_of(judge, current));
@@ -113,9 +113,8 @@ int run_iterated_greedy(NondominatedArchive& archive) {
   set_up_for_run(search);
   Individual current;
   current.clear();
-  const std::vector<std::int32_t> order =
-      preset.objective == SingleObjective::makespan ? neh_order() : due_date_order();
-  if (!construct(search.scratch, order, judge, archive, current)) return 0;
+  const int k = objective_index(preset.objectives, preset.objective);
+  if (!construct_objective(k, search.scratch, judge, archive, current)) return 0;
   insertion_local_search(search.scratch, current, judge, archive);
   return iterate_greedy(search, current, judge, archive);
 }

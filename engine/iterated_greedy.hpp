@@ -11,20 +11,21 @@
 
 namespace karvo {
 
-// The iterated greedy of one objective (the plan's `objective`), on the run prepared by
-// start_run, until the budget is spent:
-//  1. Start: NEH for the makespan, the earliest-due-date order improved by insertion for the
-//     tardiness (construct), then the insertion local search.
+// The iterated greedy of one objective of the pair (the plan's `objective`), on the run prepared
+// by start_run, until the budget is spent:
+//  1. Start: the objective's construction (construct_objective: NEH for the makespan, LR for the total
+//     flowtime, a due-date order improved by insertion for a tardiness), then the insertion
+//     local search.
 //  2. Each iteration: destroy the current schedule (the plan's destruction jobs, drawn with
 //     draw_index), reinsert the removed jobs in the order removed, each at its best position
 //     (reconstruct), improve the result by the insertion local search, and accept it when it is
 //     not worse than the current one (acceptance_excess <= 0), or else with probability
 //     exp(-excess / T) against one draw_uniform, where T = Tp * (sum of all processing times)
 //     / (10 n m) is the plan's temperature factor Tp scaled by the published constant rule.
-// Judged by the objective alone (the tardiness with the makespan breaking ties); every
-// evaluated schedule, both objectives, is offered to the reference point and the archive, so
-// the archive is the run's front. A construction or reconstruction cut short by the budget
-// ends the run with what the archive holds. Returns the number of iterations begun.
+// Judged by single_objective_judge (the objective, ties broken by the other of the pair, the
+// makespan alone); every evaluated schedule, both objectives, is offered to the reference point
+// and the archive, so the archive is the run's front. A construction or reconstruction cut short by
+// the budget ends the run with what the archive holds. Returns the number of iterations begun.
 int run_iterated_greedy(NondominatedArchive& archive);
 
 // What an iterated greedy carries from one iteration to the next: its scratch, its move's jobs,
@@ -65,10 +66,12 @@ int search_end(GreedySearch& search, int k, long long evaluations, NondominatedA
 int search_from_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
                             NondominatedArchive& archive);
 
-// By how much `candidate` is worse than `current` under `objective`, as the run's judge compares
-// them: the makespan difference, or for the tardiness the difference in maximum tardiness and,
-// on equal tardiness, in makespan. 0 or less when the candidate is no worse.
-double acceptance_excess(SingleObjective objective, const Objectives& candidate,
+// By how much `candidate` is worse than `current` under the judge of `objective`, one of the
+// pair (single_objective_judge): the difference in that objective and, when the other breaks its
+// ties and they are equal, the difference in the other (for the default pair: the makespan
+// difference, or for the tardiness the difference in maximum tardiness and, on equal tardiness,
+// in makespan). 0 or less when the candidate is no worse.
+double acceptance_excess(Objective objective, const Objectives& candidate,
                          const Objectives& current);
 
 // exp(-x) for x >= 0, from additions, multiplications and divisions alone, so that every

@@ -14,9 +14,14 @@ std::int32_t shrink(std::int32_t value) {
 }
 }  // namespace
 
+std::int32_t reference_point_start_of(const ObjectivePair& pair) {
+  return pair == default_objectives ? reference_point_start : wide_reference_point_start;
+}
+
 void reset_reference_point() {
+  const std::int32_t start = reference_point_start_of(settings.preset.objectives);
   for (int k = 0; k < settings.preset.objective_count; ++k) {
-    reference_point.components[k] = reference_point_start;
+    reference_point.components[k] = start;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <limits>
 
+#include "core/cpu_time_limit.hpp"
 #include "core/diagnostics.hpp"
 #include "core/file_names.hpp"
 #include "core/process_output.hpp"
@@ -52,8 +53,9 @@ void summarise_front(const NondominatedArchive& archive, RunSummary& summary) {
   for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
     ++summary.front_points;
     const Objectives& f = node->member.objectives;
-    if (!summary.best_makespan || f[0] < *summary.best_makespan) summary.best_makespan = f[0];
-    if (!summary.best_tardiness || f[1] < *summary.best_tardiness) summary.best_tardiness = f[1];
+    for (std::size_t k = 0; k < summary.best.size(); ++k) {
+      if (!summary.best[k] || f[k] < *summary.best[k]) summary.best[k] = f[k];
+    }
     const std::int32_t* jobs = node->member.sequence.data();
     summary.front.push_back({f, std::vector<std::int32_t>(jobs, jobs + settings.job_count)});
   }
@@ -130,7 +132,14 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
     RunState state;
     start_snapshots(inputs.snapshots);
     start_run(run, inputs, state);
+    // The run's CPU time counts from here: its own work, not the reading of its data.
+    const bool timed = is_timed(settings.preset);
+    if (timed) {
+      arm_cpu_time_limit(
+          time_limit_of_run(settings.preset, run.job_count, settings.machine_count));
+    }
     run_algorithm(run, inputs, state, summary);
+    if (timed) disarm_cpu_time_limit();
     if (summary.iterations) std::cout << "iterations used: " << *summary.iterations << '\n';
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -182,14 +183,30 @@ void mutation_pass_over(Road& road) {
   }
 }
 
+// Whether a timed run ends before generation g: when g is above the generation limit that a
+// budget of the evaluations spent so far gives, the budget becomes that count. A run that
+// reaches generation g with a budget of that count goes on only if g is within its limit; so,
+// ended by this rule or by its time at an evaluation, a timed run makes exactly the decisions of
+// the run whose budget is its final count, generation limit included. A run without a time
+// limit never ends here.
+inline bool timed_run_ends_before(long long g) {
+  if (!is_timed(settings.preset)) return false;
+  if (g <= settings.evaluation_count / settings.population_size) return false;
+  int& budget = settings.preset.evaluation_budget;
+  budget = std::min(budget, settings.evaluation_count);
+  return true;
+}
+
 // Generations from the plan's first to max_generations, each a crossover pass and a mutation
 // pass, until the budget is spent; the number of the generation that spent it, if one did.
 // The count runs in 64 bits: a plan may number its generations up to the largest int.
 template <ChildRoad Road>
 std::optional<int> generations_over(Road& road) {
+  if (timed_run_ends_before(settings.preset.first_generation)) return std::nullopt;
   for (std::int64_t g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
     crossover_pass_over(road);
     mutation_pass_over(road);
+    timed_run_ends_before(g + 1);
     if (budget_spent()) return static_cast<int>(g);
   }
   return std::nullopt;

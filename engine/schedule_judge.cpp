@@ -1,5 +1,7 @@
 #include "engine/schedule_judge.hpp"
 
+#include <algorithm>
+
 #include "core/settings.hpp"
 
 namespace karvo {
@@ -13,16 +15,11 @@ ScheduleJudge scalarized_judge(const Subproblem& subproblem, const NondominatedA
   return judge;
 }
 
-ScheduleJudge single_objective_judge(SingleObjective objective) {
+ScheduleJudge single_objective_judge(Objective objective) {
   ScheduleJudge judge;
-  switch (objective) {
-    case SingleObjective::makespan:
-      judge.rule = JudgeRule::makespan;
-      break;
-    case SingleObjective::tardiness:
-      judge.rule = JudgeRule::tardiness_then_makespan;
-      break;
-  }
+  judge.rule = JudgeRule::objective;
+  judge.objective = std::max(0, objective_index(settings.preset.objectives, objective));
+  judge.breaks_ties = objective != Objective::makespan;
   return judge;
 }
 
@@ -54,8 +51,7 @@ void refresh(ScheduleJudge& judge, const NondominatedArchive& archive) {
       judge.scale = compute_scale(archive);
       replace_zero_scale(judge.scale);
       break;
-    case JudgeRule::makespan:
-    case JudgeRule::tardiness_then_makespan:
+    case JudgeRule::objective:
     case JudgeRule::bounded:
     case JudgeRule::weighted_sum:
       break;
@@ -69,10 +65,9 @@ Score score_of(const ScheduleJudge& judge, const Objectives& f) {
       Scale scale = judge.scale;
       return {scalarize(f, judge.weight, judge.fun_type, scale), 0.0};
     }
-    case JudgeRule::makespan:
-      return {static_cast<double>(f[0]), 0.0};
-    case JudgeRule::tardiness_then_makespan:
-      return {static_cast<double>(f[1]), static_cast<double>(f[0])};
+    case JudgeRule::objective:
+      return {static_cast<double>(f[judge.objective]),
+              judge.breaks_ties ? static_cast<double>(f[1 - judge.objective]) : 0.0};
     case JudgeRule::bounded: {
       const double f0 = static_cast<double>(f[0]);
       const double excess = f0 - judge.bound;
@@ -89,16 +84,15 @@ Score score_of(const ScheduleJudge& judge, const Objectives& f) {
   return {};
 }
 
-bool reads_tardiness(const ScheduleJudge& judge) {
+bool reads_objective(const ScheduleJudge& judge, int k) {
   switch (judge.rule) {
     case JudgeRule::scalarized:
-      return settings.preset.objective_count >= 2;
-    case JudgeRule::makespan:
-      return false;
-    case JudgeRule::tardiness_then_makespan:
+      return k < settings.preset.objective_count;
+    case JudgeRule::objective:
+      return k == judge.objective || judge.breaks_ties;
     case JudgeRule::bounded:
     case JudgeRule::weighted_sum:
-      return true;
+      return k < 2;
   }
   return true;
 }

@@ -12,11 +12,10 @@ namespace karvo {
 
 // How the greedy constructions and the local search compare the schedules they evaluate.
 enum class JudgeRule {
-  scalarized,               // a subproblem's scalarizing value, as its neighbour update takes it
-  makespan,                 // the makespan
-  tardiness_then_makespan,  // the maximum tardiness, ties broken by the makespan
-  bounded,                  // (max(0, f0 - bound), f1, f0): objective 1 within a bound on 0
-  weighted_sum,             // a fixed weighted sum of the two objectives, each normalised
+  scalarized,    // a subproblem's scalarizing value, as its neighbour update takes it
+  objective,     // one objective of the pair, ties broken by the other unless it is the makespan
+  bounded,       // (max(0, f0 - bound), f1, f0): objective 1 within a bound on 0
+  weighted_sum,  // a fixed weighted sum of the two objectives, each normalised
 };
 
 // A schedule's value under a judge: smaller is better, compared first by `primary`, then by
@@ -42,8 +41,10 @@ constexpr double score_excess(const Score& candidate, const Score& current) {
 }
 
 struct ScheduleJudge {
-  JudgeRule rule = JudgeRule::makespan;
-  WeightVector weight{};  // the subproblem's, for the scalarized rule
+  JudgeRule rule = JudgeRule::objective;
+  int objective = 0;         // the objective's index in the pair, for the objective rule
+  bool breaks_ties = false;  // whether the other objective breaks its ties
+  WeightVector weight{};     // the subproblem's, for the scalarized rule
   ScalarizingType fun_type = ScalarizingType::weighted_tchebycheff;
   Scale scale{};       // of the archive when last refreshed, zeros replaced by 1.0
   double bound = 0.0;  // of objective 0, for the bounded rule
@@ -61,8 +62,10 @@ inline constexpr double bound_above_all = 4294967296.0;
 // The judge of subproblem `subproblem`: its weight and type, with the scale of `archive`.
 ScheduleJudge scalarized_judge(const Subproblem& subproblem, const NondominatedArchive& archive);
 
-// The judge of one objective of the iterated greedy; the tardiness breaks ties by the makespan.
-ScheduleJudge single_objective_judge(SingleObjective objective);
+// The judge of `objective`, which is one of the preset's pair: its value, ties broken by the
+// other objective of the pair, but for the makespan, which is judged alone as NEH and the
+// iterated greedy of Ruiz and Stuetzle judge it.
+ScheduleJudge single_objective_judge(Objective objective);
 
 // The judge of the epsilon-constraint problem: objective 1 with objective 0 at most `bound`,
 // as the lexicographic key (max(0, f0 - bound), f1, f0).
@@ -85,7 +88,7 @@ void refresh(ScheduleJudge& judge, const NondominatedArchive& archive);
 // The value of objectives `f` under the judge.
 Score score_of(const ScheduleJudge& judge, const Objectives& f);
 
-// Whether the judge reads the tardiness (the makespan rule does not).
-bool reads_tardiness(const ScheduleJudge& judge);
+// Whether the judge reads objective k of the pair (the makespan judged alone reads only its own).
+bool reads_objective(const ScheduleJudge& judge, int k);
 
 }  // namespace karvo

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/nondominated_archive.hpp"
+#include "core/cpu_time_limit.hpp"
 #include "core/process_state.hpp"
 #include "core/settings.hpp"
 
@@ -33,11 +34,13 @@ void start_snapshots(std::span<const int> counts);
 // Appends the archive's members to the recorder's entries and moves on to the next count.
 void record_snapshot(const NondominatedArchive& archive);
 
-// Called after every evaluation of a run has been counted and its schedule offered.
+// Called after every evaluation of a run has been counted and its schedule offered: records a
+// snapshot at its count, and ends the budget there when the run's time limit has passed.
 inline void note_evaluation(const NondominatedArchive& archive) {
   if (settings.evaluation_count == snapshot_recorder.next_count) [[unlikely]] {
     record_snapshot(archive);
   }
+  end_budget_when_time_passed();
 }
 
 }  // namespace karvo

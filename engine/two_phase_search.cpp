@@ -42,7 +42,7 @@ int run_two_phase_search(NondominatedArchive& archive) {
   // An end's phase holds at least its construction and one pass of its local search.
   const int n = settings.job_count;
   const long long end_phase =
-      std::max(share, construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
+      std::max(share, end_construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
   for (int k = 0; k < 2; ++k) iterations += search_end(search, k, end_phase, archive);
   std::vector<double> searched;
   for (int s = 2; s < shares.scalarizations && !run_budget_spent(); ++s) {

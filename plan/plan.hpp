@@ -118,6 +118,8 @@ struct Plan {
   Seeding seeding = Seeding::independent;
   std::uint64_t seed = 1;
   std::vector<int> snapshots;  // evaluation counts at which runs record their archive
+  // A results folder of this plan whose run records give each run its budget, or empty.
+  std::string budgets_from;
   // [experiment] fun_types, population_sizes, replications and time_log, and [algorithm]; the
   // job counts come from the instances.
   ExperimentPreset algorithm = plan_algorithm_defaults();

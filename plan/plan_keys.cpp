@@ -384,6 +384,47 @@ PlanKey<Plan> probability_or_word_key(std::string_view name, std::string meaning
   return key;
 }
 
+// The two objectives of the study: a list of two different words of the objectives' table.
+PlanKey<Plan> objectives_key() {
+  std::string words;
+  for (const VariantInfo<Objective>& info : all_objectives) {
+    words += (words.empty() ? "\"" : "; \"") + std::string(info.word) +
+             "\": " + std::string(info.meaning);
+  }
+  auto key = key_row<Plan>("experiment", "objectives",
+                           "the two objectives of every schedule, objective 0 and objective 1, "
+                           "in the order of the run files' columns",
+                           "a list of two different objectives: " + words);
+  key.list = true;
+  key.read = [=](const PlanValue& value, Plan& plan) -> std::optional<KeyProblem> {
+    const std::string form = "must be a list of two different objectives, one of " +
+                             listed_words(all_objectives) + " each";
+    const PlanValue::List* list = as<PlanValue::List>(value);
+    if (list == nullptr || list->size() != 2) return KeyProblem{value.place, form};
+    ObjectivePair pair{};
+    for (std::size_t k = 0; k < 2; ++k) {
+      const std::string* word = as<std::string>((*list)[k]);
+      const std::optional<Objective> objective =
+          word != nullptr ? variant_named(all_objectives, *word) : std::nullopt;
+      if (!objective) return KeyProblem{(*list)[k].place, form};
+      pair[k] = *objective;
+    }
+    if (pair[0] == pair[1]) return KeyProblem{value.place, form};
+    plan.algorithm.objectives = pair;
+    return std::nullopt;
+  };
+  key.write = [](const Plan& plan) -> std::optional<PlanValue> {
+    PlanValue::List list;
+    for (const Objective objective : plan.algorithm.objectives) {
+      list.push_back({std::string(variant_info(all_objectives, objective).word), {}});
+    }
+    return value_of(std::move(list));
+  };
+  key.examples = {value_of({{std::string("makespan"), {}}, {std::string("total_flowtime"), {}}})};
+  key.refused = value_of({{std::string("makespan"), {}}, {std::string("makespan"), {}}});
+  return key;
+}
+
 // Slurm's #SBATCH lines are lines of a shell script: only the characters their syntax needs.
 std::function<bool(std::string_view)> made_of(std::string_view allowed, bool may_be_empty) {
   return [=](std::string_view text) {
@@ -435,16 +476,33 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "evaluation counts at which each run records its archive in <results>/snapshots/",
       {{"a snapshot count", 1, INT_MAX}, true, true},
       [](Plan& p) -> std::vector<int>& { return p.snapshots; }));
+  keys.push_back(objectives_key());
+  keys.push_back(text_key<Plan>(
+      "experiment", "budgets_from",
+      "a results folder of the same plan, whose records give each run its evaluations in place "
+      "of evaluation_budget and the time limits: a timed study carried out again by its counts; "
+      "empty for none",
+      [](Plan& p) -> std::string& { return p.budgets_from; },
+      {[](std::string_view) { return true; }, "a folder name, or \"\"", "results/timed", ""}));
   keys.push_back(integer_key<Plan, int>(
       "algorithm", "evaluation_budget", "evaluations per run, initialization included",
       evaluation_budget_range, [](Plan& p) -> int& { return p.algorithm.evaluation_budget; }));
+  keys.push_back(real_key<Plan>(
+      "algorithm", "time_limit",
+      "t of a limit of n * m / 2 * t milliseconds of CPU time per run, as the field states its "
+      "limits (0: none); a run ends at its first evaluation after the limit or when its budget is "
+      "spent, and its record holds the evaluations it spent",
+      time_limit_range, [](Plan& p) -> double& { return p.algorithm.time_limit; }));
+  keys.push_back(real_key<Plan>(
+      "algorithm", "time_limit_seconds",
+      "an absolute limit of CPU seconds per run in place of time_limit (0: none)",
+      time_limit_seconds_range, [](Plan& p) -> double& { return p.algorithm.time_limit_seconds; }));
   keys.push_back(integer_key<Plan, int>(
       "algorithm", "neighbourhood_size", "nearest other subproblems in a neighbourhood",
       neighbourhood_size_range, [](Plan& p) -> int& { return p.algorithm.neighbourhood_size; }));
   keys.push_back(integer_key<Plan, int>(
-      "algorithm", "objective_count",
-      "objectives per schedule: the makespan and the maximum tardiness", objective_count_range,
-      [](Plan& p) -> int& { return p.algorithm.objective_count; }));
+      "algorithm", "objective_count", "objectives per schedule: the two of experiment.objectives",
+      objective_count_range, [](Plan& p) -> int& { return p.algorithm.objective_count; }));
   keys.push_back(probability_or_word_key(
       "crossover",
       "chance that a subproblem gets a crossover child in a generation, or \"every\": each gets "
@@ -496,8 +554,10 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       destruction_probability_range,
       [](Plan& p) -> double& { return p.algorithm.destruction_probability; }));
   keys.push_back(choice_key<Plan>(
-      "algorithm", "objective", "what the iterated greedy minimises", single_objectives,
-      [](Plan& p) -> SingleObjective& { return p.algorithm.objective; }));
+      "algorithm", "objective",
+      "what the iterated greedy minimises: one of experiment.objectives (the maximum tardiness is "
+      "\"tardiness\"), ties broken by the other, but the makespan, judged alone",
+      objective_labels, [](Plan& p) -> Objective& { return p.algorithm.objective; }));
   keys.push_back(real_key<Plan>(
       "algorithm", "temperature",
       "Tp of the iterated greedy's acceptance: a worse schedule is taken with probability "

@@ -1,6 +1,7 @@
 #include "problem/insertion_evaluation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <numeric>
 #include <span>
@@ -8,6 +9,7 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/insertion_vectors.hpp"
 #include "problem/makespan_kernels.hpp"
+#include "problem/objective_values.hpp"
 #include "problem/schedule_evaluation.hpp"
 
 namespace karvo {
@@ -278,10 +280,160 @@ void vector_insertions(InsertionWorkspace& work, const std::int32_t* partial, in
   vector_insertion_pass(pass);
 }
 
+// The objectives the suffix passes fold, each from its prefix value.
+constexpr std::array<Objective, 4> folded_objectives{
+    Objective::maximum_tardiness, Objective::total_flowtime, Objective::total_tardiness,
+    Objective::total_weighted_tardiness};
+
+bool asks_for_sums(const InsertionObjectives& objectives) {
+  return objectives.total_flowtime != nullptr || objectives.total_tardiness != nullptr ||
+         objectives.total_weighted_tardiness != nullptr;
+}
+
+// The completion times of the first k jobs of `partial`, job by job and in machine order, row p
+// for position p, with each one's finish time on the last machine.
+void scalar_heads(InsertionWorkspace& work, const std::int32_t* partial, int k, int m,
+                  std::int32_t* finish) {
+  const std::int32_t* times = problem_data.processing_times.data();
+  for (int p = 0; p < k; ++p) {
+    const std::int32_t* t = times + static_cast<std::ptrdiff_t>(partial[p]) * m;
+    std::int32_t* row = work.heads.data() + static_cast<std::ptrdiff_t>(p) * m;
+    const std::int32_t* before = p > 0 ? row - m : nullptr;
+    row[0] = (before != nullptr ? before[0] : 0) + t[0];
+    for (int j = 1; j < m; ++j) {
+      row[j] = (before != nullptr ? std::max(row[j - 1], before[j]) : row[j - 1]) + t[j];
+    }
+    finish[p] = row[m - 1];
+  }
+}
+
+// The finish times of the `count` jobs of `sequence` after the completion row `start` (machine
+// order; null for none), by the job-by-job recurrence; returns the last one.
+std::int32_t scalar_suffix(InsertionWorkspace& work, const std::int32_t* sequence, int count,
+                           const std::int32_t* start, int m, std::int32_t* finish) {
+  const std::int32_t* times = problem_data.processing_times.data();
+  std::int32_t* row = work.row.data();
+  std::int32_t* next = work.next_row.data();
+  if (start != nullptr) {
+    std::copy_n(start, m, row);
+  } else {
+    std::fill_n(row, m, 0);
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::int32_t* t = times + static_cast<std::ptrdiff_t>(sequence[i]) * m;
+    // Without a row before, max(0, C[k - 1]) would be wrong for negative times: the first job's
+    // recurrence has no job before it.
+    const bool first = start == nullptr && i == 0;
+    next[0] = (first ? 0 : row[0]) + t[0];
+    for (int j = 1; j < m; ++j)
+      next[j] = (first ? next[j - 1] : std::max(next[j - 1], row[j])) + t[j];
+    finish[i] = next[m - 1];
+    std::swap(row, next);
+  }
+  return row[m - 1];
+}
+
+// Every objective asked for, of every position, from the prefix and the recomputed suffix (see
+// insertion_evaluation.hpp).
+void suffix_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
+                       std::int32_t job, int m, const InsertionObjectives& objectives) {
+  const MakespanKernel kernel = completion_times.kernel;
+  const bool fast = prefix_max_applies(kernel, 1, m);
+  const std::size_t positions = static_cast<std::size_t>(k) + 1;
+  const std::size_t head_width = fast ? static_cast<std::size_t>(lane_count(m)) + 1 : m;
+  grow(work.heads, positions * head_width);
+  grow(work.finish, 2 * positions);
+  grow(work.sequence, positions);
+  grow(work.row, static_cast<std::size_t>(m));
+  grow(work.next_row, static_cast<std::size_t>(m));
+  std::int32_t* prefix_finish = work.finish.data();
+  std::int32_t* finish = prefix_finish + positions;
+  std::int32_t* heads = work.heads.data();
+  if (fast && k > 0) {
+    PrefixMaxPass pass;
+    pass.sequence = partial;
+    pass.count = k;
+    pass.due_dates = problem_data.due_dates.data();
+    pass.finish_times = prefix_finish;
+    pass.checkpoints = heads;
+    pass.interval = 1;
+    run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
+  } else if (k > 0) {
+    scalar_heads(work, partial, k, m, prefix_finish);
+  }
+  // The prefix value of each folded objective asked for, before each position.
+  grow(work.prefix_values, folded_objectives.size() * positions);
+  for (std::size_t f = 0; f < folded_objectives.size(); ++f) {
+    if (objectives.of(folded_objectives[f]) == nullptr) continue;
+    std::int64_t* prefix = work.prefix_values.data() + f * positions;
+    prefix[0] = 0;
+    for (int r = 0; r < k; ++r) {
+      prefix[r + 1] =
+          continued_objective(folded_objectives[f], prefix[r], partial + r, prefix_finish + r, 1);
+    }
+  }
+  std::int32_t* sequence = work.sequence.data();
+  sequence[0] = job;
+  std::copy_n(partial, k, sequence + 1);
+  for (int i = 0; i <= k; ++i) {
+    if (i > 0) {
+      sequence[i - 1] = partial[i - 1];
+      sequence[i] = job;
+    }
+    const int count = k + 1 - i;
+    const std::int32_t* start =
+        i > 0 ? heads + static_cast<std::ptrdiff_t>(i - 1) * head_width : nullptr;
+    std::int32_t makespan = 0;
+    if (fast) {
+      PrefixMaxPass pass;
+      pass.sequence = sequence + i;
+      pass.count = count;
+      pass.start_row = start;
+      pass.finish_times = finish;
+      makespan = run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
+    } else {
+      makespan = scalar_suffix(work, sequence + i, count, start, m, finish);
+    }
+    objectives.makespans[i] = makespan;
+    for (std::size_t f = 0; f < folded_objectives.size(); ++f) {
+      std::int32_t* out = objectives.of(folded_objectives[f]);
+      if (out == nullptr) continue;
+      const std::int64_t before = work.prefix_values[f * positions + i];
+      out[i] = as_objective_value(
+          continued_objective(folded_objectives[f], before, sequence + i, finish, count));
+    }
+  }
+}
+
 }  // namespace
+
+std::int32_t*& InsertionObjectives::of(Objective objective) {
+  switch (objective) {
+    case Objective::makespan:
+      return makespans;
+    case Objective::total_flowtime:
+      return total_flowtime;
+    case Objective::maximum_tardiness:
+      return max_tardiness;
+    case Objective::total_tardiness:
+      return total_tardiness;
+    case Objective::total_weighted_tardiness:
+      return total_weighted_tardiness;
+  }
+  return makespans;
+}
+
+std::int32_t* InsertionObjectives::of(Objective objective) const {
+  return const_cast<InsertionObjectives&>(*this).of(objective);
+}
 
 void evaluate_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
                          std::int32_t job, int m, const InsertionObjectives& objectives) {
+  if (asks_for_sums(objectives)) {
+    work.vector_form = false;
+    suffix_insertions(work, partial, k, job, m, objectives);
+    return;
+  }
   work.vector_form = vector_form_applies(m, objectives.max_tardiness != nullptr);
   if (work.vector_form) {
     vector_insertions(work, partial, k, job, m, objectives);

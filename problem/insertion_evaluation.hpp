@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/variants.hpp"
+
 namespace karvo {
 
 // Taillard's acceleration of the insertion neighbourhood. For a partial sequence of k jobs and
@@ -27,6 +29,15 @@ namespace karvo {
 // evaluations (heads, tails and the inserted job), instead of the O(k^2 m) of evaluating each
 // position; the tardiness adds the lateness tails and one sum per machine and position, about
 // two evaluations more (bench/insertion_benchmark.cpp).
+//
+// The sums over the jobs (the total flowtime and the total, or total weighted, tardiness) have no
+// such tails: a job after x changes its completion time by what the path through x adds to it,
+// which depends on the job. They come from the unchanged prefix and the recomputed suffix: the
+// heads are computed once, and with them the prefix's part of each sum; position i then takes
+// the inserted job's row from the head of position i - 1 and the rows of S_i .. S_(k-1) from it,
+// one pass of the evaluation kernel over k + 1 - i jobs that gives their completion times on the
+// last machine. All k + 1 positions cost about (k + 1)(k + 2) / 2 jobs' rows, half of what
+// evaluating each position in full costs.
 
 // Per-instance sums of the vector form, built on first use for the published processing times.
 // For every job, lane_count(m) entries each and in the lane order of the prefix-maximum kernels
@@ -62,21 +73,38 @@ struct InsertionWorkspace {
   std::vector<std::int32_t> prefix_tardiness;  // entry p: maximum tardiness of positions < p
   std::vector<std::int32_t> row;               // the inserted job's completion times
   bool vector_form = false;                    // the last evaluation ran the vector form
+  // For the sums: the sequence of the position at hand, each position's finish times, the sums'
+  // prefix values (one row of k + 1 per objective), and a second row of completion times.
+  std::vector<std::int32_t> sequence;
+  std::vector<std::int32_t> finish;
+  std::vector<std::int64_t> prefix_values;
+  std::vector<std::int32_t> next_row;
 };
 
 // Where evaluate_insertions writes the objectives of positions 0 .. k, one entry per position.
 struct InsertionObjectives {
   std::int32_t* makespans = nullptr;      // needed
   std::int32_t* max_tardiness = nullptr;  // null when not wanted
+  // The sums, each null when not wanted.
+  std::int32_t* total_flowtime = nullptr;
+  std::int32_t* total_tardiness = nullptr;
+  std::int32_t* total_weighted_tardiness = nullptr;
+
+  // The entries of `objective`.
+  std::int32_t*& of(Objective objective);
+  std::int32_t* of(Objective objective) const;
 };
 
-// Writes the makespan, and the maximum tardiness when asked for, of the sequence that `job`
-// inserted at position 0 .. k of the first k >= 0 jobs of `partial` gives, on m machines of the
-// published problem data, exactly as compute_makespan and compute_max_tardiness after it give
-// them. Uses the vector form when the processor has AVX2, the evaluation kernel of
+// Writes the makespan, and each other objective asked for, of the sequence that `job` inserted
+// at position 0 .. k of the first k >= 0 jobs of `partial` gives, on m machines of the published
+// problem data, exactly as evaluate gives them for a complete sequence (for a partial one, of
+// the jobs it holds). Without a sum, the makespan and the maximum tardiness come from the heads
+// and tails, in the vector form when the processor has AVX2, the evaluation kernel of
 // completion_times is not the reference one and the times allow it (as for the prefix-maximum
 // kernels; with the tardiness, when the due dates allow it too); otherwise the job-by-job loops,
-// which take any times.
+// which take any times. With a sum, every objective asked for comes from the prefix and the
+// recomputed suffix, by the evaluation kernel where it applies and the job-by-job loop
+// otherwise.
 void evaluate_insertions(InsertionWorkspace& work, const std::int32_t* partial, int k,
                          std::int32_t job, int m, const InsertionObjectives& objectives);
 

@@ -162,6 +162,7 @@ FlowshopInstance sized_instance(const InstanceShape& shape) {
   instance.machine_count = shape.machines;
   instance.processing_times.assign(static_cast<std::size_t>(shape.jobs) * shape.machines, 0);
   instance.due_dates.assign(shape.jobs, 0);
+  instance.weights.assign(shape.jobs, 1);
   return instance;
 }
 
@@ -180,6 +181,99 @@ int line_number_at(std::string_view text, std::size_t position) {
   return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
 }
 
+// The values separated by single spaces, and a line end.
+void append_line(std::string& text, const std::vector<std::int32_t>& values) {
+  for (std::size_t j = 0; j < values.size(); ++j) {
+    if (j > 0) text += ' ';
+    text += std::to_string(values[j]);
+  }
+  text += '\n';
+}
+
+// What is wrong with a weight, or nothing: weights are 0 or more.
+std::string weight_problem(std::int32_t weight) {
+  if (weight >= 0) return {};
+  return "weight " + std::to_string(weight) + " is negative; weights must be 0 or more";
+}
+
+// Reads the weights of `text` (white-space separated integers, exactly n of them) into the
+// instance; `line` is the line `text` starts on, for the messages.
+std::string read_weights_text(std::string_view text, int line, FlowshopInstance& instance) {
+  std::vector<std::int32_t> weights;
+  Lines lines(text);
+  std::string_view one;
+  int number = 0;
+  while (lines.next(one, number)) {
+    Fields fields(one);
+    for (std::string_view field; fields.next(field);) {
+      std::int32_t weight = 0;
+      std::string problem = parse_field(field, weight);
+      if (problem.empty()) problem = weight_problem(weight);
+      if (!problem.empty()) return line_prefix(line + number - 1) + problem;
+      if (weights.size() == static_cast<std::size_t>(instance.job_count)) {
+        return line_prefix(line + number - 1) + "unexpected text after the " +
+               std::to_string(instance.job_count) + " weights";
+      }
+      weights.push_back(weight);
+    }
+  }
+  if (weights.size() != static_cast<std::size_t>(instance.job_count)) {
+    return "expected " + std::to_string(instance.job_count) +
+           " weights after the due dates, found " + std::to_string(weights.size());
+  }
+  instance.weights = std::move(weights);
+  instance.weights_given = true;
+  return {};
+}
+
+// Reads the job lines of 'machine time' pairs, machines in order, into the instance's times.
+std::string read_job_pairs(Lines& lines, const InstanceShape& shape, FlowshopInstance& instance) {
+  std::string_view line;
+  int number = 0;
+  std::vector<std::int32_t> row(static_cast<std::size_t>(shape.machines) * 2);
+  const std::string expected_row = std::to_string(shape.machines) + " 'machine time' pairs (" +
+                                   std::to_string(row.size()) + " numbers)";
+  for (std::int32_t j = 0; j < shape.jobs; ++j) {
+    if (!lines.next(line, number)) {
+      return "expected " + std::to_string(shape.jobs) + " job lines, found " + std::to_string(j) +
+             " (end of file)";
+    }
+    if (std::string problem = parse_line(line, number, row, expected_row); !problem.empty()) {
+      return problem;
+    }
+    for (std::int32_t k = 0; k < shape.machines; ++k) {
+      const std::int32_t machine = row[2 * static_cast<std::size_t>(k)];
+      if (machine < 0 || machine >= shape.machines) {
+        return line_prefix(number) + "machine " + std::to_string(machine) +
+               " is out of range 0 to " + std::to_string(shape.machines - 1);
+      }
+      if (machine != k) {
+        return line_prefix(number) + "machine " + std::to_string(machine) + " where machine " +
+               std::to_string(k) + " was expected (machines in order)";
+      }
+      instance.processing_times[static_cast<std::size_t>(j) * shape.machines + k] =
+          row[2 * static_cast<std::size_t>(k) + 1];
+    }
+  }
+  return {};
+}
+
+// The 'jobs machines' line of the pairs and Reldue layouts.
+std::string read_pairs_shape(Lines& lines, InstanceShape& shape) {
+  std::string_view line;
+  int number = 0;
+  if (!lines.next(line, number)) return "expected 'jobs machines' (end of file)";
+  std::int32_t header[2] = {};
+  if (!parse_line(line, number, header, "").empty()) {
+    return line_prefix(number) + "expected 'jobs machines'";
+  }
+  shape = {header[0], header[1]};
+  if (std::string problem = check_shape(shape); !problem.empty()) {
+    return line_prefix(number) + problem;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string format_karvo_instance(const FlowshopInstance& instance) {
@@ -192,11 +286,8 @@ std::string format_karvo_instance(const FlowshopInstance& instance) {
     }
     text += '\n';
   }
-  for (std::int32_t j = 0; j < instance.job_count; ++j) {
-    if (j > 0) text += ' ';
-    text += std::to_string(instance.due_dates[j]);
-  }
-  text += '\n';
+  append_line(text, instance.due_dates);
+  if (instance.weights_given) append_line(text, instance.weights);
   return text;
 }
 
@@ -210,10 +301,16 @@ std::string read_karvo_instance(std::string_view text, const InstanceShape& shap
   const auto rest = text.substr(end);
   const auto surplus = std::find_if(rest.begin(), rest.end(), [](char c) { return !is_space(c); });
   if (surplus != rest.end()) {
-    return line_prefix(line_number_at(text, end + (surplus - rest.begin()))) +
-           "unexpected text after the " + std::to_string(count) + " integers of " +
-           std::to_string(shape.jobs) + " jobs on " + std::to_string(shape.machines) +
-           " machines and their due dates";
+    // A line of weights may follow the due dates.
+    const int line = line_number_at(text, end);
+    if (std::string problem = read_weights_text(rest, line, instance); !problem.empty()) {
+      if (problem.find("weights must be") != std::string::npos) return problem;
+      return line_prefix(line_number_at(text, end + (surplus - rest.begin()))) +
+             "unexpected text after the " + std::to_string(count) + " integers of " +
+             std::to_string(shape.jobs) + " jobs on " + std::to_string(shape.machines) +
+             " machines and their due dates (only a line of " + std::to_string(shape.jobs) +
+             " weights may follow them)";
+    }
   }
   out = std::move(instance);
   return {};
@@ -284,10 +381,29 @@ std::string read_taillard_instance(std::string_view text, std::optional<std::int
         !problem.empty()) {
       return problem;
     }
-    if (lines.next(line, number)) {
-      return line_prefix(number) + "unexpected text after the due dates (one instance per file)";
-    }
     instance.due_dates.assign(row.begin(), row.end());
+    // And, as the export writes them, a section of weights.
+    if (lines.next(line, number)) {
+      if (!normalised(line).starts_with("weights")) {
+        return line_prefix(number) + "unexpected text after the due dates (one instance per file)";
+      }
+      if (!lines.next(line, number)) return "expected a line of weights (end of file)";
+      if (std::string problem =
+              parse_line(line, number, row, std::to_string(shape.jobs) + " weights");
+          !problem.empty()) {
+        return problem;
+      }
+      for (const std::int32_t weight : row) {
+        if (std::string problem = weight_problem(weight); !problem.empty()) {
+          return line_prefix(number) + problem;
+        }
+      }
+      if (lines.next(line, number)) {
+        return line_prefix(number) + "unexpected text after the weights (one instance per file)";
+      }
+      instance.weights.assign(row.begin(), row.end());
+      instance.weights_given = true;
+    }
     if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
     out = std::move(instance);
     return {};
@@ -335,8 +451,80 @@ std::string format_taillard_instance(const FlowshopInstance& instance, std::int3
     text += "due dates :\n";
     for (std::int32_t j = 0; j < instance.job_count; ++j) field(instance.due_dates[j], 0);
     text += '\n';
+    if (instance.weights_given) {
+      text += "weights :\n";
+      for (std::int32_t j = 0; j < instance.job_count; ++j) field(instance.weights[j], 0);
+      text += '\n';
+    }
   }
   return text;
+}
+
+std::string format_reldue_instance(const FlowshopInstance& instance) {
+  const std::int32_t m = instance.machine_count;
+  std::string text = std::to_string(instance.job_count) + " " + std::to_string(m) + "\n";
+  for (std::int32_t j = 0; j < instance.job_count; ++j) {
+    for (std::int32_t k = 0; k < m; ++k) {
+      if (k > 0) text += ' ';
+      text += std::to_string(k);
+      text += ' ';
+      text += std::to_string(instance.processing_times[static_cast<std::size_t>(j) * m + k]);
+    }
+    text += '\n';
+  }
+  text += "Reldue\n";
+  for (std::int32_t j = 0; j < instance.job_count; ++j) {
+    const std::int32_t weight =
+        j < static_cast<std::int32_t>(instance.weights.size()) ? instance.weights[j] : 1;
+    text += "-1 ";
+    text += std::to_string(instance.due_dates[j]);
+    text += " -1 ";
+    text += std::to_string(weight);
+    text += '\n';
+  }
+  return text;
+}
+
+std::string read_reldue_instance(std::string_view text, FlowshopInstance& out) {
+  Lines lines(text);
+  InstanceShape shape;
+  if (std::string problem = read_pairs_shape(lines, shape); !problem.empty()) return problem;
+  FlowshopInstance instance = sized_instance(shape);
+  if (std::string problem = read_job_pairs(lines, shape, instance); !problem.empty()) {
+    return problem;
+  }
+  std::string_view line;
+  int number = 0;
+  if (!lines.next(line, number)) return "expected the word Reldue (end of file)";
+  if (normalised(line) != "reldue") return line_prefix(number) + "expected the word Reldue";
+  std::int32_t fields[4] = {};
+  for (std::int32_t j = 0; j < shape.jobs; ++j) {
+    if (!lines.next(line, number)) {
+      return "expected " + std::to_string(shape.jobs) + " lines '-1 due_date -1 weight', found " +
+             std::to_string(j) + " (end of file)";
+    }
+    if (std::string problem = parse_line(line, number, fields, "4 numbers '-1 due_date -1 weight'");
+        !problem.empty()) {
+      return problem;
+    }
+    if (fields[0] != -1 || fields[2] != -1) {
+      return line_prefix(number) + "expected '-1 due_date -1 weight', found " +
+             std::to_string(fields[0]) + " and " + std::to_string(fields[2]) + " for the -1s";
+    }
+    if (std::string problem = weight_problem(fields[3]); !problem.empty()) {
+      return line_prefix(number) + problem;
+    }
+    instance.due_dates[j] = fields[1];
+    instance.weights[j] = fields[3];
+  }
+  if (lines.next(line, number)) {
+    return line_prefix(number) + "unexpected text after the " + std::to_string(shape.jobs) +
+           " lines of due dates and weights (one instance per file)";
+  }
+  instance.weights_given = true;
+  if (std::string problem = times_too_large_problem(instance); !problem.empty()) return problem;
+  out = std::move(instance);
+  return {};
 }
 
 std::string read_pairs_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
@@ -346,43 +534,14 @@ std::string read_pairs_instance(std::string_view text, std::optional<std::int32_
     return problem;
   }
   Lines lines(text);
+  InstanceShape shape;
+  if (std::string problem = read_pairs_shape(lines, shape); !problem.empty()) return problem;
+  FlowshopInstance instance = sized_instance(shape);
+  if (std::string problem = read_job_pairs(lines, shape, instance); !problem.empty()) {
+    return problem;
+  }
   std::string_view line;
   int number = 0;
-  if (!lines.next(line, number)) return "expected 'jobs machines' (end of file)";
-  std::int32_t header[2] = {};
-  if (!parse_line(line, number, header, "").empty()) {
-    return line_prefix(number) + "expected 'jobs machines'";
-  }
-  const InstanceShape shape{header[0], header[1]};
-  if (std::string problem = check_shape(shape); !problem.empty()) {
-    return line_prefix(number) + problem;
-  }
-  FlowshopInstance instance = sized_instance(shape);
-  std::vector<std::int32_t> row(static_cast<std::size_t>(shape.machines) * 2);
-  const std::string expected_row = std::to_string(shape.machines) + " 'machine time' pairs (" +
-                                   std::to_string(row.size()) + " numbers)";
-  for (std::int32_t j = 0; j < shape.jobs; ++j) {
-    if (!lines.next(line, number)) {
-      return "expected " + std::to_string(shape.jobs) + " job lines, found " + std::to_string(j) +
-             " (end of file)";
-    }
-    if (std::string problem = parse_line(line, number, row, expected_row); !problem.empty()) {
-      return problem;
-    }
-    for (std::int32_t k = 0; k < shape.machines; ++k) {
-      const std::int32_t machine = row[2 * static_cast<std::size_t>(k)];
-      if (machine < 0 || machine >= shape.machines) {
-        return line_prefix(number) + "machine " + std::to_string(machine) +
-               " is out of range 0 to " + std::to_string(shape.machines - 1);
-      }
-      if (machine != k) {
-        return line_prefix(number) + "machine " + std::to_string(machine) + " where machine " +
-               std::to_string(k) + " was expected (machines in order)";
-      }
-      instance.processing_times[static_cast<std::size_t>(j) * shape.machines + k] =
-          row[2 * static_cast<std::size_t>(k) + 1];
-    }
-  }
   if (lines.next(line, number)) {
     return line_prefix(number) + "unexpected text after the " + std::to_string(shape.jobs) +
            " job lines";
@@ -405,6 +564,9 @@ std::string read_in_layout(std::string_view text, InstanceFormat format, const I
       return read_taillard_instance(text, due_date_seed, out);
     case InstanceFormat::pairs:
       return read_pairs_instance(text, due_date_seed, out);
+    case InstanceFormat::reldue:
+      if (due_date_seed) return "a due-date seed does not apply: the file carries its due dates";
+      return read_reldue_instance(text, out);
   }
   return "unknown instance format";
 }

@@ -20,32 +20,44 @@ struct InstanceShape {
 };
 
 // The instance in the project's own layout: one line per job with its times, then one line
-// with the due dates, single spaces, every line ending in a newline.
+// with the due dates and, when the weights came with the data (weights_given), one with the
+// weights, single spaces, every line ending in a newline.
 std::string format_karvo_instance(const FlowshopInstance& instance);
 
 // Reads `text` in the project's own layout, `shape` giving the jobs and machines: exactly
-// jobs * machines + jobs integers separated by white space, nothing after them.
+// jobs * machines + jobs integers separated by white space, then either nothing or jobs more,
+// the weights (0 or more), nothing after them. Without weights every weight is 1.
 std::string read_karvo_instance(std::string_view text, const InstanceShape& shape,
                                 FlowshopInstance& out);
 
 // The instance in Taillard's layout: his header with `seed` and the two bounds, one line per
-// machine of the jobs' times, and, `with_due_dates`, a last section "due dates :" with one line
-// of the n due dates (without it, a reader derives them from the seed).
+// machine of the jobs' times, and, `with_due_dates`, a section "due dates :" with one line of the
+// n due dates (without it, a reader derives them from the seed), followed, when the weights came
+// with the data, by a last section "weights :" with one line of the n weights.
 std::string format_taillard_instance(const FlowshopInstance& instance, std::int32_t seed,
                                      std::int64_t upper_bound, std::int64_t lower_bound,
                                      bool with_due_dates);
 
-// Reads Taillard's layout. The due dates come from a last section "due dates :" when the file
-// has one; otherwise they continue his generator after the jobs * machines time draws from the
-// header's seed, or come from a fresh stream at `due_date_seed` when given. The file's times are
-// used as they stand.
+// Reads Taillard's layout. The due dates come from a section "due dates :" when the file has
+// one, and the weights from a section "weights :" after it, or are 1; otherwise the due dates and
+// then the weights continue his generator after the jobs * machines time draws from the header's
+// seed (draw_due_dates), or come from a fresh stream at `due_date_seed` when given. The file's
+// times are used as they stand.
 std::string read_taillard_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
                                    FlowshopInstance& out);
 
 // Reads the "machine time" pairs layout, machines numbered 0 .. m - 1 in order on every line;
-// the due dates come from a stream at `due_date_seed`, which is required.
+// the due dates and weights come from a stream at `due_date_seed`, which is required.
 std::string read_pairs_instance(std::string_view text, std::optional<std::int32_t> due_date_seed,
                                 FlowshopInstance& out);
+
+// The due-date layout of Taillard's instances that the field has used since 2008 (the files
+// DD_Ta001 .. DD_Ta110): a line 'jobs machines', one line per job of 'machine time' pairs,
+// machines in order, the word Reldue, then one line per job '-1 due_date -1 weight'.
+std::string format_reldue_instance(const FlowshopInstance& instance);
+
+// Reads that layout; weights must be 0 or more.
+std::string read_reldue_instance(std::string_view text, FlowshopInstance& out);
 
 // Each reader returns an empty string and fills `out` when the text holds a sound instance of
 // 2 .. 1000 jobs and 1 .. 100 machines, otherwise says in one line what is wrong ("line 3: ...")

@@ -27,6 +27,11 @@ std::string instance_checksum(const FlowshopInstance& instance) {
   hash.add(instance.machine_count);
   for (const std::int32_t p : instance.processing_times) hash.add(p);
   for (const std::int32_t d : instance.due_dates) hash.add(d);
+  // Weights that follow from the rest (1, or Taillard's generator) are not hashed, so that an
+  // instance's checksum is what it was before instances had weights.
+  if (instance.weights_given) {
+    for (const std::int32_t w : instance.weights) hash.add(w);
+  }
   return hash.hex();
 }
 

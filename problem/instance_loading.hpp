@@ -14,8 +14,11 @@ namespace karvo {
 // (for a file: without the file's name).
 std::string load_instance(const InstanceSource& source, FlowshopInstance& out);
 
-// FNV-1a-64 of the instance's jobs, machines, processing times and due dates, each as four bytes
-// lowest first, in 16 hexadecimal digits: what a recorded plan keeps of an instance's data.
+// FNV-1a-64 of the instance's jobs, machines, processing times and due dates, and of its weights
+// when they came with the data (weights_given), each as four bytes lowest first, in 16
+// hexadecimal digits: what a recorded plan keeps of an instance's data. Weights that follow from
+// the rest (1 for a file without them, Taillard's generator for a built-in instance) are left
+// out, so that every checksum recorded before instances had weights still holds.
 std::string instance_checksum(const FlowshopInstance& instance);
 
 // The built-in instance `name` names, when `data_checksum` (instance_checksum of some data) is

@@ -86,6 +86,9 @@ struct PrefixMaxPass {
   // pass and start_tardiness: the maximum tardiness of the whole sequence.
   const std::int32_t* due_dates = nullptr;
   std::int32_t max_tardiness = 0;
+  // When set, receives the completion time on the last machine of each job of the pass, `count`
+  // entries in the pass's order.
+  std::int32_t* finish_times = nullptr;
   // With due dates and checkpoints: after every `interval`-th job of the pass, its
   // lane_count(m) completion times in lane order and the maximum tardiness so far are stored
   // there, lane_count(m) + 1 entries per checkpoint.
@@ -95,7 +98,8 @@ struct PrefixMaxPass {
 
 // Runs a prefix-maximum kernel: rewrites completion_rows[j * m .. j * m + m - 1], in machine
 // order and for the m machines only, for every job j of the pass (unless completion_rows is
-// null) and returns the completion time of its last job on the last machine. The caller makes
+// null; a pass that writes them computes nothing else) and returns the completion time of its
+// last job on the last machine. The caller makes
 // sure that `kernel` is a prefix-maximum kernel the processor supports and that the tables are
 // usable, built for m machines and cover every job of the pass.
 std::int32_t run_prefix_max_kernel(MakespanKernel kernel, PrefixMaxPass& pass, int m,

@@ -24,7 +24,8 @@ void prepare_evaluation_memory(int n, int m) {
   memory.job_count = n;
   memory.machine_count = m;
   memory.interval = std::max(4, (n + 31) / 32);
-  memory.stride = 3 + static_cast<std::size_t>(n) +
+  memory.with_finish = !default_pair_published();
+  memory.stride = 3 + static_cast<std::size_t>(n) * (memory.with_finish ? 2 : 1) +
                   static_cast<std::size_t>(n / memory.interval) * (lane_count(m) + 1);
   memory.generation = completion_times.prefix_sums_generation;
   memory.due_dates = problem_data.due_dates;
@@ -73,6 +74,11 @@ std::int32_t* record_of_slot(EvaluationMemory& memory, int slot) {
   return memory.records.data() + (static_cast<std::size_t>(slot) + 1) * memory.stride;
 }
 
+// The entries of a record before its checkpoints.
+std::size_t head_size(const EvaluationMemory& memory) {
+  return 3 + static_cast<std::size_t>(memory.job_count) * (memory.with_finish ? 2 : 1);
+}
+
 }  // namespace
 
 void evaluate_remembered(Individual& individual, int hint, int n, int m) {
@@ -80,6 +86,7 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   const MakespanKernel kernel = completion_times.kernel;
   const bool usable = settings.preset.objective_count >= 2 && prefix_max_applies(kernel, n, m) &&
                       memory.job_count == n && memory.machine_count == m &&
+                      memory.with_finish == !default_pair_published() &&
                       memory.generation == completion_times.prefix_sums_generation &&
                       memory.due_dates.data() == problem_data.due_dates.data() &&
                       memory.due_dates.size() == problem_data.due_dates.size() &&
@@ -116,27 +123,35 @@ void evaluate_remembered(Individual& individual, int hint, int n, int m) {
   // the hint's record until the evaluation is remembered.
   const int reused = shared / interval;
   const int start = reused * interval;
+  const std::size_t head = head_size(memory);
   std::int32_t* last = memory.records.data();
   last[0] = memory.generation;
   std::copy_n(sequence, n, last + 3);
-  std::int32_t* checkpoints = last + 3 + n;
+  std::int32_t* finish = last + 3 + n;  // with_finish only
+  std::int32_t* checkpoints = last + head;
   PrefixMaxPass pass;
   if (reused > 0) {
-    pass.start_row = from + 3 + n + (reused - 1) * checkpoint_size;
+    pass.start_row = from + head + (reused - 1) * checkpoint_size;
     pass.start_tardiness = pass.start_row[lanes];
+    if (memory.with_finish) std::copy_n(from + 3 + n, start, finish);
   }
   pass.sequence = sequence + start;
   pass.count = n - start;
   pass.due_dates = problem_data.due_dates.data();
+  if (memory.with_finish) pass.finish_times = finish + start;
   pass.checkpoints = checkpoints + reused * checkpoint_size;
   pass.interval = interval;
   const std::int32_t makespan =
       run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
-  last[1] = makespan;
-  last[2] = pass.max_tardiness;
+  if (memory.with_finish) {
+    set_pair_objectives(individual, makespan, finish, n);
+  } else {
+    set_objectives(individual, makespan, pass.max_tardiness);
+  }
+  last[1] = individual.objectives[0];
+  last[2] = individual.objectives[1];
   memory.last_source = reused > 0 ? hint : -1;
   memory.last_reused = reused;
-  set_objectives(individual, makespan, pass.max_tardiness);
 }
 
 void remember_last_evaluation(int slot) {
@@ -154,7 +169,7 @@ void remember_last_evaluation(int slot) {
     return;
   }
   const int checkpoint_size = lane_count(memory.machine_count) + 1;
-  const std::size_t head = 3 + static_cast<std::size_t>(memory.job_count);
+  const std::size_t head = head_size(memory);
   const std::size_t reused = static_cast<std::size_t>(memory.last_reused) * checkpoint_size;
   const std::int32_t* last = memory.records.data();
   // The source's first checkpoints are those of the last evaluation too, whether or not the

@@ -11,11 +11,12 @@ namespace karvo {
 
 // Evaluations kept for reuse by evaluate_remembered: record s + 1 holds the one remembered in
 // slot s. A record is: the generation of the prefix sums it was computed with (0: empty), its
-// makespan and maximum tardiness, the n jobs of its sequence, then, after every `interval`-th
-// position, the lane_count(m) completion times of that position's job in lane order (padding
-// included) and the maximum tardiness of the positions so far. A record is a fact about its own
-// sequence, whichever slot holds it, so a record that no longer matches a subproblem's schedule
-// only saves less work.
+// two objectives, the n jobs of its sequence, for another pair than the makespan and the maximum
+// tardiness the n positions' completion times on the last machine, then, after every
+// `interval`-th position, the lane_count(m) completion times of that position's job in lane
+// order (padding included) and the maximum tardiness of the positions so far. A record is a fact
+// about its own sequence, whichever slot holds it, so a record that no longer matches a
+// subproblem's schedule only saves less work.
 //
 // The last evaluation, when it was kept (last_kept), is record 0, less what it shares with the
 // record it started from: with last_reused >= 0 its first last_reused checkpoints are those of
@@ -25,7 +26,8 @@ struct EvaluationMemory {
   int job_count = 0;
   int machine_count = 0;
   int interval = 0;
-  std::size_t stride = 0;  // entries per record
+  std::size_t stride = 0;    // entries per record
+  bool with_finish = false;  // whether the records hold the finish times
   std::int32_t generation = 0;
   std::span<const std::int32_t> due_dates;  // the due dates the tardiness values are of
   std::vector<std::int32_t> records;

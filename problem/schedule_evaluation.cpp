@@ -6,6 +6,7 @@
 
 #include "core/settings.hpp"
 #include "problem/flowshop_instance.hpp"
+#include "problem/objective_values.hpp"
 
 namespace karvo {
 
@@ -31,6 +32,7 @@ void next_generation() {
 
 void allocate_completion_times(int n, int m) {
   completion_times.entries.assign(static_cast<std::size_t>(n) * m, 0);
+  completion_times.finish_times.assign(n, 0);
   if (!prefix_sums_published(m)) prepare_prefix_sums(m);
   prepare_evaluation_memory(n, m);
 }
@@ -41,8 +43,7 @@ void prepare_prefix_sums(int m) {
 }
 
 void publish_kept(const FlowshopInstance& instance, InstanceTables& kept) {
-  problem_data.processing_times = instance.processing_times;
-  problem_data.due_dates = instance.due_dates;
+  point_problem_data_at(instance);
   completion_times.kept = &kept;
   if (kept.instance != &instance) {
     kept = InstanceTables{};
@@ -67,6 +68,7 @@ void release_completion_times() {
     std::swap(completion_times.prefix_sums, kept->prefix_sums);
     std::swap(completion_times.insertion_tables, kept->insertion_tables);
   }
+  std::vector<std::int32_t>().swap(completion_times.finish_times);
   completion_times.prefix_sums = PrefixSumTables{};
   completion_times.memory = EvaluationMemory{};
   completion_times.insertion_tables = InsertionTables{};
@@ -148,7 +150,53 @@ std::int32_t compute_objective(const Individual& individual, int k, int n, int m
   }
 }
 
+bool default_pair_published() {
+  return settings.preset.objectives == default_objectives;
+}
+
+void set_pair_objectives(Individual& individual, std::int32_t makespan, const std::int32_t* finish,
+                         int n) {
+  const ObjectivePair& pair = settings.preset.objectives;
+  const std::int32_t* sequence = individual.sequence.data();
+  for (int k = 0; k < 2; ++k) {
+    individual.objectives[k] =
+        pair[k] == Objective::makespan ? makespan : objective_value(pair[k], sequence, finish, n);
+  }
+  for (int k = 2; k < settings.preset.objective_count; ++k) individual.objectives[k] = 0;
+}
+
+namespace {
+
+// evaluate for another pair than the default one.
+void evaluate_pair(Individual& individual, int n, int m) {
+  if (completion_times.finish_times.size() < static_cast<std::size_t>(n)) {
+    completion_times.finish_times.resize(n);
+  }
+  std::int32_t* finish = completion_times.finish_times.data();
+  const std::int32_t* sequence = individual.sequence.data();
+  const MakespanKernel kernel = completion_times.kernel;
+  std::int32_t makespan = 0;
+  if (prefix_max_applies(kernel, n, m)) {
+    PrefixMaxPass pass;
+    pass.sequence = sequence;
+    pass.count = n;
+    pass.finish_times = finish;
+    makespan = run_prefix_max_kernel(kernel, pass, m, completion_times.prefix_sums, nullptr);
+  } else {
+    makespan = compute_makespan_reference(sequence, n, m);
+    const std::int32_t* c = completion_times.entries.data();
+    for (int i = 0; i < n; ++i) finish[i] = c[sequence[i] * m + m - 1];
+  }
+  set_pair_objectives(individual, makespan, finish, n);
+}
+
+}  // namespace
+
 void evaluate(Individual& individual, int n, int m) {
+  if (!default_pair_published()) {
+    evaluate_pair(individual, n, m);
+    return;
+  }
   const MakespanKernel kernel = completion_times.kernel;
   if (settings.preset.objective_count >= 2 && prefix_max_applies(kernel, n, m)) {
     // Both objectives in one pass over the sequence, with the tardiness taken from the

@@ -34,6 +34,9 @@ struct CompletionTimes {
   InsertionTables insertion_tables;
   // Where release_completion_times gives the tables back, after publish_kept.
   InstanceTables* kept = nullptr;
+  // Each position's completion time on the last machine, for an evaluation of another pair than
+  // the makespan and the maximum tardiness.
+  std::vector<std::int32_t> finish_times;
 };
 
 extern ProcessWide<CompletionTimes> completion_times;
@@ -86,18 +89,29 @@ std::int32_t compute_makespan_with(MakespanKernel kernel, const std::int32_t* se
 // compute_makespan left them: it describes `sequence` only right after its own makespan.
 std::int32_t compute_max_tardiness(const std::int32_t* sequence, int n, int m);
 
-// Objective k of the individual's sequence: 0 the makespan, 1 the maximum tardiness, any other
-// index 0.
+// Objective k of the individual's sequence under the default pair: 0 the makespan, 1 the
+// maximum tardiness, any other index 0.
 std::int32_t compute_objective(const Individual& individual, int k, int n, int m);
 
-// Sets objectives 0 .. objective_count - 1 of `individual`, in increasing order so that the
-// tardiness sees the individual's own completion times. Changes nothing else and counts nothing.
-// With the fast kernels and at least two objectives, both come from one pass that keeps the
-// completion times it needs in registers and does not write completion_times, which nothing
-// observes: no caller reads completion_times after an evaluation, and compute_max_tardiness,
-// its only reader, reads the rows that the compute_makespan before it wrote. Otherwise the
-// objectives are computed one by one, as above.
+// Whether the preset's pair is the makespan and the maximum tardiness, which the evaluation
+// computes in one fused pass.
+bool default_pair_published();
+
+// Sets objectives 0 .. objective_count - 1 of `individual`: those of the preset's pair
+// (settings.preset.objectives), any further one 0. Changes nothing else and counts nothing.
+// For the makespan and the maximum tardiness, with the fast kernels and at least two
+// objectives, both come from one pass that keeps the completion times it needs in registers and
+// does not write completion_times, which nothing observes: no caller reads completion_times
+// after an evaluation, and compute_max_tardiness, its only reader, reads the rows that the
+// compute_makespan before it wrote. Otherwise they are computed one by one, as above. Another
+// pair takes each job's completion time on the last machine from one pass of the kernel (or
+// the reference loop) and folds them (objective_values.hpp).
 void evaluate(Individual& individual, int n, int m);
+
+// The objectives of the preset's pair from the finish times of all n positions of `sequence`:
+// the makespan given, each other one folded from them.
+void set_pair_objectives(Individual& individual, std::int32_t makespan, const std::int32_t* finish,
+                         int n);
 
 // Whether `kernel` can compute an evaluation of n jobs on m machines now: a prefix-maximum
 // kernel the processor supports, and prefix sums built for m machines from the processing times

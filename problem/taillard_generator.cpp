@@ -55,6 +55,11 @@ void draw_due_dates(TaillardStream& stream, FlowshopInstance& instance) {
     const double due_date = std::trunc(static_cast<double>(total) * (1.0 + 3.0 * r));
     instance.due_dates[j] = static_cast<std::int32_t>(std::clamp(due_date, lowest, highest));
   }
+  instance.weights.assign(instance.job_count, 0);
+  for (std::int32_t j = 0; j < instance.job_count; ++j) {
+    instance.weights[j] = stream.next_between(lowest_weight, highest_weight);
+  }
+  instance.weights_given = false;
 }
 
 void draw_due_dates(std::int32_t seed, FlowshopInstance& instance) {

@@ -34,9 +34,16 @@ FlowshopInstance generate_taillard_instance(std::int32_t jobs, std::int32_t mach
                                             std::int32_t time_seed);
 FlowshopInstance generate_taillard_instance(const TaillardEntry& entry);
 
+// The weights the generator draws, as the field's weighted instances have them.
+inline constexpr std::int32_t lowest_weight = 1;
+inline constexpr std::int32_t highest_weight = 10;
+
 // For each job j in order, one more draw r = seed / modulus and d_j = trunc(P_j * (1 + 3r)),
-// P_j the job's total processing time. The instance's times must be sized and filled. A due
-// date beyond 32 bits, which only times far beyond the generator's can give, saturates.
+// P_j the job's total processing time; then, for each job j in order, its weight w_j =
+// 1 + floor(r * 10) of one more draw (next_between(1, 10)), the weights of the field's weighted
+// instances being uniform in 1 .. 10. These weights are a rule of this program, not the
+// published ones. The instance's times must be sized and filled. A due date beyond 32 bits,
+// which only times far beyond the generator's can give, saturates.
 void draw_due_dates(TaillardStream& stream, FlowshopInstance& instance);
 
 // The same from a fresh stream started at `seed`.

@@ -86,7 +86,7 @@ std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int 
     case AlgorithmKind::decomposition:
       return decomposition_name(fun_type, population);
     case AlgorithmKind::iterated_greedy:
-      return "IG-" + std::string(variant_info(single_objectives, algorithm.objective).word);
+      return "IG-" + std::string(objective_label(algorithm.objective));
     case AlgorithmKind::epsilon_greedy:
     case AlgorithmKind::pareto_local_search:
     case AlgorithmKind::restarted_pareto_greedy:

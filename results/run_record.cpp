@@ -79,6 +79,13 @@ struct Column {
   std::string_view takes = {};  // what its field must be, when a message should say it
 };
 
+// The columns of the best values, one per objective of the pair, as the table names them.
+constexpr std::string_view best_prefix = "best_";
+
+std::string best_column(const ObjectivePair& objectives, std::size_t k) {
+  return std::string(best_prefix) + std::string(objective_label(objectives[k]));
+}
+
 // clang-format off
 constexpr std::array<Column, 28> columns{{
     {"run", 1, [](const RunRecord& r) { return std::to_string(r.run); },
@@ -116,10 +123,11 @@ constexpr std::array<Column, 28> columns{{
      [](std::string_view t, RunRecord& r) { return parse_file(t, r.front.name); }, safe_path_rule},
     {"points", 1, [](const RunRecord& r) { return std::to_string(r.points); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.points); }},
-    {"best_makespan", 1, [](const RunRecord& r) { return optional_text(r.best_makespan); },
-     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_makespan); }},
-    {"best_tardiness", 1, [](const RunRecord& r) { return optional_text(r.best_tardiness); },
-     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best_tardiness); }},
+    // The names of these two come from the pair (best_column).
+    {"best_0", 1, [](const RunRecord& r) { return optional_text(r.best[0]); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best[0]); }},
+    {"best_1", 1, [](const RunRecord& r) { return optional_text(r.best[1]); },
+     [](std::string_view t, RunRecord& r) { return parse_optional(t, r.best[1]); }},
     {"front_bytes", 2, [](const RunRecord& r) { return std::to_string(r.front.bytes); },
      [](std::string_view t, RunRecord& r) { return parse_whole(t, r.front.bytes); }},
     {"front_checksum", 2, [](const RunRecord& r) { return r.front.checksum; },
@@ -141,24 +149,43 @@ constexpr std::array<Column, 28> columns{{
 }};
 // clang-format on
 
+// Which of the two best columns `column` is, or -1.
+int best_index(const Column& column) {
+  if (column.name == "best_0") return 0;
+  if (column.name == "best_1") return 1;
+  return -1;
+}
+
+std::string column_name(const Column& column, const ObjectivePair& objectives) {
+  const int best = best_index(column);
+  return best < 0 ? std::string(column.name) : best_column(objectives, best);
+}
+
+// The objective a header field best_<label> names, or none.
+std::optional<Objective> best_objective(std::string_view field) {
+  if (!field.starts_with(best_prefix)) return std::nullopt;
+  return variant_named(objective_labels, field.substr(best_prefix.size()));
+}
+
 std::string_view without_carriage_return(std::string_view line) {
   if (line.ends_with('\r')) line.remove_suffix(1);
   return line;
 }
 
-// Fills `filled` with the column each field of `header` names; the name of a column every
-// format has that the header lacks, or an empty text.
-std::string_view find_columns(const std::vector<std::string_view>& header,
-                              std::vector<const Column*>& filled) {
+// Fills `filled` with the column each field of `header` names, the best columns named for
+// `objectives`; the name of a column every format has that the header lacks, or an empty text.
+std::string find_columns(const std::vector<std::string_view>& header,
+                         const ObjectivePair& objectives, std::vector<const Column*>& filled) {
   for (const Column& column : columns) {
+    const std::string name = column_name(column, objectives);
     bool found = false;
     for (std::size_t f = 0; f < header.size(); ++f) {
-      if (header[f] == column.name) {
+      if (header[f] == name) {
         filled[f] = &column;
         found = true;
       }
     }
-    if (!found && column.since_format == 1) return column.name;
+    if (!found && column.since_format == 1) return name;
   }
   return {};
 }
@@ -222,11 +249,11 @@ std::string check_run_files(const std::string& results, const RunRecord& record,
   return {};
 }
 
-std::string run_table_header() {
+std::string run_table_header(const ObjectivePair& objectives) {
   std::string header;
   for (const Column& column : columns) {
     if (!header.empty()) header += ',';
-    header += column.name;
+    header += column_name(column, objectives);
   }
   header += '\n';
   return header;
@@ -242,13 +269,14 @@ std::string run_table_row(const RunRecord& record) {
 }
 
 std::string run_record_text(const RunRecord& record) {
-  std::string text = run_table_header() + run_table_row(record);
+  std::string text = run_table_header(record.objectives) + run_table_row(record);
   if (record.problems > 0) text += "problems," + std::to_string(record.problems) + "\n";
   return text;
 }
 
 std::string run_table_text(const std::vector<RunRecord>& records) {
-  std::string text = run_table_header();
+  std::string text =
+      run_table_header(records.empty() ? default_objectives : records.front().objectives);
   for (const RunRecord& record : records) text += run_table_row(record);
   return text;
 }
@@ -265,14 +293,33 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
     return rows;
   }
   const std::vector<std::string_view> header = split(without_carriage_return(lines.front()), ',');
+  // The pair: the objectives of the best_<objective> columns, in order.
+  // A header that names fewer is missing the default pair's, which the check below says.
+  ObjectivePair named{};
+  int count = 0;
+  for (const std::string_view field : header) {
+    const std::optional<Objective> objective = best_objective(field);
+    if (objective && count < 2) named[count] = *objective;
+    count += objective ? 1 : 0;
+  }
+  if (count > 2 || (count == 2 && named[0] == named[1])) {
+    problems.push_back({1, "expected two columns best_<objective> of different objectives, found " +
+                               std::to_string(count)});
+    return rows;
+  }
+  const ObjectivePair objectives = count == 2 ? named : default_objectives;
   // For each field of a row, the column it fills, or null for a column of a later format.
   std::vector<const Column*> filled(header.size(), nullptr);
-  static const std::string written_header = run_table_header();
+  // The default pair's header is made once: most tables are of it.
+  static const std::string default_header = run_table_header();
+  const std::string written_header =
+      objectives == default_objectives ? default_header : run_table_header(objectives);
   if (written_header == std::string(without_carriage_return(lines.front())) + "\n") {
     // The header this format writes, as every record has it: the columns in order.
     for (std::size_t c = 0; c < columns.size(); ++c) filled[c] = &columns[c];
-  } else if (const std::string_view missing = find_columns(header, filled); !missing.empty()) {
-    problems.push_back({1, "no column '" + std::string(missing) + "'"});
+  } else if (const std::string missing = find_columns(header, objectives, filled);
+             !missing.empty()) {
+    problems.push_back({1, "no column '" + missing + "'"});
     return rows;
   }
   for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -290,6 +337,7 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
     RunRecord record;
     record.format = 1;
     record.line = line;
+    record.objectives = objectives;
     std::size_t bad = 0;
     while (bad < fields.size() &&
            (filled[bad] == nullptr || filled[bad]->read(fields[bad], record))) {
@@ -298,7 +346,7 @@ std::vector<RunRecord> parse_run_table(std::string_view text,
     if (bad < fields.size()) {
       problems.push_back(
           {line, std::string("'") + std::string(fields[bad]) + "' is not a value of column '" +
-                     std::string(filled[bad]->name) + "'" +
+                     column_name(*filled[bad], objectives) + "'" +
                      (filled[bad]->takes.empty() ? std::string()
                                                  : " (" + std::string(filled[bad]->takes) + ")") +
                      "; the row is left out"});

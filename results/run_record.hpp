@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/experiment_preset.hpp"
 
 // The record of a finished run, and runs.csv, the table of the records of a results folder.
 // Both are CSV with a header line; columns are read by their names, so that a table of an
@@ -47,8 +50,11 @@ struct RunRecord {
   std::optional<int> iterations;  // of the iterated greedy
   double wall_seconds = 0.0;
   int points = 0;
-  std::optional<std::int32_t> best_makespan;
-  std::optional<std::int32_t> best_tardiness;
+  // The run's two objectives, and the smallest of each over its front. The table's columns
+  // best_<objective> name them by their short names (objective_label): best_makespan and
+  // best_tardiness for the default pair, as every earlier table has them.
+  ObjectivePair objectives = default_objectives;
+  std::array<std::optional<std::int32_t>, 2> best;
   // The files the run wrote, relative to the results folder, each with its size and FNV-1a-64
   // checksum (16 hexadecimal digits), so that a damaged or replaced file is seen; an empty name
   // for a file the run does not write. Records of format 1 hold none of them.
@@ -62,8 +68,8 @@ struct RunRecord {
   int problems = 0;
 };
 
-// The header line of the table, with its line end.
-std::string run_table_header();
+// The header line of the table of runs of `objectives`, with its line end.
+std::string run_table_header(const ObjectivePair& objectives = default_objectives);
 
 // One row, with its line end.
 std::string run_table_row(const RunRecord& record);
@@ -71,7 +77,8 @@ std::string run_table_row(const RunRecord& record);
 // The text of a record file: the header, the row and, when the run met problems, its count.
 std::string run_record_text(const RunRecord& record);
 
-// runs.csv: the header, then the rows in the order given.
+// runs.csv: the header, then the rows in the order given, all of one pair (that of the first;
+// the default pair without records).
 std::string run_table_text(const std::vector<RunRecord>& records);
 
 // A row that could not be read, by its line number (the header is line 1).
@@ -80,10 +87,11 @@ struct RunTableProblem {
   std::string what;
 };
 
-// Reads a table of run records: a header naming at least the columns every format has, then
-// one row per line ("\n" or "\r\n"; a UTF-8 byte-order mark at the start is passed over). A row
-// that cannot be read is left out with its problem; a last line without its line end is
-// truncated. A header without a needed column is one problem at line 1, and no row is read.
+// Reads a table of run records: a header naming at least the columns every format has (two
+// best_<objective> columns among them, which give the records' pair), then one row per line ("\n"
+// or "\r\n"; a UTF-8 byte-order mark at the start is passed over). A row that cannot be read is
+// left out with its problem; a last line without its line end is truncated. A header without a
+// needed column is one problem at line 1, and no row is read.
 std::vector<RunRecord> parse_run_table(std::string_view text,
                                        std::vector<RunTableProblem>& problems);
 

@@ -144,9 +144,8 @@ std::string agrees_with_row(const RunRecord& row, std::span<const FrontPoint> po
     const FrontPoint best = ideal_point(points);
     found += ", best " + std::to_string(best.makespan) + "/" + std::to_string(best.tardiness);
   }
-  if (row.best_makespan || row.best_tardiness) {
-    expected +=
-        ", best " + optional_text(row.best_makespan) + "/" + optional_text(row.best_tardiness);
+  if (row.best[0] || row.best[1]) {
+    expected += ", best " + optional_text(row.best[0]) + "/" + optional_text(row.best[1]);
   }
   if (expected == found) return {};
   return "not the front of run " + std::to_string(row.run) + ": it holds " + found +

@@ -13,6 +13,7 @@
 #include "engine/weight_vectors.hpp"
 #include "plan/key_needs.hpp"
 #include "problem/instance_loading.hpp"
+#include "problem/objective_values.hpp"
 #include "results/results_paths.hpp"
 #include "sweep/start_schedules.hpp"
 #include "sweep/sweep_runs.hpp"
@@ -166,10 +167,18 @@ void check_front_names(const SweepPlan& sweep, PlanProblems& problems) {
 }
 
 // Under sweep seeding a run's start is computed from the draws of the runs before it, which must
-// then not depend on the values they meet.
+// then not depend on the values they meet, nor on the time they take.
 void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
   if (sweep.stated.seeding != Seeding::sweep) return;
   for (const Configuration& configuration : sweep.configurations) {
+    if (is_timed(configuration.algorithm) || !sweep.stated.budgets_from.empty()) {
+      problems.at(place_of(sweep.stated, "experiment.seeding"),
+                  "seeding = \"sweep\" computes each run's start from the draws of the runs "
+                  "before it, and how many draws a run with a time limit (or with its budget from "
+                  "another folder) makes depends on the time it took; use seeding = "
+                  "\"independent\"");
+      return;
+    }
     if (!run_draws_replayable(configuration.algorithm)) {
       problems.at(place_of(sweep.stated, "experiment.seeding"),
                   "seeding = \"sweep\" computes each run's start from the draws of the runs "
@@ -182,22 +191,74 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
   }
 }
 
+// The iterated greedy minimises one objective of the plan's pair; the time limits are one or the
+// other, and only for the kinds whose budget is read at its tests alone. Checked for every
+// configuration, as any of these keys may be swept.
+void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems) {
+  const ObjectivePair& pair = sweep.stated.algorithm.objectives;
+  for (const Configuration& configuration : sweep.configurations) {
+    const ExperimentPreset& a = configuration.algorithm;
+    if (a.kind == AlgorithmKind::iterated_greedy && objective_index(pair, a.objective) < 0) {
+      problems.at(place_of(sweep.stated, "algorithm.objective"),
+                  "'algorithm.objective' is \"" + std::string(objective_label(a.objective)) +
+                      "\", which is not one of experiment.objectives (" +
+                      std::string(variant_info(all_objectives, pair[0]).word) + ", " +
+                      std::string(variant_info(all_objectives, pair[1]).word) + ")");
+      return;
+    }
+    if (a.time_limit > 0.0 && a.time_limit_seconds > 0.0) {
+      problems.at(place_of(sweep.stated, "algorithm.time_limit"),
+                  "give one of 'algorithm.time_limit' and 'algorithm.time_limit_seconds', not "
+                  "both");
+      return;
+    }
+    if (is_timed(a) && !takes_a_time_limit(a.kind)) {
+      problems.at(place_of(sweep.stated, a.time_limit > 0.0 ? "algorithm.time_limit"
+                                                             : "algorithm.time_limit_seconds"),
+                  "algorithm.kind = \"" + std::string(variant_info(algorithm_kinds, a.kind).word) +
+                      "\" splits its evaluation budget into phases before it starts, which a "
+                      "time limit cannot give; give it an evaluation_budget");
+      return;
+    }
+  }
+}
+
+// Every objective value is a 32-bit integer: an instance on which an objective of the pair could
+// pass largest_objective_value is refused, one line each.
+void check_objective_bounds(const SweepPlan& sweep, PlanProblems& problems) {
+  for (const PlanInstance& instance : sweep.instances) {
+    const std::string problem =
+        objective_overflow_problem(instance.data, sweep.stated.algorithm.objectives);
+    if (!problem.empty()) {
+      problems.at(place_of(sweep.stated, "experiment.objectives"),
+                  "instance '" + instance.name + "': " + problem);
+    }
+  }
+}
+
 // A run that starts from a construction (every kind but the decomposition and the Pareto local
 // search, initialization = "neh") offers
 // its first schedule when the construction ends; a budget that ends before would leave every
-// such run without a front.
+// such run without a front. The runs of a plan whose budgets come from another folder spend what
+// the runs there spent, whatever it is.
 void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
+  if (!sweep.stated.budgets_from.empty()) return;
   const PlanInstance* largest = nullptr;
   for (const PlanInstance& instance : sweep.instances) {
     if (!largest || instance.data.job_count > largest->data.job_count) largest = &instance;
   }
   if (largest == nullptr) return;
-  const long long needed = construction_evaluations(largest->data.job_count);
   for (const Configuration& configuration : sweep.configurations) {
     const ExperimentPreset& a = configuration.algorithm;
     const bool constructs = a.kind == AlgorithmKind::decomposition
                                 ? a.initialization == Initialization::neh
                                 : a.kind != AlgorithmKind::pareto_local_search;
+    // The iterated greedy constructs for its objective, the others for each of the pair.
+    const int n = largest->data.job_count;
+    const long long needed = a.kind == AlgorithmKind::iterated_greedy
+                                 ? construction_evaluations(a.objective, n)
+                                 : std::min(construction_evaluations(a.objectives[0], n),
+                                            construction_evaluations(a.objectives[1], n));
     if (constructs && a.evaluation_budget < needed) {
       problems.at(place_of(sweep.stated, "algorithm.evaluation_budget"),
                   "a budget of " + std::to_string(a.evaluation_budget) +
@@ -265,6 +326,8 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   read_weights(sweep, problems);
   check_front_names(sweep, problems);
   check_replayable(sweep, problems);
+  check_objectives_and_limits(sweep, problems);
+  check_objective_bounds(sweep, problems);
   check_constructions_fit(sweep, problems);
   check_required_keys(sweep, problems);
   read_start_sets(sweep, problems);

@@ -99,8 +99,8 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
   record.iterations = summary.iterations;
   record.wall_seconds = seconds;
   record.points = summary.front_points;
-  record.best_makespan = summary.best_makespan;
-  record.best_tardiness = summary.best_tardiness;
+  record.objectives = plan.algorithm().objectives;
+  record.best = summary.best;
   record.problems = summary.problems + file_problems;
   if (!write_run_record(plan.results(), record)) ++record.problems;
   return record;

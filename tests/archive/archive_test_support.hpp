@@ -14,7 +14,7 @@
 
 namespace karvo {
 
-using ObjectivePair = std::pair<std::int32_t, std::int32_t>;
+using ValuePair = std::pair<std::int32_t, std::int32_t>;
 
 // Starts from the program-start state with three jobs and two objectives.
 class ArchiveTest : public ::testing::Test {
@@ -28,7 +28,7 @@ class ArchiveTest : public ::testing::Test {
 };
 
 // A schedule with two objectives; `tag` marks its sequence so copies can be told apart.
-inline std::unique_ptr<Individual> schedule(ObjectivePair objectives, std::int32_t tag = 0) {
+inline std::unique_ptr<Individual> schedule(ValuePair objectives, std::int32_t tag = 0) {
   auto x = std::make_unique<Individual>();
   x->sequence[0] = tag;
   x->sequence[1] = 1;
@@ -39,13 +39,13 @@ inline std::unique_ptr<Individual> schedule(ObjectivePair objectives, std::int32
 }
 
 // Offers the schedules in the order given; the last one offered ends up first in the archive.
-inline void offer_all(NondominatedArchive& archive, const std::vector<ObjectivePair>& offers) {
-  for (const ObjectivePair& objectives : offers) update_archive(*schedule(objectives), archive);
+inline void offer_all(NondominatedArchive& archive, const std::vector<ValuePair>& offers) {
+  for (const ValuePair& objectives : offers) update_archive(*schedule(objectives), archive);
 }
 
 // The members' objectives in list order, from first() along next.
-inline std::vector<ObjectivePair> members(const NondominatedArchive& archive) {
-  std::vector<ObjectivePair> found;
+inline std::vector<ValuePair> members(const NondominatedArchive& archive) {
+  std::vector<ValuePair> found;
   for (const ArchiveNode* node = archive.first(); node != nullptr; node = node->next) {
     found.emplace_back(node->member.objectives[0], node->member.objectives[1]);
   }

@@ -14,7 +14,7 @@ namespace {
 
 using Archive = ArchiveTest;
 
-std::string describe(const std::vector<ObjectivePair>& pairs) {
+std::string describe(const std::vector<ValuePair>& pairs) {
   std::ostringstream out;
   for (const auto& [f0, f1] : pairs) out << "(" << f0 << ", " << f1 << ") ";
   return out.str();
@@ -44,12 +44,12 @@ void expect_well_linked(const NondominatedArchive& archive) {
 TEST_F(Archive, UpdateKeepsTheMutuallyNondominatedOffersNewestFirst) {
   // Five members on a staircase, offered so that the list (newest first) reads
   // (8,3) (2,9) (6,5) (10,1) (4,7).
-  const std::vector<ObjectivePair> staircase{{4, 7}, {10, 1}, {6, 5}, {2, 9}, {8, 3}};
+  const std::vector<ValuePair> staircase{{4, 7}, {10, 1}, {6, 5}, {2, 9}, {8, 3}};
   struct Case {
     const char* label;
-    std::vector<ObjectivePair> members;
-    ObjectivePair candidate;
-    std::vector<ObjectivePair> expected;
+    std::vector<ValuePair> members;
+    ValuePair candidate;
+    std::vector<ValuePair> expected;
   };
   const Case cases[] = {
       {"first candidate of an empty archive", {}, {5, 5}, {{5, 5}}},
@@ -151,7 +151,7 @@ TEST_F(Archive, ClearEmptiesTheArchiveForAnEmptyTraversal) {
   archive.clear();  // clearing an empty archive changes nothing
   EXPECT_EQ(archive.count, 0);
   update_archive(*schedule({9, 9}), archive);  // and it takes members again
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{9, 9}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{9, 9}}));
   expect_well_linked(archive);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Archive, RemoveIgnoresNull) {
   EXPECT_EQ(archive.count, 0);
   offer_all(archive, {{4, 7}, {10, 1}});
   archive.remove(nullptr);
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{10, 1}, {4, 7}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{10, 1}, {4, 7}}));
   expect_well_linked(archive);
 }
 
@@ -169,13 +169,13 @@ TEST_F(Archive, RemoveUnlinksHeadMiddleTailAndOnlyMember) {
   NondominatedArchive archive;
   offer_all(archive, {{10, 1}, {8, 3}, {6, 5}, {4, 7}});  // list (4,7) (6,5) (8,3) (10,1)
   archive.remove(archive.head->next);
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{4, 7}, {8, 3}, {10, 1}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{4, 7}, {8, 3}, {10, 1}}));
   expect_well_linked(archive);
   archive.remove(archive.head);
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{8, 3}, {10, 1}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{8, 3}, {10, 1}}));
   expect_well_linked(archive);
   archive.remove(archive.tail);
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{8, 3}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{8, 3}}));
   expect_well_linked(archive);
   archive.remove(archive.head);
   EXPECT_EQ(archive.count, 0);
@@ -193,7 +193,7 @@ TEST_F(Archive, FailedNodeAllocationIsReportedAndStoresNothing) {
   testing::internal::CaptureStderr();
   EXPECT_FALSE(archive.insert_front(*schedule({6, 5})));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "New node memory allocation failed.\n");
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{10, 1}, {4, 7}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{10, 1}, {4, 7}}));
   expect_well_linked(archive);
   EXPECT_EQ(diagnostics.problem_count, 1);
 }
@@ -205,13 +205,13 @@ TEST_F(Archive, FailedNodeAllocationKeepsTheRemovalsOfTheSameOffer) {
   testing::internal::CaptureStderr();
   update_archive(*schedule({5, 4}), archive);  // dominates (6,5) only
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "New node memory allocation failed.\n");
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{10, 1}, {4, 7}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{10, 1}, {4, 7}}));
   expect_well_linked(archive);
   EXPECT_EQ(diagnostics.problem_count, 1);
 
   node_source.allocate = allocate_node_nothrow;
   update_archive(*schedule({5, 4}), archive);
-  EXPECT_EQ(members(archive), (std::vector<ObjectivePair>{{5, 4}, {10, 1}, {4, 7}}));
+  EXPECT_EQ(members(archive), (std::vector<ValuePair>{{5, 4}, {10, 1}, {4, 7}}));
 }
 
 TEST_F(Archive, ComparesOnlyTheUsedObjectives) {

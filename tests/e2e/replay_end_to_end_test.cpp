@@ -25,16 +25,19 @@ namespace {
 
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 
-// The [algorithm] lines of a plan, by key, as TOML text.
+// The [algorithm] lines of a plan, by key, as TOML text, and those of [experiment] a walked key
+// may give beside the plan's own.
 using AlgorithmLines = std::map<std::string, std::string>;
+using ExperimentLines = std::map<std::string, std::string>;
 
 // The [algorithm] values that a walked key's value is set among. Each value is walked on every
 // base on which it makes a plan, so that the values that only matter beside another option (a
 // destruction probability beside a destruction, a local search probability beside the local
-// search) make their draws.
+// search, an objective of the iterated greedy beside a pair that holds it) make their draws.
 struct Base {
   std::string name;
   AlgorithmLines algorithm;
+  ExperimentLines experiment = {};
 };
 
 const Base bases[] = {
@@ -57,6 +60,14 @@ const Base bases[] = {
      {{"evaluation_budget", "1000"},
       {"kind", "\"pareto-local-search\""},
       {"start_fronts", "\"reference-fronts\""}}},
+    {"greedy-sums",
+     {{"evaluation_budget", "1000"},
+      {"kind", "\"iterated-greedy\""},
+      {"objective", "\"total_flowtime\""}},
+     {{"objectives", "[\"total_flowtime\", \"total_tardiness\"]"}}},
+    {"greedy-weighted",
+     {{"evaluation_budget", "1000"}, {"kind", "\"iterated-greedy\""}},
+     {{"objectives", "[\"makespan\", \"total_weighted_tardiness\"]"}}},
 };
 
 // Four runs: two instances of 20 jobs, on 5 and 10 machines, two replications each; 100 weight
@@ -65,7 +76,7 @@ constexpr int population = 100;
 constexpr int run_count = 4;
 
 std::string plan_text(const std::string& results, const std::string& seeding,
-                      const AlgorithmLines& algorithm) {
+                      const AlgorithmLines& algorithm, const ExperimentLines& experiment = {}) {
   // Only the decomposition reads a population size, and a plan may not set a key its runs
   // ignore.
   const auto kind = algorithm.find("kind");
@@ -73,7 +84,9 @@ std::string plan_text(const std::string& results, const std::string& seeding,
   std::string text = "[experiment]\nresults = \"" + results + "\"\nseeding = \"" + seeding +
                      "\"\n" +
                      (greedy ? "" : "population_sizes = [" + std::to_string(population) + "]\n") +
-                     "replications = 2\n[algorithm]\n";
+                     "replications = 2\n";
+  for (const auto& [key, value] : experiment) text += key + " = " + value + "\n";
+  text += "[algorithm]\n";
   for (const auto& [key, value] : algorithm) text += key + " = " + value + "\n";
   return text + "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta011\"\n";
 }
@@ -85,11 +98,12 @@ ExperimentPreset algorithm_of(const std::string& text) {
 
 // The variants whose draws depend on the values a run meets, which the method cannot replay:
 // every kind but the decomposition (their local searches spend what the values ask; the iterated
-// greedies draw for an acceptance only when the candidate is worse), and the insertion local
-// search with a positive probability (its evaluations decide how many children, and so how many
-// draws, follow).
+// greedies draw for an acceptance only when the candidate is worse), the insertion local search
+// with a positive probability (its evaluations decide how many children, and so how many draws,
+// follow), and a run with a time limit (its time decides how many).
 bool replayable(const ExperimentPreset& algorithm) {
   if (algorithm.kind != AlgorithmKind::decomposition) return false;
+  if (algorithm.time_limit > 0.0 || algorithm.time_limit_seconds > 0.0) return false;
   return algorithm.local_search == LocalSearch::none || algorithm.local_search_probability == 0.0;
 }
 
@@ -122,11 +136,12 @@ class ReplayedStarts : public ::testing::Test {
   // alone, and compares each such run's record (with the state it started from), front and
   // schedules with the whole sweep's. When the plan's draws cannot be replayed, checks instead
   // that the sweep refuses it, in one line naming the seeding, and writes nothing.
-  void check_replay(const std::string& name, const AlgorithmLines& algorithm) {
+  void check_replay(const std::string& name, const AlgorithmLines& algorithm,
+                    const ExperimentLines& experiment) {
     const std::string whole = name + "-whole";
-    scratch.write(whole + ".toml", plan_text(whole, "sweep", algorithm));
+    scratch.write(whole + ".toml", plan_text(whole, "sweep", algorithm, experiment));
     const e2e::ProgramResult sweep_result = sweep({whole + ".toml", "-j", "1"});
-    if (!replayable(algorithm_of(plan_text(whole, "sweep", algorithm)))) {
+    if (!replayable(algorithm_of(plan_text(whole, "sweep", algorithm, experiment)))) {
       EXPECT_EQ(sweep_result.exit_status, 2) << name;
       EXPECT_EQ(
           std::count(sweep_result.standard_error.begin(), sweep_result.standard_error.end(), '\n'),
@@ -142,7 +157,7 @@ class ReplayedStarts : public ::testing::Test {
     }
     ASSERT_EQ(sweep_result.exit_status, 0) << name << ": " << sweep_result.standard_error;
     const std::string alone = name + "-alone";
-    scratch.write(alone + ".toml", plan_text(alone, "sweep", algorithm));
+    scratch.write(alone + ".toml", plan_text(alone, "sweep", algorithm, experiment));
     for (int run = 2; run <= run_count; ++run) {
       const e2e::ProgramResult result = sweep({alone + ".toml", "--runs", std::to_string(run)});
       ASSERT_EQ(result.exit_status, 0) << name << " run " << run << ": " << result.standard_error;
@@ -164,22 +179,26 @@ class ReplayedStarts : public ::testing::Test {
 
 TEST_F(ReplayedStarts, EveryAlgorithmKeyValueStartsEachRunAloneWhereTheWholeSweepStartsIt) {
   for (const PlanKey<Plan>& key : plan_keys()) {
-    if (key.section != "algorithm") continue;
+    // The [algorithm] keys, and the pair of objectives, which decides the constructions.
+    const bool objectives = key.full_name() == "experiment.objectives";
+    if (key.section != "algorithm" && !objectives) continue;
     for (std::size_t e = 0; e < key.examples.size(); ++e) {
       const std::string value = plan_value_text(key.examples[e]);
       int bases_taking_it = 0;
       for (const Base& base : bases) {
         const std::string name = std::string(key.name) + "-" + std::to_string(e) + "-" + base.name;
         AlgorithmLines algorithm = base.algorithm;
-        algorithm[std::string(key.name)] = value;
+        ExperimentLines experiment = base.experiment;
+        (objectives ? experiment : algorithm)[std::string(key.name)] = value;
         keep_affordable(algorithm);
         // Only the values that make a plan on this base, whatever the seeding, are walked on it.
         const std::string independent = name + "-independent.toml";
-        scratch.write(independent, plan_text(name + "-independent", "independent", algorithm));
+        scratch.write(independent,
+                      plan_text(name + "-independent", "independent", algorithm, experiment));
         if (sweep({independent, "--list"}).exit_status != 0) continue;
         ++bases_taking_it;
         SCOPED_TRACE(key.full_name() + " = " + value + " on " + base.name);
-        check_replay(name, algorithm);
+        check_replay(name, algorithm, experiment);
       }
       EXPECT_GT(bases_taking_it, 0) << key.full_name() << " = " << value << " makes no plan";
     }

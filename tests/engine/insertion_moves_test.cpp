@@ -119,7 +119,7 @@ const std::vector<std::int32_t> hand_due_dates = {30, 20, 40, 25};
 TEST_F(InsertionMoves, NehOfAnInstanceWorkedByHand) {
   prepare(hand_times, hand_due_dates, 1000);
   EXPECT_EQ(neh_order(), (std::vector<std::int32_t>{0, 1, 3, 2}));
-  ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+  ScheduleJudge judge = single_objective_judge(Objective::makespan);
   Individual result;
   result.clear();
   ASSERT_TRUE(construct(scratch, neh_order(), judge, archive, result));
@@ -140,7 +140,7 @@ TEST_F(InsertionMoves, NehOfAnInstanceWorkedByHand) {
 TEST_F(InsertionMoves, DueDateOrderImprovedByInsertionOfAnInstanceWorkedByHand) {
   prepare({{1, 3}, {3, 1}, {2, 2}}, {20, 21, 5}, 1000);
   EXPECT_EQ(due_date_order(), (std::vector<std::int32_t>{2, 0, 1}));
-  ScheduleJudge judge = single_objective_judge(SingleObjective::tardiness);
+  ScheduleJudge judge = single_objective_judge(Objective::maximum_tardiness);
   Individual result;
   result.clear();
   ASSERT_TRUE(construct(scratch, due_date_order(), judge, archive, result));
@@ -172,7 +172,7 @@ TEST_F(InsertionMoves, ConstructionStopsWithTheBudgetKeepingTheBestCompleteSched
     reset_process_state();
     archive.clear();
     prepare(hand_times, hand_due_dates, c.budget);
-    ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+    ScheduleJudge judge = single_objective_judge(Objective::makespan);
     Individual result;
     result.clear();
     EXPECT_EQ(construct(scratch, neh_order(), judge, archive, result), c.complete);
@@ -187,12 +187,11 @@ TEST_F(InsertionMoves, ConstructionStopsWithTheBudgetKeepingTheBestCompleteSched
 // After the local search no job moves to a strictly better position, and the schedule's
 // objectives are those of its sequence; every evaluation was the local search's.
 TEST_F(InsertionMoves, LocalSearchEndsInALocalOptimumWithTheObjectivesOfItsSequence) {
-  for (const JudgeRule rule : {JudgeRule::makespan, JudgeRule::tardiness_then_makespan}) {
+  for (const Objective objective : {Objective::makespan, Objective::maximum_tardiness}) {
     reset_process_state();
     archive.clear();
     prepare_random(12, 5, 1000000, 7);
-    ScheduleJudge judge = single_objective_judge(
-        rule == JudgeRule::makespan ? SingleObjective::makespan : SingleObjective::tardiness);
+    ScheduleJudge judge = single_objective_judge(objective);
     Individual schedule;
     schedule.clear();
     std::vector<std::int32_t> start(12);
@@ -229,7 +228,7 @@ TEST_F(InsertionMoves, OfferedSchedulesAreThePartialSequenceWithTheJobAtItsPosit
   prepare_random(n, 5, 1000000, 5);
   std::mt19937 generator(17);
   std::uniform_int_distribution<int> skipped(-1, n - 1);
-  ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+  ScheduleJudge judge = single_objective_judge(Objective::makespan);
   int members_after_the_skip = 0;
   for (int trial = 0; trial < 200; ++trial) {
     archive.clear();
@@ -263,7 +262,7 @@ TEST_F(InsertionMoves, LocalSearchStopsAtTheBudgetWithExactObjectives) {
     reset_process_state();
     archive.clear();
     prepare_random(12, 5, budget, 11);
-    ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+    ScheduleJudge judge = single_objective_judge(Objective::makespan);
     Individual schedule;
     schedule.clear();
     std::vector<std::int32_t> start(12);
@@ -423,21 +422,22 @@ TEST(ExpOfNegative, AgreesWithTheLibraryToTheLastBitsAndEndsInZero) {
 // worse (once it was taken as a tie, and the tardiness runs wandered off at tardiness 0).
 TEST(AcceptanceExcess, ComparesTheObjectiveThenTheMakespanOnEqualTardiness) {
   struct Case {
-    SingleObjective objective;
+    Objective objective;
     Objectives candidate, current;
     double excess;
   };
   const Case cases[] = {
-      {SingleObjective::makespan, {2310, 0}, {2300, 90}, 10.0},
-      {SingleObjective::makespan, {2290, 500}, {2300, 90}, -10.0},
-      {SingleObjective::tardiness, {2310, 0}, {2300, 0}, 10.0},
-      {SingleObjective::tardiness, {2290, 0}, {2300, 0}, -10.0},
-      {SingleObjective::tardiness, {2000, 95}, {2300, 90}, 5.0},
-      {SingleObjective::tardiness, {2900, 80}, {2300, 90}, -10.0},
-      {SingleObjective::tardiness, {2300, 90}, {2300, 90}, 0.0},
+      {Objective::makespan, {2310, 0}, {2300, 90}, 10.0},
+      {Objective::makespan, {2290, 500}, {2300, 90}, -10.0},
+      {Objective::maximum_tardiness, {2310, 0}, {2300, 0}, 10.0},
+      {Objective::maximum_tardiness, {2290, 0}, {2300, 0}, -10.0},
+      {Objective::maximum_tardiness, {2000, 95}, {2300, 90}, 5.0},
+      {Objective::maximum_tardiness, {2900, 80}, {2300, 90}, -10.0},
+      {Objective::maximum_tardiness, {2300, 90}, {2300, 90}, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current), c.excess)
+    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current),
+              c.excess)
         << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
         << c.current[1];
   }

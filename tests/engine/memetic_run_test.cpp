@@ -77,7 +77,7 @@ const std::vector<Variant>& variants() {
        [](ExperimentPreset& p) {
          p.kind = AlgorithmKind::iterated_greedy;
          p.destruction = 3;
-         p.objective = SingleObjective::tardiness;
+         p.objective = Objective::maximum_tardiness;
        }},
       {"epsilon-constraint greedy",
        [](ExperimentPreset& p) { p.kind = AlgorithmKind::epsilon_greedy; }},
@@ -286,7 +286,7 @@ TEST_F(MemeticRun, TheSameInputsGiveTheSameFrontAndSummary) {
       EXPECT_EQ(summaries[0].evaluations, 2500);
     }
     EXPECT_EQ(summaries[0].local_search_evaluations, summaries[1].local_search_evaluations);
-    EXPECT_EQ(summaries[0].best_makespan, summaries[1].best_makespan);
+    EXPECT_EQ(summaries[0].best[0], summaries[1].best[0]);
     if (preset.kind != AlgorithmKind::decomposition) {
       ASSERT_TRUE(summaries[0].iterations.has_value());
       EXPECT_GT(*summaries[0].iterations, 0);

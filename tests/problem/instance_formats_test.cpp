@@ -150,7 +150,8 @@ TEST(InstanceFormats, SaysInOneLineWhatIsWrongAndLeavesTheInstanceAlone) {
        karvo + "7\n",
        {3, 2},
        {},
-       "line 5: unexpected text after the 9 integers of 3 jobs on 2 machines and their due dates"},
+       "line 5: unexpected text after the 9 integers of 3 jobs on 2 machines and their due dates "
+       "(only a line of 3 weights may follow them)"},
       {"karvo one job", as_karvo, karvo, {1, 2}, {}, "jobs must be 2 to 1000, found 1"},
       {"karvo no machine", as_karvo, karvo, {3, 0}, {}, "machines must be 1 to 100, found 0"},
       {"karvo with a seed",

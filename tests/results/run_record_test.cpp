@@ -28,8 +28,8 @@ RunRecord a_record() {
   record.last_generation = 999;
   record.wall_seconds = 1.25;
   record.points = 2;
-  record.best_makespan = 2300;
-  record.best_tardiness = 0;
+  record.best[0] = 2300;
+  record.best[1] = 0;
   record.front = run_file_of("ta021_F3_P100_R2.dat", "2300\t10\t\n2310\t0\t\n");
   record.schedules = run_file_of("ta021_F3_P100_R2.schedules", "2300\t10\t1 2\n2310\t0\t2 1\n");
   return record;
@@ -70,7 +70,7 @@ TEST(RunRecord, TablesOfTheFirstFormatAndOfOtherSystemsAreRead) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].format, 1);
     EXPECT_EQ(rows[0].front.name, "ta021_F1_P100_R1.dat");
-    EXPECT_EQ(rows[0].best_tardiness, 32);
+    EXPECT_EQ(rows[0].best[1], 32);
   }
 }
 
