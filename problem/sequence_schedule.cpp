@@ -39,10 +39,31 @@ SequenceSchedule schedule_sequence(const FlowshopInstance& instance,
     }
     if (m == 0) continue;
     const std::int64_t finish = schedule.completion[i * m + m - 1];
+    const std::int64_t tardiness = std::max<std::int64_t>(0, finish - instance.due_dates[job]);
+    const std::int64_t weight = job < instance.weights.size() ? instance.weights[job] : 1;
     schedule.makespan = std::max(schedule.makespan, finish);
-    schedule.max_tardiness = std::max(schedule.max_tardiness, finish - instance.due_dates[job]);
+    schedule.max_tardiness = std::max(schedule.max_tardiness, tardiness);
+    schedule.total_flowtime += finish;
+    schedule.total_tardiness += tardiness;
+    schedule.total_weighted_tardiness += weight * tardiness;
   }
   return schedule;
+}
+
+std::int64_t objective_of(const SequenceSchedule& schedule, Objective objective) {
+  switch (objective) {
+    case Objective::makespan:
+      return schedule.makespan;
+    case Objective::total_flowtime:
+      return schedule.total_flowtime;
+    case Objective::maximum_tardiness:
+      return schedule.max_tardiness;
+    case Objective::total_tardiness:
+      return schedule.total_tardiness;
+    case Objective::total_weighted_tardiness:
+      return schedule.total_weighted_tardiness;
+  }
+  return 0;
 }
 
 }  // namespace karvo

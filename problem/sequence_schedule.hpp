@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/variants.hpp"
 #include "problem/flowshop_instance.hpp"
 
 namespace karvo {
@@ -18,7 +19,13 @@ struct SequenceSchedule {
   std::vector<std::int64_t> completion;
   std::int64_t makespan = 0;
   std::int64_t max_tardiness = 0;  // the largest lateness on the last machine, or 0
+  std::int64_t total_flowtime = 0;
+  std::int64_t total_tardiness = 0;
+  std::int64_t total_weighted_tardiness = 0;  // with the instance's weights, 1 where it has none
 };
+
+// The value of `objective` in the timetable.
+std::int64_t objective_of(const SequenceSchedule& schedule, Objective objective);
 
 // Whether `jobs` (numbered from 0) is a permutation of the instance's jobs: the empty text, or
 // what is wrong ("job 21 is not one of the instance's 20", "job 4 appears twice", "19 jobs, the

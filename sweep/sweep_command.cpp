@@ -47,6 +47,7 @@ struct SweepCommand {
   bool missing = false;               // --slurm --missing
   bool quick = false;                 // --status --quick
   std::string export_folder;          // --export-instances
+  std::string recount_folder;         // --recount
 };
 
 // The processors this process may run on (a cluster or taskset may allow fewer than the
@@ -117,6 +118,12 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
                  "SECTION.KEY=VALUE: a plan value over the file's (repeatable), e.g. --set "
                  "algorithm.crossover=every, or a list to sweep, --set "
                  "'algorithm.crossover=[0.8, \"every\"]'; recorded with the plan");
+  app.add_option("--recount", command.recount_folder,
+                 "carry the plan's runs out again into DIR, each with the evaluations its record "
+                 "in the plan's results folder holds and without a time limit, so that a timed "
+                 "study is repeated by its counts; the same as --set experiment.results=DIR "
+                 "--set experiment.budgets_from=<the plan's results folder>")
+      ->type_name("DIR");
   CLI::Option* task = app.add_flag("--cluster-task", command.options.cluster_task,
                                    "run as one task of a cluster array, sharing the results "
                                    "folder with the other tasks");
@@ -205,7 +212,7 @@ int karvo_sweep_main(int argc, char** argv) {
   SweepCommand command;
   if (const std::optional<int> status = parse_command(argc, argv, command)) return *status;
   PlanProblems problems(command.plan_path);
-  const SweepPlan plan = load_sweep_plan(problems, command.settings);
+  const SweepPlan plan = load_sweep_plan(problems, command.settings, command.recount_folder);
   for (const std::string& problem : problems.lines()) report_problem_line(problem);
   if (!problems.empty()) return 2;
   const int exit_status = carry_out(command, plan);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/greedy_insertion.hpp"
 #include "engine/weight_vectors.hpp"
 #include "plan/key_needs.hpp"
+#include "plan/recorded_plan.hpp"
 #include "problem/instance_loading.hpp"
 #include "problem/objective_values.hpp"
 #include "results/results_paths.hpp"
@@ -223,6 +225,43 @@ void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems)
   }
 }
 
+// A plan whose budgets come from another folder is that folder's plan, in another folder: the
+// same runs (their files, names and keys), carried out again by the counts their records hold.
+void check_budgets_from(const SweepPlan& sweep, PlanProblems& problems) {
+  const std::string& folder = sweep.stated.budgets_from;
+  if (folder.empty()) return;
+  const PlanPlace place = place_of(sweep.stated, "experiment.budgets_from");
+  if (std::filesystem::path(folder).lexically_normal() ==
+      std::filesystem::path(sweep.stated.results).lexically_normal()) {
+    problems.at(place,
+                "experiment.budgets_from names the plan's own results folder; carry the "
+                "runs out again into another one");
+    return;
+  }
+  const std::string path = recorded_plan_path(folder);
+  std::string text;
+  if (const std::string problem = read_whole_file(path, max_plan_bytes, text); !problem.empty()) {
+    problems.at(place, path + ": " + problem + " (experiment.budgets_from names a results folder)");
+    return;
+  }
+  PlanProblems read_problems(path);
+  bool earlier_format = false;
+  const Plan recorded = read_recorded_plan(text, read_problems, earlier_format);
+  if (!read_problems.empty()) {
+    problems.at(place, read_problems.lines().front());
+    return;
+  }
+  Plan given = recorded_form(sweep);
+  given.budgets_from = recorded.budgets_from;
+  const PlanChange change = compare_plans(recorded, given);
+  if (!change.changes.empty() || !change.growth.empty()) {
+    const std::string separator = change.changes.empty() || change.growth.empty() ? "" : "; ";
+    problems.at(place, path + ": experiment.budgets_from names the results of another plan (" +
+                           change.changes + separator + change.growth +
+                           "); the plan must be that folder's own");
+  }
+}
+
 // Every objective value is a 32-bit integer: an instance on which an objective of the pair could
 // pass largest_objective_value is refused, one line each.
 void check_objective_bounds(const SweepPlan& sweep, PlanProblems& problems) {
@@ -331,6 +370,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   check_constructions_fit(sweep, problems);
   check_required_keys(sweep, problems);
   read_start_sets(sweep, problems);
+  if (problems.empty()) check_budgets_from(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {
@@ -347,7 +387,8 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   return sweep;
 }
 
-SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings) {
+SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings,
+                          const std::string& recount_folder) {
   Plan plan = read_plan(problems);
   // A results folder's own plan is about that folder, wherever the folder was moved.
   if (plan.is_recorded) {
@@ -359,6 +400,10 @@ SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>
     if (const std::string problem = apply_setting(plan, setting); !problem.empty()) {
       problems.of_plan(problem);
     }
+  }
+  if (!recount_folder.empty()) {
+    plan.budgets_from = plan.results;
+    plan.results = recount_folder;
   }
   return load_sweep_plan(std::move(plan), problems);
 }

@@ -47,10 +47,14 @@ struct SweepPlan {
 // (SECTION.KEY=VALUE, applied over the file's values), and the instance and weights files it
 // names: the plan's bounds (runs, instances, their size), the files every run reads (a weights
 // file must give every run a full neighbourhood without a problem), and that no two runs would
-// write the same file. Each problem found goes to `problems`; the plan can be carried out when
-// none was added. A results folder's own plan.toml is about the folder that holds it, whatever
-// results folder it names (the folder may have been moved since); --set can still name another.
-SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings = {});
+// write the same file. With a `recount_folder` (--recount), the plan's runs are carried out again
+// into that folder by the counts of the plan's own results folder: its results become
+// experiment.budgets_from. Each problem found goes to `problems`; the plan can be carried out
+// when none was added. A results folder's own plan.toml is about the folder that holds it,
+// whatever results folder it names (the folder may have been moved since); --set can still name
+// another.
+SweepPlan load_sweep_plan(PlanProblems& problems, const std::vector<std::string>& settings = {},
+                          const std::string& recount_folder = {});
 
 // The same from a plan already read.
 SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems);

@@ -4,9 +4,11 @@
 #include <ctime>
 
 #include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
 #include "core/settings.hpp"
 #include "random/random_state.hpp"
 #include "results/front_file.hpp"
+#include "results/results_paths.hpp"
 #include "results/schedule_file.hpp"
 #include "results/snapshot_file.hpp"
 #include "results/time_log.hpp"
@@ -61,6 +63,25 @@ int write_run_files(const SweepPlan& plan, const SweepRun& run, const RunSummary
 RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const SourceStart& start,
                               InstanceTables& kept) {
   settings.preset = algorithm_of(plan, run);
+  if (!plan.stated.budgets_from.empty()) {
+    // The run again by the count its record there holds: a budget of that count, no time limit.
+    const RecordLookup found =
+        read_run_record(plan.stated.budgets_from, run.files.front, run.number);
+    if (!found.record) {
+      report_problem(record_path(plan.stated.budgets_from, run.files.front),
+                     found.problem.empty() ? "no record of run " + std::to_string(run.number) +
+                                                 ", whose evaluations it would give; the run is "
+                                                 "not carried out"
+                                           : found.problem);
+      RunRecord missing;
+      missing.run = run.number;
+      missing.problems = 1;
+      return missing;
+    }
+    settings.preset.evaluation_budget = found.record->evaluations;
+    settings.preset.time_limit = 0.0;
+    settings.preset.time_limit_seconds = 0.0;
+  }
   const PlanInstance& instance = plan.instances[run.instance];
   const PlanWeights& weights = plan.weights[run.weights];
   RunInputs inputs;

@@ -94,7 +94,7 @@ Assembly assemble(const SweepPlan& plan, FileCheck check, std::FILE* rows, bool 
       assembly.rows_written = false;
     }
   };
-  write(run_table_header());
+  write(run_table_header(plan.algorithm().objectives));
   for_each_sweep_run(plan, [&](const SweepRun& run) {
     RunRecord record;
     switch (state_of(plan, run, check, &record)) {

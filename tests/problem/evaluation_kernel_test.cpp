@@ -299,6 +299,70 @@ TEST_F(EvaluationKernel, PrefixSumsOfOtherDataAreNotUsed) {
   }
 }
 
+TEST_F(EvaluationKernel, EvaluateGivesTheObjectivesOfThePairWithEveryKernel) {
+  // Another pair takes each position's finish time from one pass of the kernel (or the
+  // reference loop) and folds them: every kernel gives the values of the plain sums.
+  const ObjectivePair pairs[] = {
+      {Objective::makespan, Objective::total_flowtime},
+      {Objective::total_tardiness, Objective::total_weighted_tardiness},
+      {Objective::maximum_tardiness, Objective::total_flowtime},
+  };
+  for (const int m : {1, 5, 13, 14, 20, 60, 100}) {
+    for (const int n : {2, 7, 31}) {
+      make_instance(n, m, 0, 99);
+      instance.weights.resize(n);
+      std::uniform_int_distribution<int> weight(0, 10);
+      for (auto& w : instance.weights) w = weight(generator);
+      publish(instance);
+      auto schedule = std::make_unique<Individual>();
+      shuffle_into(*schedule, n);
+      const Result expected = reference_result(*schedule, n, m);
+      std::int64_t flowtime = 0;
+      std::int64_t late = 0;
+      std::int64_t weighted = 0;
+      for (int i = 0; i < n; ++i) {
+        const std::int32_t job = schedule->sequence[i];
+        const std::int64_t finish = expected.matrix[job * m + m - 1];
+        const std::int64_t tardiness = std::max<std::int64_t>(0, finish - instance.due_dates[job]);
+        flowtime += finish;
+        late += tardiness;
+        weighted += instance.weights[job] * tardiness;
+      }
+      const auto value = [&](Objective objective) -> std::int64_t {
+        switch (objective) {
+          case Objective::makespan:
+            return expected.makespan;
+          case Objective::total_flowtime:
+            return flowtime;
+          case Objective::maximum_tardiness:
+            return expected.max_tardiness;
+          case Objective::total_tardiness:
+            return late;
+          case Objective::total_weighted_tardiness:
+            return weighted;
+        }
+        return -1;
+      };
+      for (const ObjectivePair& pair : pairs) {
+        settings.preset.objectives = pair;
+        for (const MakespanKernel kernel :
+             {MakespanKernel::reference, fast_kernels[0], fast_kernels[1]}) {
+          if (!kernel_supported(kernel)) continue;
+          completion_times.kernel = kernel;
+          Individual evaluated;
+          evaluated = *schedule;
+          evaluate(evaluated, n, m);
+          EXPECT_EQ(evaluated.objectives[0], value(pair[0]))
+              << name_of(kernel) << ", " << n << " jobs, " << m << " machines";
+          EXPECT_EQ(evaluated.objectives[1], value(pair[1]))
+              << name_of(kernel) << ", " << n << " jobs, " << m << " machines";
+        }
+      }
+      settings.preset.objectives = default_objectives;
+    }
+  }
+}
+
 TEST_F(EvaluationKernel, FusedEvaluateFillsOnlyTheObjectiveCount) {
   // Three objectives: the third is 0 as compute_objective gives it, and the fourth slot,
   // beyond the count, is left alone.

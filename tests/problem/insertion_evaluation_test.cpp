@@ -43,6 +43,9 @@ class InsertionEvaluation : public ::testing::Test {
     for (auto& p : instance.processing_times) p = time(generator);
     std::uniform_int_distribution<int> due(earliest, latest);
     for (auto& d : instance.due_dates) d = due(generator);
+    std::uniform_int_distribution<int> weight(0, 10);
+    instance.weights.resize(n);
+    for (auto& w : instance.weights) w = weight(generator);
     publish(instance);
     allocate_completion_times(n, m);
     settings.job_count = n;
@@ -83,6 +86,67 @@ class InsertionEvaluation : public ::testing::Test {
     }
   }
 
+  // Every objective of `sequence` by the plain recurrence of the method (the first job of a
+  // sequence and machine 0 without a zero before them, so that negative times count as they
+  // are), in 64 bits, entry by Objective.
+  std::vector<std::int64_t> plain_objectives(const std::vector<std::int32_t>& sequence,
+                                             int m) const {
+    std::vector<std::int64_t> row(m, 0);
+    std::vector<std::int64_t> values(all_objectives.size(), 0);
+    for (std::size_t i = 0; i < sequence.size(); ++i) {
+      const std::int32_t job = sequence[i];
+      for (int k = 0; k < m; ++k) {
+        const std::int64_t p = instance.processing_times[static_cast<std::size_t>(job) * m + k];
+        if (i == 0) {
+          row[k] = (k == 0 ? 0 : row[k - 1]) + p;
+        } else {
+          row[k] = (k == 0 ? row[0] : std::max(row[k], row[k - 1])) + p;
+        }
+      }
+      const std::int64_t finish = row[m - 1];
+      const std::int64_t late = std::max<std::int64_t>(0, finish - instance.due_dates[job]);
+      values[static_cast<std::size_t>(Objective::makespan)] = finish;
+      values[static_cast<std::size_t>(Objective::total_flowtime)] += finish;
+      auto& worst = values[static_cast<std::size_t>(Objective::maximum_tardiness)];
+      worst = std::max(worst, late);
+      values[static_cast<std::size_t>(Objective::total_tardiness)] += late;
+      values[static_cast<std::size_t>(Objective::total_weighted_tardiness)] +=
+          instance.weights[job] * late;
+    }
+    return values;
+  }
+
+  // Inserting `job` into the first k jobs of a random order of the others, at every position,
+  // asking for `wanted` beside the makespan: each objective against the plain recurrence of the
+  // sequence the position gives.
+  void expect_objectives_agree(int k, int m, const std::vector<Objective>& wanted) {
+    std::vector<std::int32_t> jobs(instance.job_count);
+    std::iota(jobs.begin(), jobs.end(), 0);
+    std::shuffle(jobs.begin(), jobs.end(), generator);
+    const std::int32_t job = jobs.back();
+    const std::vector<std::int32_t> partial(jobs.begin(), jobs.begin() + k);
+    std::vector<std::vector<std::int32_t>> values(all_objectives.size(),
+                                                  std::vector<std::int32_t>(k + 1, -1));
+    InsertionObjectives asked;
+    asked.makespans = values[0].data();
+    for (const Objective objective : wanted) {
+      asked.of(objective) = values[static_cast<std::size_t>(objective)].data();
+    }
+    evaluate_insertions(work, partial.data(), k, job, m, asked);
+    std::vector<std::int32_t> sequence(k + 1);
+    for (int position = 0; position <= k; ++position) {
+      insert_job(partial.data(), k, job, position, sequence.data());
+      const std::vector<std::int64_t> plain = plain_objectives(sequence, m);
+      for (const VariantInfo<Objective>& info : all_objectives) {
+        if (asked.of(info.value) == nullptr) continue;
+        ASSERT_EQ(values[static_cast<std::size_t>(info.value)][position],
+                  plain[static_cast<std::size_t>(info.value)])
+            << info.word << " at position " << position << " of " << k << " jobs, " << m
+            << " machines";
+      }
+    }
+  }
+
   // The vector form runs with a fast evaluation kernel, the job-by-job one with the reference.
   static void use_vector_form(bool wanted) {
     completion_times.kernel = wanted ? default_makespan_kernel() : MakespanKernel::reference;
@@ -114,6 +178,50 @@ TEST_F(InsertionEvaluation, EveryPositionGivesTheObjectivesOfTheSequenceEvaluate
         }
         EXPECT_EQ(work.vector_form, vector_form && vector_form_available()) << m << " machines";
       }
+    }
+  }
+}
+
+// The sums come from the prefix and the recomputed suffix, by the evaluation kernel or by the
+// job-by-job loop; every objective asked for beside them comes the same way.
+TEST_F(InsertionEvaluation, SumsOfEveryPositionAreThoseOfThePlainRecurrence) {
+  const std::vector<std::vector<Objective>> asked = {
+      {Objective::total_flowtime},
+      {Objective::total_tardiness, Objective::maximum_tardiness},
+      {Objective::total_weighted_tardiness, Objective::total_flowtime},
+  };
+  for (const bool fast : {true, false}) {
+    for (const int m : machine_counts) {
+      for (const int n : {1, 3, 5, 9, 17, 41}) {
+        make_instance(n, m, 1, 99);
+        use_vector_form(fast);
+        for (int k = 0; k < n; ++k) {
+          SCOPED_TRACE(testing::Message() << (fast ? "kernel, " : "job by job, ") << n << " jobs");
+          for (const std::vector<Objective>& wanted : asked) expect_objectives_agree(k, m, wanted);
+        }
+        EXPECT_FALSE(work.vector_form);
+      }
+    }
+  }
+}
+
+TEST_F(InsertionEvaluation, SumsWithNegativeTimesAndDueDatesAreThoseOfThePlainRecurrence) {
+  // Negative times keep the job-by-job loop; due dates of both signs and late or early jobs.
+  std::uniform_int_distribution<int> size(1, 40);
+  for (const int low : {-20, 0}) {
+    for (int trial = 0; trial < 30; ++trial) {
+      const int n = size(generator);
+      const int m = 1 + trial % 25;
+      make_instance(n, m, low, 60, -3000, 3000);
+      use_vector_form(true);
+      SCOPED_TRACE(testing::Message() << n << " jobs, " << m << " machines, times from " << low);
+      for (const int k : {0, n / 2, n - 1}) {
+        expect_objectives_agree(
+            k, m,
+            {Objective::total_flowtime, Objective::total_tardiness,
+             Objective::total_weighted_tardiness, Objective::maximum_tardiness});
+      }
+      if (HasFailure()) return;
     }
   }
 }

@@ -39,17 +39,52 @@ class RememberedEvaluation : public ::testing::TestWithParam<MakespanKernel> {
     for (auto& p : instance.processing_times) p = time(generator);
     std::uniform_int_distribution<int> due(0, 50 * (n + m));
     for (auto& d : instance.due_dates) d = due(generator);
+    std::uniform_int_distribution<int> weight(0, 10);
+    instance.weights.resize(n);
+    for (auto& w : instance.weights) w = weight(generator);
     publish(instance);
     allocate_completion_times(n, m);
     settings.job_count = n;
   }
 
-  // The reference objectives, and the reference completion times of every job.
+  // The reference objectives of the preset's pair, and the reference completion times of every
+  // job.
   std::pair<Objectives, std::vector<std::int32_t>> reference(const Individual& schedule, int n,
                                                              int m) {
+    const std::int32_t makespan = compute_makespan_reference(schedule.sequence.data(), n, m);
+    std::int64_t flowtime = 0;
+    std::int64_t worst = 0;
+    std::int64_t late = 0;
+    std::int64_t weighted = 0;
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t job = schedule.sequence[i];
+      const std::int64_t finish = completion_times.entries[job * m + m - 1];
+      const std::int64_t tardiness = std::max<std::int64_t>(0, finish - instance.due_dates[job]);
+      flowtime += finish;
+      worst = std::max(worst, tardiness);
+      late += tardiness;
+      weighted += instance.weights[job] * tardiness;
+    }
     Objectives objectives{};
-    objectives[0] = compute_makespan_reference(schedule.sequence.data(), n, m);
-    objectives[1] = compute_max_tardiness(schedule.sequence.data(), n, m);
+    for (int k = 0; k < 2; ++k) {
+      switch (settings.preset.objectives[k]) {
+        case Objective::makespan:
+          objectives[k] = makespan;
+          break;
+        case Objective::total_flowtime:
+          objectives[k] = static_cast<std::int32_t>(flowtime);
+          break;
+        case Objective::maximum_tardiness:
+          objectives[k] = static_cast<std::int32_t>(worst);
+          break;
+        case Objective::total_tardiness:
+          objectives[k] = static_cast<std::int32_t>(late);
+          break;
+        case Objective::total_weighted_tardiness:
+          objectives[k] = static_cast<std::int32_t>(weighted);
+          break;
+      }
+    }
     return {objectives, completion_times.entries};
   }
 
@@ -135,6 +170,27 @@ TEST_P(RememberedEvaluation, HandlesOtherMachineCountsAndVeryShortSequences) {
     make_instance(n, m);
     run_generations(n, m, 600);
     if (HasFailure()) return;
+  }
+}
+
+TEST_P(RememberedEvaluation, GivesTheObjectivesOfEveryPairForChildrenOfRememberedSchedules) {
+  // The records of another pair hold the positions' finish times, which a child takes over for
+  // the prefix it shares.
+  const ObjectivePair pairs[] = {
+      {Objective::makespan, Objective::total_flowtime},
+      {Objective::total_flowtime, Objective::total_tardiness},
+      {Objective::total_weighted_tardiness, Objective::maximum_tardiness},
+  };
+  for (const ObjectivePair& pair : pairs) {
+    for (const auto& [n, m] : {std::pair{20, 20}, std::pair{41, 5}, std::pair{9, 13}}) {
+      SCOPED_TRACE(testing::Message()
+                   << n << " jobs, " << m << " machines, objectives " << static_cast<int>(pair[0])
+                   << " " << static_cast<int>(pair[1]));
+      settings.preset.objectives = pair;
+      make_instance(n, m);
+      run_generations(n, m, 1500);
+      if (HasFailure()) return;
+    }
   }
 }
 
