@@ -67,4 +67,14 @@ void draw_due_dates(std::int32_t seed, FlowshopInstance& instance) {
   draw_due_dates(stream, instance);
 }
 
+const TaillardEntry* taillard_entry_with_times(const FlowshopInstance& instance) {
+  for (const TaillardEntry& entry : taillard_table()) {
+    if (entry.jobs != instance.job_count || entry.machines != instance.machine_count) continue;
+    if (generate_taillard_instance(entry).processing_times == instance.processing_times) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace karvo

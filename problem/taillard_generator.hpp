@@ -49,4 +49,8 @@ void draw_due_dates(TaillardStream& stream, FlowshopInstance& instance);
 // The same from a fresh stream started at `seed`.
 void draw_due_dates(std::int32_t seed, FlowshopInstance& instance);
 
+// The one of Taillard's instances whose processing times the instance has, whatever its name,
+// due dates and weights (a DD_Ta file of ta001, an exported instance), or null.
+const TaillardEntry* taillard_entry_with_times(const FlowshopInstance& instance);
+
 }  // namespace karvo

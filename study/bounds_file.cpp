@@ -12,8 +12,15 @@ namespace karvo {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> value_columns{"ideal_makespan", "ideal_tardiness",
-                                                        "nadir_makespan", "nadir_tardiness"};
+// The columns of the four values, by the objectives' short names.
+std::array<std::string, 4> value_columns(const ObjectivePair& objectives) {
+  std::array<std::string, 4> columns;
+  for (std::size_t v = 0; v < columns.size(); ++v) {
+    columns[v] =
+        std::string(v < 2 ? "ideal_" : "nadir_") + std::string(objective_label(objectives[v % 2]));
+  }
+  return columns;
+}
 
 std::optional<double> finite_number(std::string_view field) {
   double value = 0.0;
@@ -29,9 +36,16 @@ std::optional<double> finite_number(std::string_view field) {
 
 }  // namespace
 
+std::string bounds_value_columns(const ObjectivePair& objectives) {
+  const std::array<std::string, 4> columns = value_columns(objectives);
+  return columns[0] + "," + columns[1] + "," + columns[2] + "," + columns[3];
+}
+
 std::string parse_bounds_file(std::string_view text,
-                              std::map<std::string, NormalisationBounds>& bounds) {
+                              std::map<std::string, NormalisationBounds>& bounds,
+                              const ObjectivePair& objectives) {
   bounds.clear();
+  const std::array<std::string, 4> value_columns = karvo::value_columns(objectives);
   CsvTable table;
   if (std::string problem = parse_csv_table(text, table); !problem.empty()) return problem;
   const std::optional<std::size_t> instance = table.column("instance");

@@ -60,10 +60,6 @@ const char* better_text(Better better) {
                                   : (better == Better::lower ? "lower is better" : "");
 }
 
-std::string objective_name(std::size_t objective) {
-  return objective == 0 ? "makespan" : "maximum tardiness";
-}
-
 std::string measure_text(const StudyAnalysis& analysis, std::size_t indicator) {
   const bool all_given =
       std::all_of(analysis.references.begin(), analysis.references.end(),
@@ -108,12 +104,14 @@ std::string win_tie_loss_caption(const Study& study, const WinTieLoss& counts) {
          " (Wilcoxon rank-sum, Holm, 5%)";
 }
 
-std::array<std::string, 3> gap_cells(const StudyAnalysis& analysis, std::size_t instance,
-                                     std::size_t configuration) {
-  const std::size_t figures[3] = {indicator_position("best_makespan"),
+std::array<std::string, 3> gap_cells(const Study& study, const StudyAnalysis& analysis,
+                                     std::size_t instance, std::size_t configuration) {
+  std::array<std::string, 3> cells{"-", "-", "-"};
+  const std::optional<int> makespan = makespan_position(study);
+  if (!makespan) return cells;
+  const std::size_t figures[3] = {indicator_position(*makespan == 0 ? "best_0" : "best_1"),
                                   indicator_position("gap_lower_bound_percent"),
                                   indicator_position("gap_best_known_percent")};
-  std::array<std::string, 3> cells;
   for (std::size_t f = 0; f < 3; ++f) {
     const CellSummary* cell = find_summary(analysis, instance, configuration, figures[f]);
     cells[f] = cell == nullptr ? "-" : format_number(cell->summary.median, f == 0 ? 8 : 3);
@@ -121,13 +119,32 @@ std::array<std::string, 3> gap_cells(const StudyAnalysis& analysis, std::size_t 
   return cells;
 }
 
-std::string gap_text(const StudyAnalysis& analysis, std::size_t instance,
+std::string gap_text(const Study& study, const StudyAnalysis& analysis, std::size_t instance,
                      std::size_t configuration) {
-  const std::array<std::string, 3> cells = gap_cells(analysis, instance, configuration);
+  const std::array<std::string, 3> cells = gap_cells(study, analysis, instance, configuration);
   if (cells[0] == "-") return "-";
   std::string text = cells[0];
   for (std::size_t f = 1; f < 3; ++f) text += ' ' + cells[f] + (cells[f] == "-" ? "" : "%");
   return text;
+}
+
+std::vector<std::string> study_facts(const Study& study) {
+  std::vector<std::string> facts;
+  if (study.objectives != default_objectives) {
+    facts.push_back("Objectives: " + objective_name(study, 0) + " (x) and " +
+                    objective_name(study, 1) + " (y).");
+  }
+  const bool mixed = std::any_of(
+      study.folder_budgets.begin(), study.folder_budgets.end(), [](const std::string& budget) {
+        return !budget.empty() &&
+               (!budget.starts_with("counted: ") || budget.find(" record ") != std::string::npos);
+      });
+  if (!mixed) return facts;
+  for (std::size_t f = 0; f < study.folder_budgets.size(); ++f) {
+    if (study.folder_budgets[f].empty()) continue;
+    facts.push_back(study.folders[f].string() + ": " + study.folder_budgets[f]);
+  }
+  return facts;
 }
 
 std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& analysis) {
@@ -148,8 +165,8 @@ std::vector<std::string> study_notes(const Study& study, const StudyAnalysis& an
                     "its fronts is better than the reference point (" + point + ", " + point +
                     ") in both normalised objectives: each lies beyond it, at least " +
                     format_number((analysis.hv_reference - 1.0) * 100.0, 6) +
-                    "% of the reference set's range past its nadir in " + objective_name(0) +
-                    " or in " + objective_name(1) + ". " +
+                    "% of the reference set's range past its nadir in " + objective_name(study, 0) +
+                    " or in " + objective_name(study, 1) + ". " +
                     std::string(indicator_list[indicator_position("igd_plus")].label) + " and " +
                     std::string(indicator_list[indicator_position("epsilon_additive")].label) +
                     " still tell such fronts apart.");

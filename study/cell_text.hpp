@@ -39,10 +39,6 @@ Cell cell_of(const StudyAnalysis& analysis, std::size_t instance, std::size_t co
 // "higher is better", "lower is better", or nothing.
 const char* better_text(Better better);
 
-// The name of objective 0 (the makespan) or 1 (the maximum tardiness), as axes and tables label
-// it.
-std::string objective_name(std::size_t objective);
-
 // What a quality indicator's table measures, after the indicator's label (not escaped): its
 // direction, the normalisation of the fronts and, for the hypervolume, its reference point.
 std::string measure_text(const StudyAnalysis& analysis, std::size_t indicator);
@@ -59,14 +55,21 @@ std::string win_tie_loss_text(const WinTieLoss& counts, std::size_t configuratio
 // chosen (not escaped).
 std::string win_tie_loss_caption(const Study& study, const WinTieLoss& counts);
 
+// What a reader of the study must know beside its figures, one line each: its objectives when
+// they are not the makespan and the maximum tardiness, and, when some folder's runs are timed
+// or carried out again by another's counts, how each folder's runs end ("results/a: timed:
+// n*m/2*t ms of CPU time per run, ...", "results/b: counted: 1000000 evaluations per run").
+std::vector<std::string> study_facts(const Study& study);
+
 // The three figures of a configuration on an instance in the gap table: the median best
 // makespan, then its median gaps to the lower bound and to the best-known makespan in percent
-// ("-" for each that is missing), under the column heads gap_columns.
-std::array<std::string, 3> gap_cells(const StudyAnalysis& analysis, std::size_t instance,
-                                     std::size_t configuration);
+// ("-" for each that is missing, and all three without a makespan in the pair), under the column
+// heads gap_columns.
+std::array<std::string, 3> gap_cells(const Study& study, const StudyAnalysis& analysis,
+                                     std::size_t instance, std::size_t configuration);
 inline constexpr std::array<std::string_view, 3> gap_columns{"best", "LB %", "BK %"};
 // The three figures in one cell, separated by spaces, the gaps followed by "%".
-std::string gap_text(const StudyAnalysis& analysis, std::size_t instance,
+std::string gap_text(const Study& study, const StudyAnalysis& analysis, std::size_t instance,
                      std::size_t configuration);
 inline constexpr std::string_view gap_caption =
     "Best makespan per instance and configuration. best: the median over the runs of the best "

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "study/bounds_file.hpp"
 #include "study/cell_text.hpp"
 #include "study/text_escaping.hpp"
 
@@ -38,7 +39,8 @@ std::string indicators_csv(const Study& study, const StudyAnalysis& analysis) {
     for (std::size_t i = 0; i < indicator_count; ++i) {
       if (indicator_list[i].use == IndicatorUse::gap && !indicators.values[i])
         continue;  // gaps exist where a bound is known
-      out << prefix << indicator_list[i].name << "," << csv_number(indicators.values[i]) << '\n';
+      out << prefix << indicator_name(i, study.objectives) << ","
+          << csv_number(indicators.values[i]) << '\n';
     }
   }
   return out.str();
@@ -52,11 +54,12 @@ std::string summary_csv(const Study& study, const StudyAnalysis& analysis) {
     const bool higher = indicator_list[cell.indicator].better == Better::higher;
     out << csv_field(study.instances[cell.instance]) << ","
         << csv_field(study.configurations[cell.configuration]) << ","
-        << indicator_list[cell.indicator].name << "," << s.count << "," << csv_number(s.median)
-        << "," << csv_number(s.first_quartile) << "," << csv_number(s.third_quartile) << ","
-        << csv_number(s.interquartile_range()) << "," << csv_number(s.mean) << ","
-        << csv_number(s.standard_deviation) << "," << csv_number(higher ? s.maximum : s.minimum)
-        << "," << csv_number(higher ? s.minimum : s.maximum) << '\n';
+        << indicator_name(cell.indicator, study.objectives) << "," << s.count << ","
+        << csv_number(s.median) << "," << csv_number(s.first_quartile) << ","
+        << csv_number(s.third_quartile) << "," << csv_number(s.interquartile_range()) << ","
+        << csv_number(s.mean) << "," << csv_number(s.standard_deviation) << ","
+        << csv_number(higher ? s.maximum : s.minimum) << ","
+        << csv_number(higher ? s.minimum : s.maximum) << '\n';
   }
   return out.str();
 }
@@ -66,7 +69,8 @@ std::string tests_csv(const Study& study, const StudyAnalysis& analysis) {
   out << "instance,indicator,configuration_a,configuration_b,n_a,n_b,w,p_value,exact,p_holm,a12,"
          "magnitude,significant\n";
   for (const PairComparison& c : analysis.comparisons) {
-    out << csv_field(study.instances[c.instance]) << "," << indicator_list[c.indicator].name << ","
+    out << csv_field(study.instances[c.instance]) << ","
+        << indicator_name(c.indicator, study.objectives) << ","
         << csv_field(study.configurations[c.first]) << ","
         << csv_field(study.configurations[c.second]) << "," << c.first_count << ","
         << c.second_count << "," << csv_number(c.test.statistic) << ","
@@ -83,7 +87,7 @@ std::string friedman_csv(const Study& study, const StudyAnalysis& analysis) {
          "p_holm_vs_best\n";
   for (const RankingTest& r : analysis.rankings) {
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      out << indicator_list[r.indicator].name << "," << r.instances.size() << ","
+      out << indicator_name(r.indicator, study.objectives) << "," << r.instances.size() << ","
           << csv_number(r.test.statistic) << "," << r.test.degrees_of_freedom << ","
           << csv_number(r.test.p_value) << "," << csv_field(study.configurations[c]) << ","
           << csv_number(r.test.mean_ranks[c]) << "," << (r.is_best[c] ? "TRUE" : "FALSE") << ","
@@ -100,8 +104,9 @@ std::string win_tie_loss_csv(const Study& study, const StudyAnalysis& analysis) 
   for (const WinTieLoss& counts : analysis.win_tie_loss) {
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
       if (c == counts.control) continue;
-      out << indicator_list[counts.indicator].name << "," << csv_field(study.configurations[c])
-          << "," << csv_field(study.configurations[counts.control]) << ","
+      out << indicator_name(counts.indicator, study.objectives) << ","
+          << csv_field(study.configurations[c]) << ","
+          << csv_field(study.configurations[counts.control]) << ","
           << (counts.chosen ? "TRUE" : "FALSE") << "," << counts.counts[c][0] << ","
           << counts.counts[c][1] << "," << counts.counts[c][2] << '\n';
     }
@@ -128,8 +133,8 @@ std::string anytime_csv(const Study& study, const StudyAnalysis& analysis) {
 std::string bounds_csv(const Study& study, const StudyAnalysis& analysis,
                        const StudyOptions& options) {
   std::ostringstream out;
-  out << "instance,reference,reference_points,ideal_makespan,ideal_tardiness,nadir_makespan,"
-         "nadir_tardiness,hv_reference,best_known,lower_bound,best_known_uncertain,bounds_from,"
+  out << "instance,reference,reference_points," << bounds_value_columns(study.objectives)
+      << ",hv_reference,best_known,lower_bound,best_known_uncertain,bounds_from,"
          "reference_hypervolume\n";
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     const InstanceReference& r = analysis.references[i];

@@ -506,8 +506,8 @@ std::string front_explorer_html(const Study& study, const StudyAnalysis& analysi
 
   std::ostringstream out;
   out << "<section class=\"explorer\" id=\"" << html_id("explorer-", study.instances[instance])
-      << "\" data-x-label=\"" << html_text(objective_name(0)) << "\" data-y-label=\""
-      << html_text(objective_name(1)) << "\">\n<h3>Front explorer</h3>\n"
+      << "\" data-x-label=\"" << html_text(objective_name(study, 0)) << "\" data-y-label=\""
+      << html_text(objective_name(study, 1)) << "\">\n<h3>Front explorer</h3>\n"
       << "<p class=\"explorer-note\">The reference set (&#9671;) and, per configuration, its "
          "median attainment surface (line) and the points of its runs (dots): "
       << runs.drawn.size() << " of " << runs.run_count << " runs";

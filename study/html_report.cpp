@@ -15,8 +15,8 @@ namespace karvo {
 
 std::string html_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator) {
   std::ostringstream out;
-  out << "<table class=\"summary\" id=\"table-" << indicator_list[indicator].name
-      << "\">\n<caption>" << html_text(indicator_list[indicator].label) << " "
+  out << "<table class=\"summary\" id=\"table-" << indicator_name(indicator, study.objectives)
+      << "\">\n<caption>" << html_text(indicator_label(indicator, study.objectives)) << " "
       << html_text(measure_text(analysis, indicator))
       << ", median (IQR) over the runs; best in bold, † not significantly different from the "
          "best ("
@@ -66,7 +66,7 @@ void html_gap_table(std::ostream& out, const Study& study, const StudyAnalysis& 
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     out << "<tr><td>" << html_text(instance_label(analysis.references[i])) << "</td>";
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      for (const std::string& cell : gap_cells(analysis, i, c)) out << "<td>" << cell << "</td>";
+      for (const std::string& cell : gap_cells(study, analysis, i, c)) out << "<td>" << cell << "</td>";
     }
     out << "</tr>\n";
   }
@@ -95,7 +95,7 @@ void html_instance_tests(std::ostream& out, const Study& study, const StudyAnaly
       any = true;
     }
     out << "<tr" << (c.holm_p < 0.05 ? " class=\"significant\"" : "") << "><td>"
-        << html_text(indicator_list[c.indicator].label) << "</td><td>"
+        << html_text(indicator_label(c.indicator, study.objectives)) << "</td><td>"
         << html_text(study.configurations[c.first]) << "</td><td>"
         << html_text(study.configurations[c.second]) << "</td><td>" << c.first_count << " / "
         << c.second_count << "</td><td>" << format_number(c.test.p_value, 4) << "</td><td>"
@@ -112,8 +112,9 @@ void html_instance_summary(std::ostream& out, const Study& study, const StudyAna
                            std::size_t instance) {
   out << "<table class=\"instance\">\n<caption>Median (IQR) per configuration; best in bold, † "
          "not significantly different from the best</caption>\n<tr><th>configuration</th>";
-  for (const IndicatorInfo& info : indicator_list)
-    out << "<th>" << html_text(info.label) << "</th>";
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    out << "<th>" << html_text(indicator_label(i, study.objectives)) << "</th>";
+  }
   out << "</tr>\n";
   for (std::size_t c = 0; c < study.configurations.size(); ++c) {
     out << "<tr><td>" << html_text(study.configurations[c]) << "</td>";
@@ -160,8 +161,9 @@ std::string figure_caption(const std::string& name, const Study& study,
     return "Median normalised hypervolume against evaluations, with the band of the first and "
            "third quartiles over the runs.";
   if (name.starts_with("gantt_"))
-    return "Gantt charts of the schedules at the two ends of the reference set (best makespan, "
-           "best tardiness): machines top to bottom, one box per job.";
+    return "Gantt charts of the schedules at the two ends of the reference set (best " +
+           objective_short_name(study, 0) + ", best " + objective_short_name(study, 1) +
+           "): machines top to bottom, one box per job.";
   return {};
 }
 
@@ -212,7 +214,7 @@ void html_friedman_tables(std::ostream& out, const Study& study, const StudyAnal
   }
   for (const RankingTest& r : analysis.rankings) {
     out << "<table class=\"friedman\"><caption>Friedman test on the per-instance medians of "
-        << html_text(indicator_list[r.indicator].label) << ": chi-squared "
+        << html_text(indicator_label(r.indicator, study.objectives)) << ": chi-squared "
         << format_number(r.test.statistic, 6) << ", df " << r.test.degrees_of_freedom << ", p "
         << format_number(r.test.p_value, 4) << " over " << r.instances.size()
         << " instances; post-hoc: each configuration's mean rank against the best one's, z = "
@@ -292,6 +294,7 @@ std::string index_html(const Study& study, const StudyAnalysis& analysis,
     for (const std::string& line : analysis.completeness) out << html_text(line) << '\n';
     out << "</pre>\n";
   }
+  for (const std::string& line : study_facts(study)) out << "<p>" << html_text(line) << "</p>\n";
   html_contents(out, study);
   write_reading_guide(out, analysis);
   out << "<h2 id=\"normalisation\">Normalisation</h2>\n<pre>";
@@ -305,7 +308,11 @@ std::string index_html(const Study& study, const StudyAnalysis& analysis,
   for (const std::size_t indicator : quality_indicators)
     out << html_table(study, analysis, indicator);
   out << "<h2 id=\"gaps\">Gaps</h2>\n";
-  html_gap_table(out, study, analysis);
+  if (makespan_position(study)) {
+    html_gap_table(out, study, analysis);
+  } else {
+    out << "<p>The objectives have no makespan, whose bounds the gaps are to.</p>\n";
+  }
   html_friedman_tables(out, study, analysis);
   out << explorer_configurations_html(study, analysis);
   for (std::size_t i = 0; i < study.instances.size(); ++i) {

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/experiment_preset.hpp"
 #include "problem/taillard_table.hpp"
 #include "results/front_file.hpp"
 #include "study/quality_indicators.hpp"
@@ -27,15 +29,18 @@ enum class IndicatorUse {
 
 // What a run's indicators are computed from.
 struct IndicatorInputs {
-  std::span<const Point2D> front;  // as read: (makespan, tardiness)
+  std::span<const Point2D> front;  // as read: (objective 0, objective 1) of the study's pair
   std::optional<Point2D> best;     // the front's ideal point; none for an empty front
+  // Which of the two is the makespan, whose bounds the gaps are to; none without a makespan.
+  std::optional<int> makespan_position = 0;
   // The front and the reference set normalised by the instance's bounds; `normalised` is false
   // when the instance has no bounds (no point at all).
   bool normalised = false;
   std::span<const Point2D> normalised_front;
   std::span<const Point2D> normalised_reference;
-  double hv_reference = 1.1;                // the hypervolume's reference point, both objectives
-  const TaillardEntry* taillard = nullptr;  // the published bounds, for ta001 .. ta120
+  double hv_reference = 1.1;  // the hypervolume's reference point, both objectives
+  // The published bounds, for an instance whose processing times are those of ta001 .. ta120.
+  const TaillardEntry* taillard = nullptr;
   // The instance's lower bound on the makespan: Taillard's bound computed from its data, or the
   // published one where that is higher; none when the instance's data could not be read.
   std::optional<double> lower_bound;
@@ -45,8 +50,8 @@ std::optional<double> hypervolume_value(const IndicatorInputs& run);
 std::optional<double> igd_plus_value(const IndicatorInputs& run);
 std::optional<double> additive_epsilon_value(const IndicatorInputs& run);
 std::optional<double> point_count(const IndicatorInputs& run);
-std::optional<double> best_makespan_value(const IndicatorInputs& run);
-std::optional<double> best_tardiness_value(const IndicatorInputs& run);
+std::optional<double> best_first_value(const IndicatorInputs& run);
+std::optional<double> best_second_value(const IndicatorInputs& run);
 std::optional<double> gap_to_best_known(const IndicatorInputs& run);
 std::optional<double> gap_to_lower_bound(const IndicatorInputs& run);
 
@@ -54,7 +59,9 @@ std::optional<double> gap_to_lower_bound(const IndicatorInputs& run);
 enum class Sign { any, never_negative };
 
 struct IndicatorInfo {
-  std::string_view name;   // the column and file name
+  // The column and file name, and its label; for the best values of the two objectives,
+  // best_0 and best_1, which a report names after its pair (indicator_name, indicator_label).
+  std::string_view name;
   std::string_view label;  // as tables, captions and pictures name it (UTF-8)
   std::string_view latex;  // the label typeset by LaTeX in text mode
   Better better;
@@ -73,10 +80,10 @@ inline constexpr std::array<IndicatorInfo, 8> indicator_list{{
      additive_epsilon_value},
     {"points", "points", "points", Better::neither, IndicatorUse::front, Sign::never_negative,
      point_count},
-    {"best_makespan", "best makespan", "best makespan", Better::lower, IndicatorUse::front,
-     Sign::any, best_makespan_value},
-    {"best_tardiness", "best tardiness", "best tardiness", Better::lower, IndicatorUse::front,
-     Sign::never_negative, best_tardiness_value},
+    {"best_0", "best 0", "best 0", Better::lower, IndicatorUse::front, Sign::any,
+     best_first_value},
+    {"best_1", "best 1", "best 1", Better::lower, IndicatorUse::front, Sign::never_negative,
+     best_second_value},
     {"gap_best_known_percent", "gap to the best-known makespan (%)",
      "gap to the best-known makespan (\\%)", Better::lower, IndicatorUse::gap, Sign::any,
      gap_to_best_known},
@@ -114,5 +121,14 @@ inline constexpr auto quality_indicators = indicators_of_use<IndicatorUse::quali
 
 // The position of the indicator called `name`, or none.
 std::optional<std::size_t> indicator_index(std::string_view name);
+
+// The indicator's name in a report of `objectives`: its own, but best_<objective> for the best
+// values, best_makespan and best_tardiness for the default pair.
+std::string indicator_name(std::size_t indicator, const ObjectivePair& objectives);
+
+// Its label and its label for LaTeX in the same report: best <objective> for the best values
+// ("best makespan", "best tardiness", "best total flowtime").
+std::string indicator_label(std::size_t indicator, const ObjectivePair& objectives);
+std::string indicator_latex(std::size_t indicator, const ObjectivePair& objectives);
 
 }  // namespace karvo

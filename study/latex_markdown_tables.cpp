@@ -121,7 +121,6 @@ void write_table_float(std::ostream& out, const Caption& caption, const std::str
 }  // namespace
 
 std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::size_t indicator) {
-  const IndicatorInfo& info = indicator_list[indicator];
   const std::size_t configurations = study.configurations.size();
   const WinTieLoss* counts = win_tie_loss_of(analysis, indicator);
   std::vector<double> widths(configurations);
@@ -137,8 +136,9 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
   }
   const auto parts = configuration_parts(widths, instance_column_width(analysis));
 
-  Caption caption{std::string(info.latex) + " per instance and configuration",
-                  "Median (IQR) over the runs of " + std::string(info.latex) + " " +
+  const std::string latex = indicator_latex(indicator, study.objectives);
+  Caption caption{latex + " per instance and configuration",
+                  "Median (IQR) over the runs of " + latex + " " +
                       latex_text(measure_text(analysis, indicator)) +
                       ", per instance (rows) and configuration (columns). Bold: the best "
                       "median; $^\\dagger$: not significantly different from it (" +
@@ -148,7 +148,8 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
   if (any_uncertain(analysis)) add_sentence(caption.text, latex_text(uncertain_note));
 
   std::ostringstream out;
-  out << latex_table_head(std::string(info.label) + " per instance and configuration",
+  out << latex_table_head(indicator_label(indicator, study.objectives) +
+                              " per instance and configuration",
                           parts.size());
   for (std::size_t p = 0; p < parts.size(); ++p) {
     std::ostringstream tabular;
@@ -173,7 +174,7 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
       tabular << " \\\\\n";
     }
     tabular << "\\bottomrule\n\\end{tabular}";
-    write_table_float(out, caption, "tab:" + std::string(info.name), p, parts.size(),
+    write_table_float(out, caption, "tab:" + indicator_name(indicator, study.objectives), p, parts.size(),
                       tabular.str());
   }
   return out.str();
@@ -187,7 +188,7 @@ std::string latex_gap_table(const Study& study, const StudyAnalysis& analysis) {
     for (std::size_t f = 0; f < gap_columns.size(); ++f) {
       double width = text_width(gap_columns[f]);
       for (std::size_t i = 0; i < study.instances.size(); ++i) {
-        width = std::max(width, text_width(gap_cells(analysis, i, c)[f]));
+        width = std::max(width, text_width(gap_cells(study, analysis, i, c)[f]));
       }
       figures += width;
     }
@@ -219,7 +220,7 @@ std::string latex_gap_table(const Study& study, const StudyAnalysis& analysis) {
     for (std::size_t i = 0; i < study.instances.size(); ++i) {
       tabular << latex_text(instance_label(analysis.references[i]));
       for (const std::size_t c : parts[p]) {
-        for (const std::string& cell : gap_cells(analysis, i, c)) tabular << " & " << cell;
+        for (const std::string& cell : gap_cells(study, analysis, i, c)) tabular << " & " << cell;
       }
       tabular << " \\\\\n";
     }
@@ -232,7 +233,7 @@ std::string latex_gap_table(const Study& study, const StudyAnalysis& analysis) {
 std::string markdown_table(const Study& study, const StudyAnalysis& analysis,
                            std::size_t indicator) {
   std::ostringstream out;
-  out << "**" << markdown_text(indicator_list[indicator].label) << "** "
+  out << "**" << markdown_text(indicator_label(indicator, study.objectives)) << "** "
       << markdown_text(measure_text(analysis, indicator))
       << ", median (IQR) over the runs; best in bold, † not significantly different from the "
          "best ("

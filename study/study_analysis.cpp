@@ -52,9 +52,11 @@ std::optional<std::vector<Point2D>> read_reference_file(const std::filesystem::p
 }
 
 RunIndicators indicators_of(const StudyRun& run, std::size_t index,
-                            const InstanceReference& reference, double hv_reference) {
+                            const InstanceReference& reference, double hv_reference,
+                            std::optional<int> makespan) {
   IndicatorInputs inputs;
   inputs.front = run.points;
+  inputs.makespan_position = makespan;
   if (!run.points.empty()) {
     Point2D best = run.points.front();
     for (const Point2D& point : run.points)
@@ -390,7 +392,13 @@ std::optional<std::size_t> find_configuration(const Study& study, std::string_vi
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs) {
   bool sound = true;
   std::map<std::string, std::filesystem::path> files = options.reference_files;
-  if (options.taillard_references) {
+  if (options.taillard_references && study.objectives != default_objectives) {
+    report_problem("--reference taillard",
+                   "the shipped reference fronts are of the makespan and the maximum tardiness, "
+                   "not of the study's " +
+                       objective_name(study, 0) + " and " + objective_name(study, 1));
+    sound = false;
+  } else if (options.taillard_references) {
     // A file named for an instance wins over the shipped front.
     std::vector<std::string> builtin;
     for (std::size_t i = 0; i < study.instances.size(); ++i) {
@@ -416,7 +424,8 @@ bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInp
     const std::optional<std::string> text = read_file_or_report(options.bounds_file.string());
     if (!text) {
       sound = false;
-    } else if (const std::string problem = parse_bounds_file(*text, inputs.bounds);
+    } else if (const std::string problem =
+                   parse_bounds_file(*text, inputs.bounds, study.objectives);
                !problem.empty()) {
       report_problem(options.bounds_file.string(), problem);
       sound = false;
@@ -454,7 +463,7 @@ std::vector<InstanceReference> build_references(const Study& study, const StudyI
     const std::string& instance = study.instances[i];
     InstanceReference reference;
     reference.instance = instance;
-    reference.taillard = study.instance_data[i].builtin;
+    if (makespan_position(study)) reference.taillard = study.instance_data[i].taillard;
     reference.lower_bound = study.instance_data[i].lower_bound;
     if (const auto given = inputs.reference_sets.find(instance);
         given != inputs.reference_sets.end()) {
@@ -555,7 +564,8 @@ void measure_runs(const Study& study, double hv_reference, StudyAnalysis& analys
   for (std::size_t r = 0; r < study.runs.size(); ++r) {
     const InstanceReference& reference =
         analysis.references[instance_index.at(study.runs[r].instance)];
-    analysis.runs.push_back(indicators_of(study.runs[r], r, reference, hv_reference));
+    analysis.runs.push_back(
+        indicators_of(study.runs[r], r, reference, hv_reference, makespan_position(study)));
   }
 }
 

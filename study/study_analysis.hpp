@@ -149,7 +149,7 @@ struct WinTieLoss {
 struct GanttChoice {
   std::size_t run = 0;        // index into Study::runs
   std::size_t schedule = 0;   // index into its schedules
-  bool best_makespan = true;  // the end of the best makespan, else of the best tardiness
+  bool best_makespan = true;  // the end of the best objective 0 (the makespan), else of 1
 };
 
 struct StudyAnalysis {

@@ -34,6 +34,9 @@ struct PlanFacts {
   // Where each instance's data comes from, by its name, and the checksum to check it against.
   std::map<std::string, std::pair<InstanceSource, std::string>> sources;
   FolderPlan planned;
+  // The objectives of its runs: plan.toml's, or runs.csv's when there is no plan.toml.
+  std::optional<ObjectivePair> objectives;
+  std::string budget;  // how its runs end (budget_text)
 };
 
 // The configurations of the plan as the sweep names its runs, in sweep order.
@@ -51,6 +54,39 @@ std::vector<std::string> planned_configurations(const Plan& plan) {
         configuration.label);
   }
   return labels;
+}
+
+// How the runs of `plan` end, as the report says it: "timed: n*m/2*100 ms of CPU time per run",
+// "counted: 100000 evaluations per run", "counted: by the records of results/timed".
+std::string budget_text(const Plan& plan) {
+  const ExperimentPreset& a = plan.algorithm;
+  const auto swept = [&](std::string_view key) {
+    return std::any_of(plan.swept.begin(), plan.swept.end(),
+                       [&](const SweptKey& k) { return k.name == key; });
+  };
+  if (!plan.budgets_from.empty()) {
+    return "counted: each run by the evaluations its record in " + plan.budgets_from +
+           " holds (that study carried out again)";
+  }
+  const std::string cap = a.evaluation_budget < std::numeric_limits<int>::max()
+                              ? ", at most " + std::to_string(a.evaluation_budget) + " evaluations"
+                              : "";
+  if (swept("algorithm.time_limit") || a.time_limit > 0.0) {
+    const std::string t = swept("algorithm.time_limit")
+                              ? "t as the configuration names it"
+                              : "t = " + plan_value_text({a.time_limit, {}});
+    return "timed: n*m/2*t ms of CPU time per run, " + t + cap +
+           "; the evaluations differ from run to run and machine to machine";
+  }
+  if (swept("algorithm.time_limit_seconds") || a.time_limit_seconds > 0.0) {
+    return "timed: a limit of CPU seconds per run as " +
+           (swept("algorithm.time_limit_seconds")
+                ? std::string("the configuration names it")
+                : plan_value_text({a.time_limit_seconds, {}}) + " s") +
+           cap + "; the evaluations differ from run to run and machine to machine";
+  }
+  return "counted: " + std::to_string(a.evaluation_budget) + " evaluations per run" +
+         (swept("algorithm.evaluation_budget") ? " (or as the configuration names it)" : "");
 }
 
 // A setting as a configuration's label shows it: numbers as the plan writes them, words bare.
@@ -79,6 +115,8 @@ PlanFacts read_plan_facts(const std::string& path) {
   facts.planned.read = true;
   facts.planned.configurations = planned_configurations(plan);
   facts.planned.replications = plan.algorithm.replications;
+  facts.objectives = plan.algorithm.objectives;
+  facts.budget = budget_text(plan);
   for (const InstanceEntry& entry : plan.instances) {
     // The checksums of the earlier format's instances were never made from their data.
     const std::string checksum = earlier_format ? "" : entry.checksum;
@@ -116,6 +154,11 @@ PlanFacts read_plan_facts(const std::string& path) {
 
 std::string belongs_to_plan(const PlanFacts& plan, const RunRecord& run) {
   if (!plan.read) return {};
+  if (plan.objectives && run.objectives != *plan.objectives) {
+    return "its columns best_" + std::string(objective_label(run.objectives[0])) + " and best_" +
+           std::string(objective_label(run.objectives[1])) +
+           " are not of the objectives of plan.toml";
+  }
   if (!plan.instances.contains(run.instance)) {
     return "instance '" + run.instance + "' is not in plan.toml";
   }
@@ -229,7 +272,7 @@ std::optional<StudyRun> run_of(const std::filesystem::path& folder, std::size_t 
 PlanFacts load_folder(const std::filesystem::path& folder, std::size_t index,
                       std::vector<StudyRun>& runs) {
   const std::string manifest = runs_table_path(folder.string());
-  const PlanFacts plan = read_plan_facts(recorded_plan_path(folder.string()));
+  PlanFacts plan = read_plan_facts(recorded_plan_path(folder.string()));
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(manifest, error))) {
     report_problem(manifest, "not there yet: the sweep writes it when it ends, and karvo_sweep " +
@@ -241,6 +284,7 @@ PlanFacts load_folder(const std::filesystem::path& folder, std::size_t index,
   if (!text) return plan;
   std::vector<RunTableProblem> problems;
   const std::vector<RunRecord> rows = parse_run_table(*text, problems);
+  if (!plan.objectives && !rows.empty()) plan.objectives = rows.front().objectives;
   // Each problem in the order of its line, among those of the rows.
   std::size_t next_problem = 0;
   const auto report_problems_before = [&](int line) {
@@ -410,7 +454,8 @@ void leave_out_other_data(Study& study, const std::vector<PlanFacts>& plans) {
 // The built-in instance whose figures apply to instance `name` of the study: one whose data are
 // the built-in instance's, by the recorded checksum or, for an earlier plan that recorded none,
 // by a source that names the built-in instance. A name of a built-in instance without such data
-// is said once.
+// is said once. (The published makespan bounds go by the processing times alone:
+// StudyInstance::taillard.)
 const TaillardEntry* builtin_of(const std::string& name, const std::string& identity) {
   if (find_taillard(name) == nullptr) return nullptr;
   if (const TaillardEntry* entry = builtin_instance_of_data(name, identity)) return entry;
@@ -419,12 +464,36 @@ const TaillardEntry* builtin_of(const std::string& name, const std::string& iden
                                  "; its published bounds, best-known value and reference front "
                                  "are left out"
                            : "its data (checksum " + identity +
-                                 ") are not those of the built-in "
-                                 "instance " +
-                                 name +
-                                 "; its published bounds, best-known value "
-                                 "and reference front are left out");
+                                 ") are not those of the built-in instance " + name +
+                                 "; its reference front is left out, and its published "
+                                 "makespan bounds go by its processing times");
   return nullptr;
+}
+
+// The study's objectives are those of its first folder that names them; the runs of a folder of
+// another pair are left out, one line each folder, as their points are of other quantities.
+void keep_one_pair(Study& study, const std::vector<PlanFacts>& plans) {
+  std::optional<std::size_t> first;
+  std::vector<bool> left_out(plans.size(), false);
+  for (std::size_t f = 0; f < plans.size(); ++f) {
+    if (!plans[f].objectives) continue;
+    if (!first) {
+      first = f;
+      study.objectives = *plans[f].objectives;
+      continue;
+    }
+    if (*plans[f].objectives == study.objectives) continue;
+    const auto named = [](const ObjectivePair& pair) {
+      return std::string(variant_info(all_objectives, pair[0]).word) + " and " +
+             std::string(variant_info(all_objectives, pair[1]).word);
+    };
+    report_problem(study.folders[f].string(),
+                   "its runs are of " + named(*plans[f].objectives) + ", the study's (" +
+                       printable(study.folders[*first].string()) + ") of " +
+                       named(study.objectives) + "; the folder is left out");
+    left_out[f] = true;
+  }
+  std::erase_if(study.runs, [&](const StudyRun& run) { return left_out[run.folder]; });
 }
 
 }  // namespace
@@ -456,6 +525,8 @@ Study load_study(std::span<const std::filesystem::path> folders) {
     plans.push_back(load_folder(folder, study.folders.size() - 1, study.runs));
   }
   study.results_folder_count = study.folders.size();
+  for (const PlanFacts& plan : plans) study.folder_budgets.push_back(plan.budget);
+  keep_one_pair(study, plans);
   study.varying_settings = varying_keys(plans);
   for (StudyRun& run : study.runs) {
     run.planned_configuration = planned_label(*run.record);
@@ -481,6 +552,24 @@ Study load_study(std::span<const std::filesystem::path> folders) {
     instance.builtin = builtin_of(study.instances[i], identity);
   }
   return study;
+}
+
+std::string objective_name(const Study& study, int k) {
+  std::string name(variant_info(all_objectives, study.objectives[k]).word);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+std::string objective_short_name(const Study& study, int k) {
+  std::string name(objective_label(study.objectives[k]));
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+std::optional<int> makespan_position(const Study& study) {
+  const int k = objective_index(study.objectives, Objective::makespan);
+  if (k < 0) return std::nullopt;
+  return k;
 }
 
 bool add_imported_fronts(Study& study, const ImportedFronts& fronts) {

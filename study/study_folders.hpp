@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/experiment_preset.hpp"
 #include "core/instance_source.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/taillard_table.hpp"
@@ -28,7 +29,7 @@ struct StudyRun {
   std::string instance;
   int replication = 0;
   std::string front_file;           // relative to its folder
-  std::vector<Point2D> points;      // (makespan, tardiness), in file order
+  std::vector<Point2D> points;      // (objective 0, objective 1) of the study, in file order
   std::vector<Snapshot> snapshots;  // by rising evaluations; empty without snapshots
   std::string schedules_file;       // relative to its folder; empty when the run wrote none
   std::vector<Schedule> schedules;  // in the front's order; empty when none or found wrong
@@ -53,9 +54,15 @@ struct StudyInstance {
   std::string checksum;                  // the recorded plan's (format 2); empty: none to check
   bool loaded = false;
   FlowshopInstance data;
-  std::optional<std::int64_t> lower_bound;  // Taillard's, or the published one where higher
-  // The built-in instance whose published figures apply: only when the data are its own.
+  // Of the makespan: Taillard's bound of the data, or the published one where higher; none when
+  // the pair has no makespan.
+  std::optional<std::int64_t> lower_bound;
+  // The built-in instance whose published reference front applies: only when the data are its
+  // own, due dates included.
   const TaillardEntry* builtin = nullptr;
+  // Taillard's instance whose processing times the data are, whatever the instance's name: its
+  // published makespan bounds are the instance's.
+  const TaillardEntry* taillard = nullptr;
 };
 
 struct Study {
@@ -72,7 +79,23 @@ struct Study {
   // Runs of a folder counted as an earlier folder's: the same runs, read from a copy. Each is a
   // StudyRun left without its points.
   std::vector<StudyRun> repeated_runs;
+  // The objectives of every point: x is objective 0, y objective 1. Those of the first results
+  // folder; imported fronts are taken to be of them.
+  ObjectivePair objectives = default_objectives;
+  // Per results folder, how its runs end: "timed: ..." or "counted: ...".
+  std::vector<std::string> folder_budgets;
 };
+
+// The name of objective k of the study, as axes say it: "makespan", "maximum tardiness",
+// "total flowtime".
+std::string objective_name(const Study& study, int k);
+
+// Its short name, as titles and messages say it: "makespan", "tardiness", "total flowtime".
+std::string objective_short_name(const Study& study, int k);
+
+// The position of the makespan in the study's pair, which the lower bounds and the best-known
+// values are of; none when the pair has no makespan.
+std::optional<int> makespan_position(const Study& study);
 
 // Reads the results folders written by karvo_sweep: each runs.csv, plan.toml (with the sweep's
 // own plan reader), and of every manifest row the files its record names, checked against their
@@ -83,7 +106,8 @@ struct Study {
 // Each problem is one line on standard error naming the file, and is counted in diagnostics; the
 // run concerned is left out: a missing or malformed runs.csv row or front file, a file that is not
 // the one the run's record describes, a row that does not belong to the folder's plan, a front that
-// disagrees with its row (points, best makespan, best tardiness). A malformed snapshots or
+// disagrees with its row (points, best values). The study takes the objectives of its first
+// folder; a folder of another pair is left out, in one line. A malformed snapshots or
 // schedules file only loses those of its run. Nothing is counted twice: a folder given twice (or
 // through a link) is read once, a manifest row repeating a run number is passed over, and a run of
 // the same instance, configuration, replication and starting state as an earlier one is the same

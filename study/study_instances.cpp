@@ -8,6 +8,7 @@
 #include "problem/instance_loading.hpp"
 #include "problem/lower_bound.hpp"
 #include "problem/sequence_schedule.hpp"
+#include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 
 namespace karvo {
@@ -31,18 +32,23 @@ std::vector<int> schedule_lines(const std::string& text) {
   return lines;
 }
 
-// What is wrong with schedule `s` of `run`, or nothing.
-std::string check_schedule(const StudyRun& run, const FlowshopInstance& instance, std::size_t s) {
+// What is wrong with schedule `s` of `run`, whose two values are those of the study's pair, or
+// nothing.
+std::string check_schedule(const Study& study, const StudyRun& run,
+                           const FlowshopInstance& instance, std::size_t s) {
   const Schedule& schedule = run.schedules[s];
   std::vector<std::int32_t> jobs;
   jobs.reserve(schedule.jobs.size());
   for (const std::int32_t job : schedule.jobs) jobs.push_back(job - 1);
   if (std::string problem = check_permutation(instance, jobs); !problem.empty()) return problem;
   const SequenceSchedule timetable = schedule_sequence(instance, jobs);
-  if (timetable.makespan != schedule.makespan || timetable.max_tardiness != schedule.tardiness) {
-    return "the jobs give makespan " + std::to_string(timetable.makespan) + " and tardiness " +
-           std::to_string(timetable.max_tardiness) + ", the line says " +
-           std::to_string(schedule.makespan) + " and " + std::to_string(schedule.tardiness);
+  const std::int64_t first = objective_of(timetable, study.objectives[0]);
+  const std::int64_t second = objective_of(timetable, study.objectives[1]);
+  if (first != schedule.makespan || second != schedule.tardiness) {
+    return "the jobs give " + objective_short_name(study, 0) + " " + std::to_string(first) +
+           " and " + objective_short_name(study, 1) + " " + std::to_string(second) +
+           ", the line says " + std::to_string(schedule.makespan) + " and " +
+           std::to_string(schedule.tardiness);
   }
   if (s >= run.points.size() || run.points[s].x != static_cast<double>(schedule.makespan) ||
       run.points[s].y != static_cast<double>(schedule.tardiness)) {
@@ -64,7 +70,8 @@ bool schedules_agree(const Study& study, const StudyRun& run,
     return false;
   }
   for (std::size_t s = 0; s < run.schedules.size(); ++s) {
-    if (const std::string problem = check_schedule(run, instance.data, s); !problem.empty()) {
+    if (const std::string problem = check_schedule(study, run, instance.data, s);
+        !problem.empty()) {
       std::string text;
       read_whole_file(path.string(), max_result_file_bytes, text);
       const std::vector<int> lines = schedule_lines(text);
@@ -98,10 +105,14 @@ void load_study_instances(Study& study) {
       continue;
     }
     instance.loaded = true;
+    // The data, not the name, make an instance Taillard's: a file of his times under another
+    // name is his instance, a file named ta001 of other times is not.
+    instance.taillard = taillard_entry_with_times(instance.data);
+    if (!makespan_position(study)) continue;
     instance.lower_bound = makespan_lower_bound(instance.data);
-    if (instance.builtin != nullptr) {
+    if (instance.taillard != nullptr) {
       instance.lower_bound =
-          std::max<std::int64_t>(*instance.lower_bound, instance.builtin->lower_bound);
+          std::max<std::int64_t>(*instance.lower_bound, instance.taillard->lower_bound);
     }
   }
 }

@@ -18,16 +18,18 @@ constexpr const char* description =
     "counted once, and only when its files are those its record describes; every schedule is "
     "checked against its instance. Per instance the fronts are normalised by the ideal and nadir "
     "points of the reference set (or the bounds of --bounds); per run it computes the "
-    "hypervolume, IGD+, the additive epsilon, the number of points, the best makespan and "
-    "tardiness, the gap to Taillard's lower bound of the instance's data and, for ta001..ta120, "
-    "the gap to the best-known makespan; then summaries, Wilcoxon rank-sum tests with Holm's "
+    "hypervolume, IGD+, the additive epsilon, the number of points, the best value of each of "
+    "the two objectives of the folders' plan (the makespan and the maximum tardiness by "
+    "default), and with a makespan its gap to Taillard's lower bound of the instance's data and, "
+    "for the processing times of ta001..ta120, to the best-known makespan; then summaries, "
+    "Wilcoxon rank-sum tests with Holm's "
     "correction, A12, wins, ties and losses against a control, Friedman's test, attainment "
     "surfaces, anytime curves and Gantt charts of the two ends of each reference set. Tables, "
     "CSV, LaTeX, Markdown, pictures (PNG, SVG, PDF) and index.html go to --out (default: <first "
     "folder>/reports/); every option is checked first, and nothing is written when an option or "
     "the file it names is refused.\n"
-    "Front files of other programs: one point per line, makespan and tardiness separated by white "
-    "space, a comma or a tab, decimals allowed, '#' comment lines, optionally a third column "
+    "Front files of other programs: one point per line, the two objectives of the study (makespan "
+    "and maximum tardiness by default) separated by white space, a comma or a tab, decimals allowed, '#' comment lines, optionally a third column "
     "numbering the set (replication) the point belongs to, or sets separated by blank lines, as "
     "R's "
     "eaf package reads them. --fronts DIR holds either a listing runs.csv with the columns "
@@ -53,9 +55,10 @@ std::optional<std::pair<std::string, std::string>> name_and_value(const std::str
 
 void declare_study_options(CLI::App& app, StudyArguments& arguments) {
   std::string indicators;
-  for (const IndicatorInfo& indicator : indicator_list) {
-    indicators += (indicators.empty() ? "" : ", ") + std::string(indicator.name);
+  for (std::size_t i = 0; i < indicator_count; ++i) {
+    indicators += (indicators.empty() ? "" : ", ") + indicator_name(i, default_objectives);
   }
+  indicators += " (best_<objective> for another pair)";
   app.description(std::string(description) +
                   "\nIndicators per run (indicators.csv): " + indicators + ".\n" + exit_status);
   app.add_option("RESULTS", arguments.folders,

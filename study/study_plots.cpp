@@ -95,7 +95,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
       const std::vector<double> sample = indicator_sample(study, analysis, instance, c, indicator);
       if (sample.empty()) continue;
       std::string block = "$";
-      block += indicator_list[indicator].name;
+      block += indicator_name(indicator, study.objectives);
       block += '_';
       block += std::to_string(c + 1);
       out << block << " << EOD\n";
@@ -113,7 +113,7 @@ void write_boxplots(std::ostream& out, const Study& study, const StudyAnalysis& 
     } else {
       body << "set yrange [*:*]\nset offsets 0, 0, graph 0.06, graph 0.06\n";
     }
-    body << "set title " << gnuplot_string(std::string(indicator_list[indicator].label)) << "\n";
+    body << "set title " << gnuplot_string(indicator_label(indicator, study.objectives)) << "\n";
     body << (plot.empty() ? "plot NaN notitle" : plot) << "\n";
   }
   body << "unset multiplot\n";
@@ -146,9 +146,9 @@ Point2D plot_limit(const StudyAnalysis& analysis, std::size_t instance) {
 constexpr const char* level_names[3] = {"best", "median", "worst"};
 
 // The axis labels of the objective plane.
-std::string objective_axes() {
-  return "set xlabel " + gnuplot_string(objective_name(0)) + "\nset ylabel " +
-         gnuplot_string(objective_name(1)) + "\n";
+std::string objective_axes(const Study& study) {
+  return "set xlabel " + gnuplot_string(objective_name(study, 0)) + "\nset ylabel " +
+         gnuplot_string(objective_name(study, 1)) + "\n";
 }
 
 // The attainment surfaces of the configurations drawn: the best, median and worst of each while
@@ -178,7 +178,7 @@ void write_attainment(std::ostream& out, const Study& study, const StudyAnalysis
                          (analysis.attainment_extremes ? "best, median, worst" : "medians") +
                          "), " + study.instances[instance])
        << "\n"
-       << objective_axes() << "set grid\nset key top right box opaque\n"
+       << objective_axes(study) << "set grid\nset key top right box opaque\n"
        << plot << "\n";
   const std::string name = "eaf_" + study.instances[instance];
   all_terminals(out, figures, name, body.str(), 960, 640);
@@ -225,7 +225,7 @@ void write_differences(std::ostream& out, const Study& study, const StudyAnalysi
                          study.configurations[a] + ", red " + study.configurations[b] + ", " +
                          study.instances[instance])
        << "\n"
-       << objective_axes() << "set xrange [*:" << number(limit.x)
+       << objective_axes(study) << "set xrange [*:" << number(limit.x)
        << "]\nset yrange [*:" << number(limit.y) << "]\n"
        << "set palette defined (-1 '#b2182b', -0.2 '#fddbc7', 0 'white', 0.2 '#d1e5f0', 1 "
           "'#2166ac')\n"
@@ -318,10 +318,12 @@ void write_gantt(std::ostream& out, const Study& study, const StudyAnalysis& ana
     }
     out << "EOD\n";
     body << "set title "
-         << gnuplot_string(std::string(choice.best_makespan ? "Best makespan" : "Best tardiness") +
+         << gnuplot_string("Best " + objective_short_name(study, choice.best_makespan ? 0 : 1) +
                            ": " + study.configurations[run.configuration] + ", " +
                            run.schedules_file + " line " + std::to_string(choice.schedule + 1) +
-                           ": makespan " + std::to_string(schedule.makespan) + ", tardiness " +
+                           ": " + objective_short_name(study, 0) + " " +
+                           std::to_string(schedule.makespan) + ", " +
+                           objective_short_name(study, 1) + " " +
                            std::to_string(schedule.tardiness))
          << "\nplot " << block
          << " using (($1+$2)/2):3:(($2-$1)/2):(0.4):4 with boxxyerror fillstyle solid 0.85 "

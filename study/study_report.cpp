@@ -94,11 +94,13 @@ void make_study_report(const StudyCommand& command, std::ostream& out) {
   };
   std::string markdown;
   for (const std::size_t indicator : quality_indicators) {
-    const std::string name(indicator_list[indicator].name);
+    const std::string name(indicator_name(indicator, study.objectives));
     files.emplace_back("table_" + name + ".tex", latex_table(study, analysis, indicator));
     markdown += markdown_table(study, analysis, indicator) + "\n";
   }
-  files.emplace_back("table_gaps.tex", latex_gap_table(study, analysis));
+  if (makespan_position(study)) {
+    files.emplace_back("table_gaps.tex", latex_gap_table(study, analysis));
+  }
   files.emplace_back("tables.md", markdown);
   std::vector<std::string> written;
   for (const auto& [name, text] : files) {

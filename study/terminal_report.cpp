@@ -43,6 +43,23 @@ void write_configuration_row(std::ostream& out, const Study& study, const Column
   out << '\n';
 }
 
+// An objective in the table's header.
+std::string abbreviation(Objective objective) {
+  switch (objective) {
+    case Objective::makespan:
+      return "makespan";
+    case Objective::total_flowtime:
+      return "flowtime";
+    case Objective::maximum_tardiness:
+      return "tard.";
+    case Objective::total_tardiness:
+      return "tot. tard.";
+    case Objective::total_weighted_tardiness:
+      return "w. tard.";
+  }
+  return "?";
+}
+
 }  // namespace
 
 void format_bounds_table(std::ostream& out, const Study& study, const StudyAnalysis& analysis,
@@ -59,9 +76,12 @@ void format_bounds_table(std::ostream& out, const Study& study, const StudyAnaly
     source_width =
         at_least(source_width, terminal_text(reference.reference_file.filename().string()) + " *");
   }
+  const std::string pair =
+      " (" + abbreviation(study.objectives[0]) + ", " + abbreviation(study.objectives[1]) + ")";
+  const int point_width = std::max<int>(24, static_cast<int>(pair.size()) + 7);
   out << std::left << std::setw(instance_width) << "instance" << std::setw(source_width)
-      << "reference set" << std::right << std::setw(7) << "points" << std::setw(24)
-      << "ideal (makespan, tard.)" << std::setw(24) << "nadir (makespan, tard.)" << std::setw(13)
+      << "reference set" << std::right << std::setw(7) << "points" << std::setw(point_width)
+      << "ideal" + pair << std::setw(point_width) << "nadir" + pair << std::setw(13)
       << "lower bound" << '\n';
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     const InstanceReference& reference = analysis.references[i];
@@ -73,10 +93,10 @@ void format_bounds_table(std::ostream& out, const Study& study, const StudyAnaly
         << std::setw(source_width) << terminal_text(source) << std::right << std::setw(7)
         << reference.reference_set.size();
     if (reference.bounds) {
-      out << std::setw(24) << point_text(reference.bounds->ideal) << std::setw(24)
-          << point_text(reference.bounds->nadir);
+      out << std::setw(point_width) << point_text(reference.bounds->ideal)
+          << std::setw(point_width) << point_text(reference.bounds->nadir);
     } else {
-      out << std::setw(24) << "-" << std::setw(24) << "-";
+      out << std::setw(point_width) << "-" << std::setw(point_width) << "-";
     }
     out << std::setw(13) << (reference.lower_bound ? std::to_string(*reference.lower_bound) : "-")
         << '\n';
@@ -96,13 +116,15 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
   out << ", " << study.runs.size() << " runs, " << study.instances.size() << " instances, "
       << study.configurations.size() << " configurations\n";
   for (const std::string& line : analysis.completeness) out << line << '\n';
+  for (const std::string& line : study_facts(study)) out << terminal_text(line) << '\n';
   out << '\n';
   format_bounds_table(out, study, analysis, options);
   if (any_uncertain(analysis)) out << uncertain_note << '\n';
   const ColumnWidths widths = column_widths(study, analysis);
   for (const std::size_t indicator : quality_indicators) {
     out << "\n"
-        << indicator_list[indicator].name << " (" << better_text(indicator_list[indicator].better)
+        << indicator_name(indicator, study.objectives) << " ("
+        << better_text(indicator_list[indicator].better)
         << "), median (IQR); * best, = not significantly different from the best (Wilcoxon "
            "rank-sum, Holm, 5%)\n";
     write_configuration_row(out, study, widths, "instance");
@@ -123,20 +145,23 @@ void format_study_report(std::ostream& out, const Study& study, const StudyAnaly
       out << '\n' << win_tie_loss_caption(study, *counts) << '\n';
     }
   }
-  out << '\n' << gap_caption << '\n';
-  write_configuration_row(out, study, widths, "instance");
-  for (std::size_t i = 0; i < study.instances.size(); ++i) {
-    out << std::setw(widths.instance) << terminal_text(instance_label(analysis.references[i]));
-    for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      out << std::setw(widths.configuration) << gap_text(analysis, i, c);
+  // The gaps are of the makespan, to its bounds: none for a pair without it.
+  if (makespan_position(study)) {
+    out << '\n' << gap_caption << '\n';
+    write_configuration_row(out, study, widths, "instance");
+    for (std::size_t i = 0; i < study.instances.size(); ++i) {
+      out << std::setw(widths.instance) << terminal_text(instance_label(analysis.references[i]));
+      for (std::size_t c = 0; c < study.configurations.size(); ++c) {
+        out << std::setw(widths.configuration) << gap_text(study, analysis, i, c);
+      }
+      out << '\n';
     }
-    out << '\n';
   }
   out << std::right;
   for (const std::string& note : study_notes(study, analysis)) out << '\n' << note << '\n';
   for (const RankingTest& ranking : analysis.rankings) {
     out << "\nFriedman test on the per-instance medians of "
-        << indicator_list[ranking.indicator].name << " (" << ranking.instances.size()
+        << indicator_name(ranking.indicator, study.objectives) << " (" << ranking.instances.size()
         << " instances): chi-squared " << format_number(ranking.test.statistic, 6) << ", df "
         << ranking.test.degrees_of_freedom << ", p " << format_number(ranking.test.p_value, 4)
         << "\n";

@@ -262,9 +262,11 @@ TEST(AgainstR, ReadCsvTakesTheStudyFilesAsTheyAre) {
   if (!run_r(dir, script)) GTEST_SKIP() << "Rscript with the eaf package is not installed";
   const std::vector<std::string> lines = lines_of(dir.path() / "out.txt");
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[0], "184 10");
-  EXPECT_EQ(lines[1], "46 12");
-  EXPECT_EQ(lines[2], "20 13");
+  // Eight indicators for each of the 24 runs: shipped20 holds ta021's times, so it has a
+  // best-known makespan too.
+  EXPECT_EQ(lines[0], "192 10");
+  EXPECT_EQ(lines[1], "48 12");
+  EXPECT_EQ(lines[2], "21 13");
   EXPECT_EQ(lines[3], "6 10");
   EXPECT_EQ(lines[4], "24 TRUE TRUE TRUE");
   // The same median as the report's own summary of that sample.

@@ -31,12 +31,12 @@ TEST(StudyReport, WritesEveryTableAndPictureOfTheFixture) {
   EXPECT_NE(outcome.out.find("ta051 (?)"), std::string::npos);  // uncertain best-known value
   EXPECT_NE(outcome.out.find("hypervolume reference point (1.1, 1.1)"), std::string::npos);
   const fs::path reports = copy.results / "reports";
-  // 24 runs: eight indicators for Taillard's two instances, seven for the file instance (no
-  // best-known makespan, but the lower bound of its data).
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 16 * 8 + 8 * 7);
-  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (2 * 8 + 7));
-  // One pair per instance and indicator with a direction (seven, six for shipped20).
-  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 6);
+  // 24 runs, eight indicators each: the file instance shipped20 holds ta021's processing times,
+  // so it has ta021's best-known makespan, as Taillard's two instances have theirs.
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 24 * 8);
+  EXPECT_EQ(lines_of(read_text_file(reports / "summary.csv")).size(), 1u + 2 * (3 * 8));
+  // One pair per instance and indicator with a direction, seven each.
+  EXPECT_EQ(lines_of(read_text_file(reports / "tests.csv")).size(), 1u + 7 + 7 + 7);
   const std::string latex = read_text_file(reports / "table_hypervolume.tex");
   EXPECT_NE(latex.find("\\toprule"), std::string::npos);
   EXPECT_EQ(count_of(latex, "\\textbf{"), instances.size());
@@ -118,7 +118,8 @@ TEST(StudyReport, NamesEachBadInputOnceAndReportsTheRest) {
   const fs::path reports = results / "reports";
   EXPECT_TRUE(fs::exists(reports / "index.html"));
   EXPECT_TRUE(fs::exists(reports / "eaf_ta021.png"));
-  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 14 * 8 + 6 * 7);
+  // 20 runs left, eight indicators each (shipped20 is ta021 by its data).
+  EXPECT_EQ(lines_of(read_text_file(reports / "indicators.csv")).size(), 1u + 20 * 8);
 }
 
 TEST(StudyReport, OneReplicationGivesNoTestSaidOnce) {
@@ -522,7 +523,7 @@ TEST(StudyReport, PandasReadsTheCsvFilesAsTheyAre) {
                   copy.dir.path()),
       0);
   EXPECT_EQ(read_text_file(copy.dir.path() / "read.txt"),
-            "(184, 10) float64 bool bool 3 (46, 12)\n");
+            "(192, 10) float64 bool bool 3 (48, 12)\n");
 }
 
 // The share of pixels of a PNG screenshot (8-bit RGB or RGBA, not interlaced) that differ from
