@@ -14,7 +14,9 @@
 #include "core/limits.hpp"
 #include "plan/plan_keys.hpp"
 #include "problem/instance_formats.hpp"
+#include "problem/instance_loading.hpp"
 #include "problem/lower_bound.hpp"
+#include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "results/results_paths.hpp"
 
@@ -22,14 +24,14 @@ namespace karvo {
 
 namespace {
 
-// Taillard's header of the instance: his seed and bounds for his own instances; for another, no
-// seed (its due dates are in the file) and the lower bound of its data.
-std::string taillard_text(const PlanInstance& instance) {
-  if (const TaillardEntry* entry = find_taillard(instance.name)) {
-    return format_taillard_instance(instance.data, entry->time_seed, entry->best_known,
-                                    entry->lower_bound, true);
+// Taillard's header of the instance: his seed and bounds for an instance of his times; for
+// another, no seed (its due dates are in the file) and the lower bound of its data.
+std::string taillard_text(const FlowshopInstance& data) {
+  if (const TaillardEntry* entry = taillard_entry_with_times(data)) {
+    return format_taillard_instance(data, entry->time_seed, entry->best_known, entry->lower_bound,
+                                    true);
   }
-  return format_taillard_instance(instance.data, 0, 0, makespan_lower_bound(instance.data), true);
+  return format_taillard_instance(data, 0, 0, makespan_lower_bound(data), true);
 }
 
 constexpr std::string_view tables_name = "instances.toml";
@@ -119,24 +121,29 @@ int export_instances(const SweepPlan& plan, const std::string& folder) {
   bool written = true;
   std::string tables = std::string(export_heading) + " " + plan.results() +
                        " as karvo_sweep --export-instances wrote them: the project's layout, with "
-                       "its due dates.\n";
+                       "its due dates and weights.\n";
   for (const PlanInstance& instance : plan.instances) {
+    // Written with their weights, which are then part of the data the files hold.
+    FlowshopInstance exported = instance.data;
+    exported.weights_given = true;
     const std::string data = in_folder(folder, instance.name + ".dat");
-    written &=
-        write_file_or_report(data, format_karvo_instance(instance.data), Replacing::the_name);
+    written &= write_file_or_report(data, format_karvo_instance(exported), Replacing::the_name);
     written &= write_file_or_report(in_folder(folder, instance.name + ".txt"),
-                                    taillard_text(instance), Replacing::the_name);
+                                    taillard_text(exported), Replacing::the_name);
+    written &= write_file_or_report(in_folder(folder, instance.name + ".reldue"),
+                                    format_reldue_instance(exported), Replacing::the_name);
     tables += "\n[[instance]]\nname = " + plan_value_text({instance.name, {}}) +
               "\nfile = " + plan_value_text({data, {}}) +
               "\nformat = \"karvo\"\njobs = " + std::to_string(instance.data.job_count) +
               "\nmachines = " + std::to_string(instance.data.machine_count) + "\nchecksum = \"" +
-              instance.checksum + "\"\n";
+              instance_checksum(exported) + "\"\n";
   }
   written &= write_file_or_report(in_folder(folder, std::string(tables_name)), tables,
                                   Replacing::the_name);
   if (written) {
     std::cout << printable(folder) << ": " << plan.instances.size() << " instances, "
-              << "<name>.dat (the project's layout), <name>.txt (Taillard's), instances.toml\n";
+              << "<name>.dat (the project's layout), <name>.txt (Taillard's), <name>.reldue (the "
+                 "due-date layout of DD_Ta001 .. DD_Ta110), instances.toml\n";
   }
   return written ? 0 : 1;
 }

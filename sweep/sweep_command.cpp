@@ -93,9 +93,10 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
                command.mode = Mode::export_instances;
                command.export_folder = folder;
              },
-             "write every instance of the plan, built-in ones included, with its due dates, into "
-             "DIR: <name>.dat in the project's layout, <name>.txt in Taillard's, and "
-             "instances.toml to read them back; run nothing")
+             "write every instance of the plan, built-in ones included, with its due dates and "
+             "weights, into DIR: <name>.dat in the project's layout, <name>.txt in Taillard's, "
+             "<name>.reldue in the due-date layout of DD_Ta001 .. DD_Ta110, and instances.toml "
+             "to read them back; run nothing")
           ->type_name("DIR");
   CLI::Option* runs_option =
       app.add_option("--runs", runs,

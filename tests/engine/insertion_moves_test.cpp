@@ -19,6 +19,7 @@
 #include "engine/greedy_insertion.hpp"
 #include "engine/insertion_local_search.hpp"
 #include "engine/iterated_greedy.hpp"
+#include "engine/lr_heuristic.hpp"
 #include "engine/pareto_greedy.hpp"
 #include "engine/pareto_local_search.hpp"
 #include "engine/reference_point.hpp"
@@ -148,6 +149,106 @@ TEST_F(InsertionMoves, DueDateOrderImprovedByInsertionOfAnInstanceWorkedByHand) 
   EXPECT_EQ(result.objectives[0], 8);
   EXPECT_EQ(result.objectives[1], 0);
   EXPECT_EQ(settings.evaluation_count, construction_evaluations(3));
+}
+
+// LR(1) on three jobs of two machines, times (3 2), (1 4), (2 2): machine 2 weighs 2 / 2 = 1 at
+// both steps.
+//   k = 0: job 0 row (3 5), idle 3, artificial job (1.5 3) ends 8: index 1 * 3 + (5 + 8) = 16;
+//          job 1 row (1 5), idle 1, artificial (2.5 2) ends 7: 1 + 12 = 13;
+//          job 2 row (2 4), idle 2, artificial (2 3) ends 7: 2 + 11 = 13. The tie goes to the
+//          smaller idle time: job 1.
+//   k = 1: job 0 row (4 7), idle 0, artificial (2 2) ends 9: 0 * 0 + 16 = 16; job 2 row (3 7),
+//          idle 0, artificial (3 2) ends 9: 16. The tie goes to the lower job number: job 0.
+//   k = 2: job 2 completes the schedule (1 0 2): completion times 5, 7, 9, flowtime 21.
+// 3 + 2 + 1 evaluations, the last one offered.
+TEST_F(InsertionMoves, LiuAndReevesOfAnInstanceWorkedByHand) {
+  prepare({{3, 2}, {1, 4}, {2, 2}}, {0, 0, 0}, 1000);
+  settings.preset.objectives = {Objective::makespan, Objective::total_flowtime};
+  reset_reference_point();
+  Individual result;
+  result.clear();
+  ASSERT_TRUE(lr_construction(archive, result));
+  EXPECT_EQ(sequence_of(result, 3), (std::vector<std::int32_t>{1, 0, 2}));
+  EXPECT_EQ(result.objectives[0], 9);
+  EXPECT_EQ(result.objectives[1], 21);
+  EXPECT_EQ(settings.evaluation_count, 6);
+  EXPECT_EQ(lr_evaluations(3), 6);
+  EXPECT_EQ(construction_evaluations(Objective::total_flowtime, 3), 6);
+  EXPECT_EQ(archive_points(archive), (std::vector<Point>{{9, 21}}));
+  // A budget that ends before the last step gives no schedule and offers nothing.
+  reset_process_state();
+  archive.clear();
+  prepare({{3, 2}, {1, 4}, {2, 2}}, {0, 0, 0}, 5);
+  settings.preset.objectives = {Objective::makespan, Objective::total_flowtime};
+  EXPECT_FALSE(lr_construction(archive, result));
+  EXPECT_EQ(settings.evaluation_count, 5);
+  EXPECT_TRUE(archive_points(archive).empty());
+}
+
+TEST_F(InsertionMoves, WeightedDueDateOrderTakesTheRatiosAndPutsWeightlessJobsLast) {
+  // d / w: 10, 5, 15, 5 (a tie, by job number), and a job of weight 0, last.
+  prepare({{1}, {1}, {1}, {1}, {1}}, {10, 20, 30, 15, 1}, 1000);
+  instance.weights = {1, 4, 2, 3, 0};
+  publish(instance);
+  EXPECT_EQ(weighted_due_date_order(), (std::vector<std::int32_t>{1, 3, 0, 2, 4}));
+}
+
+// Every insertion construction (LR builds the flowtime's, above) against a plain one that inserts
+// each job of the order at the position of the smallest value evaluated from scratch, the ties by
+// the other objective of the pair (not for the makespan), then the first position.
+TEST_F(InsertionMoves, InsertionConstructionsOfEveryObjectiveAreThoseOfThePlainRule) {
+  const ObjectivePair pairs[] = {
+      {Objective::total_tardiness, Objective::makespan},
+      {Objective::total_weighted_tardiness, Objective::total_flowtime},
+      {Objective::maximum_tardiness, Objective::total_tardiness},
+      {Objective::makespan, Objective::total_weighted_tardiness},
+  };
+  for (const ObjectivePair& pair : pairs) {
+    for (const int k : {0, 1}) {
+      reset_process_state();
+      archive.clear();
+      prepare_random(13, 4, 1000000, 11 + static_cast<unsigned>(pair[0]));
+      instance.weights.resize(13);
+      for (std::size_t j = 0; j < 13; ++j) instance.weights[j] = static_cast<std::int32_t>(j % 7);
+      publish(instance);
+      settings.preset.objectives = pair;
+      reset_reference_point();
+      const Objective objective = pair[k];
+      if (objective == Objective::total_flowtime) continue;
+      const std::vector<std::int32_t> order = objective == Objective::makespan ? neh_order()
+                                              : objective == Objective::total_weighted_tardiness
+                                                  ? weighted_due_date_order()
+                                                  : due_date_order();
+      std::vector<std::int32_t> plain(order.begin(), order.begin() + 1);
+      for (std::size_t next = 1; next < order.size(); ++next) {
+        std::vector<std::int32_t> best;
+        std::pair<std::int32_t, std::int32_t> best_key;
+        for (std::size_t p = 0; p <= plain.size(); ++p) {
+          std::vector<std::int32_t> tried = plain;
+          tried.insert(tried.begin() + static_cast<std::ptrdiff_t>(p), order[next]);
+          // The objectives of the jobs the partial sequence holds.
+          settings.job_count = static_cast<int>(tried.size());
+          const Objectives f = evaluated(tried);
+          settings.job_count = 13;
+          const std::pair<std::int32_t, std::int32_t> key{
+              f[k], objective == Objective::makespan ? 0 : f[1 - k]};
+          if (best.empty() || key < best_key) {
+            best = tried;
+            best_key = key;
+          }
+        }
+        plain = best;
+      }
+      Individual result;
+      result.clear();
+      ASSERT_TRUE(construct_for(objective, scratch, archive, result));
+      EXPECT_EQ(sequence_of(result, 13), plain)
+          << variant_info(all_objectives, objective).word << " of pair "
+          << variant_info(all_objectives, pair[0]).word << ", "
+          << variant_info(all_objectives, pair[1]).word;
+      EXPECT_EQ(result.objectives, evaluated(plain));
+    }
+  }
 }
 
 TEST_F(InsertionMoves, ConstructionStopsWithTheBudgetKeepingTheBestCompleteScheduleIfAny) {
@@ -643,6 +744,31 @@ TEST_F(InsertionMoves, TheParetoLocalSearchCountsEveryNeighbourOnce) {
     EXPECT_EQ(explored, 2) << "the first member, then 5 evaluations of the next";
     archive.clear();
   }
+}
+
+// With another pair, the judge of an objective is its place in the pair; the makespan is judged
+// alone, any other objective with the other breaking its ties.
+TEST(AcceptanceExcess, ComparesAnObjectiveOfAnotherPairThenTheOtherOneButForTheMakespan) {
+  reset_process_state();
+  settings.preset.objectives = {Objective::total_flowtime, Objective::makespan};
+  struct Case {
+    Objective objective;
+    Objectives candidate, current;
+    double excess;
+  };
+  const Case cases[] = {
+      {Objective::total_flowtime, {9000, 120}, {9010, 90}, -10.0},
+      {Objective::total_flowtime, {9000, 120}, {9000, 90}, 30.0},
+      {Objective::makespan, {9500, 90}, {9000, 90}, 0.0},
+      {Objective::makespan, {9000, 95}, {9000, 90}, 5.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(acceptance_excess(single_objective_judge(c.objective), c.candidate, c.current),
+              c.excess)
+        << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
+        << c.current[1];
+  }
+  reset_process_state();
 }
 
 }  // namespace

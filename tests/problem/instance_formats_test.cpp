@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "problem/instance_loading.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -38,6 +39,18 @@ constexpr const char* karvo_fixture =
     "83 3\n"
     "15 11\n"
     "100 90 30\n";
+
+// The same instance with due dates 100, 90, 30 and weights 3, 1, 10 in the due-date layout of
+// the DD_Ta files.
+constexpr const char* reldue_fixture =
+    "3 2\n"
+    "0 54 1 79\n"
+    "0 83 1 3\n"
+    "0 15 1 11\n"
+    "Reldue\n"
+    "-1 100 -1 3\n"
+    "-1 90 -1 1\n"
+    "-1 30 -1 10\n";
 
 // An instance the readers must leave alone when they fail.
 FlowshopInstance untouched() {
@@ -107,6 +120,81 @@ TEST(InstanceFormats, TaillardLayoutWithoutSeedContinuesTheHeaderSeedsStream) {
   EXPECT_EQ(small.due_dates, drawn.due_dates);
 }
 
+TEST(InstanceFormats, DueDatesAndWeightsReadAlikeInTheLayoutsThatCarryThem) {
+  const Values due_dates{100, 90, 30};
+  const Values weights{3, 1, 10};
+  FlowshopInstance from_reldue;
+  ASSERT_EQ(read_instance_text(reldue_fixture, InstanceFormat::reldue, {}, std::nullopt,
+                               from_reldue),
+            "");
+  FlowshopInstance from_karvo;
+  ASSERT_EQ(read_instance_text(std::string(karvo_fixture) + "3 1 10\n", InstanceFormat::karvo,
+                               {3, 2}, std::nullopt, from_karvo),
+            "");
+  FlowshopInstance from_taillard;
+  ASSERT_EQ(read_instance_text(std::string(taillard_fixture) +
+                                   "due dates :\n100 90 30\nweights :\n3 1 10\n",
+                               InstanceFormat::taillard, {}, std::nullopt, from_taillard),
+            "");
+  for (const FlowshopInstance* read : {&from_reldue, &from_karvo, &from_taillard}) {
+    EXPECT_EQ(read->processing_times, fixture_times);
+    EXPECT_EQ(read->due_dates, due_dates);
+    EXPECT_EQ(read->weights, weights);
+    EXPECT_TRUE(read->weights_given);
+    // Each writer's text reads back as the same data.
+    FlowshopInstance again;
+    ASSERT_EQ(read_instance_text(format_reldue_instance(*read), InstanceFormat::reldue, {},
+                                 std::nullopt, again),
+              "");
+    EXPECT_EQ(again.weights, weights);
+    ASSERT_EQ(read_instance_text(format_karvo_instance(*read), InstanceFormat::karvo, {3, 2},
+                                 std::nullopt, again),
+              "");
+    EXPECT_EQ(again.weights, weights);
+  }
+}
+
+TEST(InstanceFormats, WeightsTheDataDoNotGiveAreOneOrContinueTheDueDatesStream) {
+  // A file that lists its due dates and no weights: every weight 1, not given.
+  FlowshopInstance from_karvo;
+  ASSERT_EQ(read_instance_text(karvo_fixture, InstanceFormat::karvo, {3, 2}, std::nullopt,
+                               from_karvo),
+            "");
+  EXPECT_EQ(from_karvo.weights, (Values{1, 1, 1}));
+  EXPECT_FALSE(from_karvo.weights_given);
+  // Due dates drawn from a seed: the weights are the next draws, 1 + floor(10 u) each.
+  FlowshopInstance from_pairs;
+  ASSERT_EQ(read_instance_text(pairs_fixture, InstanceFormat::pairs, {}, fixture_seed, from_pairs),
+            "");
+  TaillardStream stream(fixture_seed);
+  for (int job = 0; job < 3; ++job) stream.next_fraction();
+  Values drawn;
+  for (int job = 0; job < 3; ++job) {
+    drawn.push_back(1 + static_cast<std::int32_t>(stream.next_fraction() * 10.0));
+  }
+  EXPECT_EQ(from_pairs.weights, drawn);
+  EXPECT_FALSE(from_pairs.weights_given);
+  for (const std::int32_t w : generate_taillard_instance(*find_taillard("ta111")).weights) {
+    EXPECT_GE(w, 1);
+    EXPECT_LE(w, 10);
+  }
+}
+
+// The checksums a results folder recorded before instances had weights (karvo_sweep of commit
+// 935f25b on ta021 and on a pairs file of due-date seed 77): weights that follow from the rest
+// are not hashed, so such a folder is still accepted; weights that come with the data are.
+TEST(InstanceChecksum, ChecksumsRecordedBeforeWeightsStillHold) {
+  FlowshopInstance ta021 = generate_taillard_instance(*find_taillard("ta021"));
+  EXPECT_EQ(instance_checksum(ta021), "1e8c1f8861089590");
+  FlowshopInstance pairs;
+  ASSERT_EQ(read_instance_text("2 3\n0 5 1 2 2 9\n0 1 1 1 2 4\n", InstanceFormat::pairs, {}, 77,
+                               pairs),
+            "");
+  EXPECT_EQ(instance_checksum(pairs), "7cd074c472f96436");
+  ta021.weights_given = true;
+  EXPECT_NE(instance_checksum(ta021), "1e8c1f8861089590");
+}
+
 struct FailureCase {
   const char* label;
   InstanceFormat format;
@@ -125,6 +213,7 @@ TEST(InstanceFormats, SaysInOneLineWhatIsWrongAndLeavesTheInstanceAlone) {
   const std::string taillard = taillard_fixture;
   const std::string pairs = pairs_fixture;
   const std::string karvo = karvo_fixture;
+  const std::string reldue = reldue_fixture;
   const std::string taillard_header_wanted =
       "expected the header 'number of jobs, number of machines, initial seed, upper bound and "
       "lower bound :'";
@@ -308,6 +397,56 @@ TEST(InstanceFormats, SaysInOneLineWhatIsWrongAndLeavesTheInstanceAlone) {
        {},
        fixture_seed,
        "job 2, machine 1: processing time -83 is negative"},
+      // The due-date layout of the DD_Ta files.
+      {"reldue without the word",
+       InstanceFormat::reldue,
+       replaced(reldue, "Reldue", "Due"),
+       {},
+       {},
+       "line 5: expected the word Reldue"},
+      {"reldue short",
+       InstanceFormat::reldue,
+       reldue.substr(0, reldue.size() - 12),
+       {},
+       {},
+       "expected 3 lines '-1 due_date -1 weight', found 2 (end of file)"},
+      {"reldue without its -1",
+       InstanceFormat::reldue,
+       replaced(reldue, "-1 90 -1", "0 90 -1"),
+       {},
+       {},
+       "line 7: expected '-1 due_date -1 weight', found 0 and -1 for the -1s"},
+      {"reldue negative weight",
+       InstanceFormat::reldue,
+       replaced(reldue, "-1 1\n", "-1 -1\n"),
+       {},
+       {},
+       "line 7: weight -1 is negative; weights must be 0 or more"},
+      {"reldue surplus",
+       InstanceFormat::reldue,
+       reldue + "-1 5 -1 5\n",
+       {},
+       {},
+       "line 9: unexpected text after the 3 lines of due dates and weights (one instance per "
+       "file)"},
+      {"reldue with a seed",
+       InstanceFormat::reldue,
+       reldue,
+       {},
+       fixture_seed,
+       "a due-date seed does not apply: the file carries its due dates"},
+      {"karvo negative weight",
+       as_karvo,
+       karvo + "3 -2 1\n",
+       {3, 2},
+       {},
+       "line 5: weight -2 is negative; weights must be 0 or more"},
+      {"taillard weights short",
+       as_taillard,
+       taillard + "due dates :\n1 2 3\nweights :\n1 2\n",
+       {},
+       {},
+       "line 9: expected 3 weights, found 2"},
       {"pairs times too large",
        as_pairs,
        replaced(pairs, "0 54", "0 1073741800"),

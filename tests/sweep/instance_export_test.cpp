@@ -23,12 +23,15 @@ SweepPlan loaded(const std::string& text) {
 
 bool same_data(const FlowshopInstance& a, const FlowshopInstance& b) {
   return a.job_count == b.job_count && a.machine_count == b.machine_count &&
-         a.processing_times == b.processing_times && a.due_dates == b.due_dates;
+         a.processing_times == b.processing_times && a.due_dates == b.due_dates &&
+         a.weights == b.weights;
 }
 
-// Every instance, a built-in one and one of a file, is written in both layouts with its own due
-// dates, and instances.toml reads the very same data back.
-TEST(InstanceExport, BothLayoutsAndThePlanTablesGiveTheRunsData) {
+// Every instance, a built-in one and one of a file, is written in the three layouts with its own
+// due dates and weights (drawn for both: neither file gives any), and instances.toml reads the
+// very same data back; its checksums, which hold now that the weights are in the files, are
+// checked as it is read.
+TEST(InstanceExport, EveryLayoutAndThePlanTablesGiveTheRunsData) {
   const ScratchDirectory scratch;
   scratch.write("mine.txt", "2 3\n0 5 1 2 2 9\n0 1 1 1 2 4\n");
   const SweepPlan plan = loaded(
@@ -48,14 +51,21 @@ TEST(InstanceExport, BothLayoutsAndThePlanTablesGiveTheRunsData) {
     ASSERT_EQ(read_instance_file("out/" + instance.name + ".txt", InstanceFormat::taillard, {},
                                  std::nullopt, taillard_layout),
               "");
+    FlowshopInstance reldue_layout;
+    ASSERT_EQ(read_instance_file("out/" + instance.name + ".reldue", InstanceFormat::reldue, {},
+                                 std::nullopt, reldue_layout),
+              "");
+    EXPECT_FALSE(instance.data.weights_given) << instance.name;
     EXPECT_TRUE(same_data(karvo_layout, instance.data)) << instance.name;
     EXPECT_TRUE(same_data(taillard_layout, instance.data)) << instance.name;
+    EXPECT_TRUE(same_data(reldue_layout, instance.data)) << instance.name;
   }
   const SweepPlan again = loaded(read_text_file("out/instances.toml"));
   ASSERT_EQ(again.instances.size(), plan.instances.size());
   for (std::size_t i = 0; i < plan.instances.size(); ++i) {
     EXPECT_EQ(again.instances[i].name, plan.instances[i].name);
-    EXPECT_EQ(again.instances[i].checksum, plan.instances[i].checksum);
+    EXPECT_TRUE(same_data(again.instances[i].data, plan.instances[i].data));
+    EXPECT_TRUE(again.instances[i].data.weights_given);
   }
 }
 
