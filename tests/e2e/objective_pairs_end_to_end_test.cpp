@@ -1,0 +1,291 @@
+// Runs the real karvo_sweep and karvo_report on the other pairs of objectives, the due-date
+// layout of the DD_Ta files and time limits: a timed study carried out again by its recorded
+// counts gives its bytes, a study of the makespan and the total flowtime is reported as one of
+// the default pair is, and every plan these make possible to get wrong is refused in one line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/text_hash.hpp"
+#include "problem/instance_formats.hpp"
+#include "problem/taillard_generator.hpp"
+#include "problem/taillard_table.hpp"
+#include "tests/e2e/program_runner.hpp"
+#include "tests/e2e/results_contents.hpp"
+#include "tests/support/scratch_directory.hpp"
+
+namespace karvo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
+const fs::path report_program = KARVO_REPORT_PROGRAM;
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class ObjectivePairs : public ::testing::Test {
+ protected:
+  e2e::ProgramResult sweep(const std::vector<std::string>& arguments) {
+    return e2e::run_program(sweep_program, scratch.path(), arguments);
+  }
+  e2e::ProgramResult report(const std::vector<std::string>& arguments) {
+    return e2e::run_program(report_program, scratch.path(), arguments);
+  }
+
+  TemporaryDirectory scratch;
+};
+
+// A timed study of every kind of run whose budget is read ahead of time somewhere (the
+// generation limit, with a first generation that makes it bind; the constructions of
+// initialization = "neh"; the destruction move; the local search; the iterated greedy), of the
+// default pair and of another, carried out again by its counts into another folder: every
+// front, schedule, snapshot and record (but its seconds) is the same, byte for byte.
+TEST_F(ObjectivePairs, ATimedStudyCarriedOutAgainByItsCountsGivesTheSameBytes) {
+  for (const std::string objectives :
+       {"[\"makespan\", \"maximum_tardiness\"]", "[\"total_flowtime\", \"total_tardiness\"]"}) {
+    SCOPED_TRACE(objectives);
+    fs::remove_all(scratch.path() / "timed");
+    fs::remove_all(scratch.path() / "again");
+    scratch.write("timed.toml",
+                  "[experiment]\nresults = \"timed\"\npopulation_sizes = [30]\nreplications = 2\n"
+                  "snapshots = [100, 1000, 10000]\nobjectives = " +
+                      objectives +
+                      "\n[algorithm]\nevaluation_budget = 2147483647\ntime_limit_seconds = 0.03\n"
+                      "crossover = [0.8, 0.2]\nfirst_generation = [0, 2]\n"
+                      "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta031\"\n");
+    const e2e::ProgramResult timed = sweep(
+        {"timed.toml", "-j", "4", "--set",
+         "algorithm.kind=[\"decomposition\", \"iterated-greedy\"]", "--set",
+         "algorithm.initialization=neh", "--set", "algorithm.local_search=insertion", "--set",
+         "algorithm.local_search_probability=0.02", "--set", "algorithm.destruction=2", "--set",
+         std::string("algorithm.objective=") +
+             (objectives.starts_with("[\"makespan") ? "tardiness" : "total_flowtime")});
+    ASSERT_EQ(timed.exit_status, 0) << timed.standard_error;
+    const e2e::ProgramResult again = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
+    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    const auto expected = e2e::results_of(scratch.path() / "timed");
+    const auto found = e2e::results_of(scratch.path() / "again");
+    int fronts = 0;
+    for (const auto& [file, bytes] : expected) {
+      if (file == "plan.toml" || file == "plan.hash") continue;
+      fronts += file.ends_with(".schedules") ? 1 : 0;
+      const auto same = found.find(file);
+      ASSERT_NE(same, found.end()) << file;
+      EXPECT_EQ(same->second, bytes) << file;
+    }
+    // 2 instances x 2 replications x (2 x 2 decomposition configurations + 2 x 2 of the greedy).
+    EXPECT_EQ(fronts, 32);
+    // The recount's plan names the folder its counts come from; the timed plan says it is timed.
+    EXPECT_NE(found.at("plan.toml").find("budgets_from = \"timed\""), std::string::npos);
+    EXPECT_NE(expected.at("plan.toml").find("time_limit_seconds = 0.03"), std::string::npos);
+    // The runs were ended by their time, each at its own count.
+    const std::string runs = expected.at("runs.csv");
+    EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
+  }
+}
+
+TEST_F(ObjectivePairs, TheReportComparesTimedAndCountedStudiesAndSaysWhichIsWhich) {
+  const auto plan = [](const std::string& results, const std::string& budget) {
+    return "[experiment]\nresults = \"" + results +
+           "\"\npopulation_sizes = [20]\nreplications = 3\n[algorithm]\n" + budget +
+           "[[instance]]\ntaillard = \"ta001\"\n";
+  };
+  scratch.write("timed.toml", plan("timed", "evaluation_budget = 2147483647\ntime_limit = 0.5\n"));
+  scratch.write("counted.toml", plan("counted", "evaluation_budget = 5000\n"));
+  ASSERT_EQ(sweep({"timed.toml"}).exit_status, 0);
+  ASSERT_EQ(sweep({"counted.toml"}).exit_status, 0);
+  const e2e::ProgramResult result = report({"timed", "counted", "--no-plots", "--out", "both"});
+  ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+  EXPECT_NE(result.standard_output.find("timed: timed: n*m/2*t ms of CPU time per run, t = 0.5"),
+            std::string::npos)
+      << result.standard_output;
+  EXPECT_NE(result.standard_output.find("counted: counted: 5000 evaluations per run"),
+            std::string::npos)
+      << result.standard_output;
+  // The two are two configurations, named by what differs.
+  EXPECT_NE(result.standard_output.find("time_limit=0.5"), std::string::npos);
+}
+
+// A study of the makespan and the total flowtime on Taillard's instances: every run offers
+// schedules of the pair, the report names the objectives in its tables, pictures and bounds,
+// checks every schedule's objectives against the instance, and gives the makespan its gaps.
+TEST_F(ObjectivePairs, AMakespanAndFlowtimeStudyRunsReportsAndCompares) {
+  scratch.write("flowtime.toml",
+                "[experiment]\nresults = \"flowtime\"\nfun_types = [2, 3]\npopulation_sizes = "
+                "[12]\nobjectives = [\"makespan\", \"total_flowtime\"]\n[algorithm]\n"
+                "evaluation_budget = 300\n[[instance]]\ntaillard = \"ta001-ta110\"\n");
+  const e2e::ProgramResult swept = sweep({"flowtime.toml"});
+  ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
+  const std::string records = read_text_file(scratch.path() / "flowtime/runs.csv");
+  EXPECT_NE(records.find(",best_makespan,best_total_flowtime,"), std::string::npos);
+  EXPECT_EQ(count_of(records, "\n"), 1u + 220u);
+  const e2e::ProgramResult reported = report({"flowtime", "--no-plots"});
+  ASSERT_EQ(reported.exit_status, 0) << reported.standard_error;
+  EXPECT_EQ(reported.standard_error, "");
+  EXPECT_NE(reported.standard_output.find("Objectives: makespan (x) and total flowtime (y)."),
+            std::string::npos);
+  EXPECT_NE(reported.standard_output.find("ideal (makespan, flowtime)"), std::string::npos);
+  EXPECT_NE(reported.standard_output.find("gap to the lower bound"), std::string::npos);
+  const std::string indicators = read_text_file(scratch.path() / "flowtime/reports/indicators.csv");
+  EXPECT_EQ(count_of(indicators, ",best_total_flowtime,"), 220u);
+  EXPECT_EQ(count_of(indicators, ",gap_best_known_percent,"), 220u);
+  EXPECT_EQ(count_of(indicators, ",best_tardiness,"), 0u);
+  EXPECT_NE(read_text_file(scratch.path() / "flowtime/reports/bounds.csv")
+                .find("ideal_makespan,ideal_total_flowtime,nadir_makespan,nadir_total_flowtime"),
+            std::string::npos);
+  // Pictures name the axes by the objectives.
+  const e2e::ProgramResult pictured = report({"flowtime", "--out", "pictured"});
+  if (pictured.exit_status == 0 && fs::exists(scratch.path() / "pictured/plots_ta001.gp")) {
+    EXPECT_NE(read_text_file(scratch.path() / "pictured/plots_ta001.gp")
+                  .find("set ylabel \"total flowtime\""),
+              std::string::npos);
+  }
+  // A schedules line whose jobs give other values, forged with its record and runs.csv: one
+  // line naming the pair's objectives.
+  const fs::path file = scratch.path() / "flowtime/ta001_F2_P12_R1.schedules";
+  const std::string before = read_text_file(file);
+  const std::size_t jobs = before.find('\t', before.find('\t') + 1) + 1;
+  const std::size_t end = before.find('\n');
+  std::string line = before.substr(jobs, end - jobs);
+  std::vector<std::string> order;
+  for (std::size_t at = 0; at <= line.size();) {
+    const std::size_t space = std::min(line.find(' ', at), line.size());
+    order.push_back(line.substr(at, space - at));
+    at = space + 1;
+  }
+  std::string reversed;
+  for (auto job = order.rbegin(); job != order.rend(); ++job) {
+    reversed += (reversed.empty() ? "" : " ") + *job;
+  }
+  const std::string after = before.substr(0, jobs) + reversed + before.substr(end);
+  write_text_file(file, after);
+  for (const char* table : {"flowtime/runs.csv", "flowtime/records/ta001_F2_P12_R1.csv"}) {
+    std::string text = read_text_file(scratch.path() / table);
+    text.replace(text.find(text_hash_hex(before)), 16, text_hash_hex(after));
+    write_text_file(scratch.path() / table, text);
+  }
+  const e2e::ProgramResult checked = report({"flowtime", "--no-plots", "--out", "checked"});
+  EXPECT_EQ(checked.exit_status, 1);
+  EXPECT_NE(
+      checked.standard_error.find("ta001_F2_P12_R1.schedules: line 1: the jobs give makespan "),
+      std::string::npos)
+      << checked.standard_error;
+  EXPECT_NE(checked.standard_error.find(" and total flowtime "), std::string::npos)
+      << checked.standard_error;
+}
+
+// A DD_Ta file of ta001's times, with due dates and weights of its own: read with them, its
+// objectives checked against them, and given ta001's makespan bounds because its times are
+// Taillard's, under whatever name.
+TEST_F(ObjectivePairs, ADueDateFileOfTaillardsTimesIsHisInstanceForTheMakespanBounds) {
+  FlowshopInstance instance = generate_taillard_instance(*find_taillard("ta001"));
+  for (std::size_t j = 0; j < instance.due_dates.size(); ++j) {
+    instance.due_dates[j] = 600 + 37 * static_cast<std::int32_t>(j);
+    instance.weights[j] = 1 + static_cast<std::int32_t>(j % 10);
+  }
+  instance.weights_given = true;
+  scratch.write("DD_Ta001", format_reldue_instance(instance));
+  FlowshopInstance other = instance;
+  other.processing_times[0] += 1;
+  scratch.write("other.txt", format_reldue_instance(other));
+  scratch.write("dd.toml",
+                "[experiment]\nresults = \"dd\"\npopulation_sizes = [20]\nreplications = 2\n"
+                "objectives = [\"total_weighted_tardiness\", \"makespan\"]\n[algorithm]\n"
+                "evaluation_budget = 2000\n[[instance]]\nfile = \"DD_Ta001\"\nformat = "
+                "\"reldue\"\n[[instance]]\nfile = \"other.txt\"\nname = \"ta002\"\n"
+                "format = \"reldue\"\n");
+  const e2e::ProgramResult swept = sweep({"dd.toml"});
+  ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
+  const e2e::ProgramResult reported = report({"dd", "--no-plots"});
+  ASSERT_EQ(reported.exit_status, 0) << reported.standard_error;
+  const std::string indicators = read_text_file(scratch.path() / "dd/reports/indicators.csv");
+  // Gaps to ta001's best-known makespan for the file of its times; none for "ta002", whose
+  // times are not ta002's.
+  EXPECT_EQ(count_of(indicators, "DD_Ta001,") > 0, true);
+  EXPECT_EQ(count_of(indicators, ",gap_best_known_percent,"), 2u) << indicators;
+  EXPECT_NE(indicators.find("best_total_weighted_tardiness"), std::string::npos);
+}
+
+TEST_F(ObjectivePairs, PlansTheObjectivesAndTimeLimitsMakeWrongAreRefusedInOneLine) {
+  scratch.write("big.dat", [] {
+    // 1000 jobs of time 999 on 100 machines: a total flowtime beyond 32-bit values.
+    std::string text;
+    for (int j = 0; j < 1000; ++j) {
+      for (int k = 0; k < 100; ++k) text += k == 0 ? "999" : " 999";
+      text += '\n';
+    }
+    for (int j = 0; j < 1000; ++j) text += j == 0 ? "0" : " 0";
+    return text + "\n";
+  }());
+  struct Case {
+    std::string plan;
+    std::string error;
+  };
+  const std::string instance = "[[instance]]\ntaillard = \"ta001\"\n";
+  const Case cases[] = {
+      {"[experiment]\nresults = \"r\"\nseeding = \"sweep\"\n[algorithm]\ntime_limit = 10\n" +
+           instance,
+       "bad.toml:3:11: seeding = \"sweep\" computes each run's start from the draws of the runs "
+       "before it, and how many draws a run with a time limit (or with its budget from another "
+       "folder) makes depends on the time it took; use seeding = \"independent\"\n"},
+      {"[experiment]\nresults = \"r\"\n[algorithm]\nkind = \"iterated-greedy\"\n"
+       "objective = \"total_flowtime\"\n" +
+           instance,
+       "bad.toml:5:13: 'algorithm.objective' is \"total_flowtime\", which is not one of "
+       "experiment.objectives (makespan, maximum_tardiness)\n"},
+      {"[experiment]\nresults = \"r\"\nobjectives = [\"makespan\", \"makespan\"]\n" + instance,
+       "bad.toml:3:14: 'experiment.objectives' must be a list of two different objectives, one "
+       "of 'makespan', 'total_flowtime', 'maximum_tardiness', 'total_tardiness', "
+       "'total_weighted_tardiness' each\n"},
+      {"[experiment]\nresults = \"r\"\nobjectives = [\"makespan\", \"total_flowtime\"]\n"
+       "[[instance]]\nfile = \"big.dat\"\nformat = \"karvo\"\njobs = 1000\nmachines = 100\n",
+       "bad.toml:3:14: instance 'big': the total flowtime could reach 1097901000 on this instance, "
+       "beyond the 1073741823 of a 32-bit objective value\n"},
+      {"[experiment]\nresults = \"r\"\n[algorithm]\ntime_limit = 10\ntime_limit_seconds = 2\n" +
+           instance,
+       "bad.toml:4:14: give one of 'algorithm.time_limit' and 'algorithm.time_limit_seconds', not "
+       "both\n"},
+      {"[experiment]\nresults = \"r\"\nbudgets_from = \"r\"\n" + instance,
+       "bad.toml:3:16: experiment.budgets_from names the plan's own results folder; carry the "
+       "runs out again into another one\n"},
+      {"[experiment]\nresults = \"r\"\nbudgets_from = \"nowhere\"\n" + instance,
+       "bad.toml:3:16: nowhere/plan.toml: cannot open: No such file or directory "
+       "(experiment.budgets_from names a results folder)\n"},
+  };
+  for (const Case& c : cases) {
+    scratch.write("bad.toml", c.plan);
+    const e2e::ProgramResult result = sweep({"bad.toml"});
+    EXPECT_EQ(result.exit_status, 2) << c.plan;
+    EXPECT_EQ(result.standard_error, c.error) << c.plan;
+    EXPECT_FALSE(fs::exists(scratch.path() / "r")) << c.plan;
+  }
+  // A folder of another plan cannot give the budgets.
+  scratch.write("small.toml",
+                "[experiment]\nresults = \"small\"\npopulation_sizes = [20]\n"
+                "[algorithm]\nevaluation_budget = 500\n" +
+                    instance);
+  ASSERT_EQ(sweep({"small.toml"}).exit_status, 0);
+  const e2e::ProgramResult other =
+      sweep({"small.toml", "--set", "experiment.seed=5", "--recount", "r"});
+  EXPECT_EQ(other.exit_status, 2);
+  EXPECT_NE(other.standard_error.find("experiment.budgets_from names the results of another "
+                                      "plan (experiment.seed: 1 -> 5)"),
+            std::string::npos)
+      << other.standard_error;
+}
+
+}  // namespace
+
+}  // namespace karvo
