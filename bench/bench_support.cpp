@@ -96,6 +96,9 @@ void publish_random_instance(int jobs, int m) {
   for (auto& p : random_instance.processing_times) p = time(generator);
   std::uniform_int_distribution<int> due(0, 50 * (jobs + m));
   for (auto& d : random_instance.due_dates) d = due(generator);
+  std::uniform_int_distribution<int> weight(1, 10);
+  random_instance.weights.resize(jobs);
+  for (auto& w : random_instance.weights) w = weight(generator);
   publish(random_instance);
   allocate_completion_times(jobs, m);
 }

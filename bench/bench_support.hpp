@@ -20,7 +20,7 @@ void prepare_sweep_settings(int n);
 void prepare_shipped_instance(int n);
 
 // prepare_sweep_settings, then a random instance of `jobs` jobs on m machines (times 1 .. 99,
-// due dates up to 50 (jobs + m)) published with its completion times allocated. The same
+// due dates up to 50 (jobs + m), weights 1 .. 10) published with its completion times allocated. The same
 // instance for the same sizes.
 void publish_random_instance(int jobs, int m);
 

@@ -1,6 +1,8 @@
 // The accelerated insertion: the makespans of all n + 1 positions of one job in a sequence of n
-// jobs (to compare with one evaluate of n jobs, BM_EvaluateMachines), and the makespans with the
-// maximum tardiness of all positions (scripts/time_insertion.sh prints the ratio of the two).
+// jobs (to compare with one evaluate of n jobs, BM_EvaluateMachines), the makespans with the
+// maximum tardiness of all positions, and every sum (the total flowtime, the total and the total
+// weighted tardiness) of all positions from the prefix and the recomputed suffix, against one
+// evaluate of each position's sequence in full (scripts/time_insertion.sh prints the ratios).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include "problem/flowshop_instance.hpp"
 #include "problem/insertion_evaluation.hpp"
 #include "problem/schedule_evaluation.hpp"
+#include "records/individual.hpp"
 
 namespace karvo {
 
@@ -92,6 +95,62 @@ void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
   release_completion_times();
 }
 
+// One sum of all positions, from the prefix and the recomputed suffix, with the makespan beside
+// it, in the evaluation kernel's form or the job-by-job one.
+void BM_InsertionSum(benchmark::State& state, Objective objective, bool fast) {
+  const int n = static_cast<int>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  publish_random_instance(n + 1, m);
+  completion_times.kernel = fast ? default_makespan_kernel() : MakespanKernel::reference;
+  const auto orders = random_orders(n + 1);
+  InsertionWorkspace work;
+  std::vector<std::int32_t> makespans(n + 1);
+  std::vector<std::int32_t> values(n + 1);
+  InsertionObjectives wanted;
+  wanted.makespans = makespans.data();
+  wanted.of(objective) = values.data();
+  int s = 0;
+  for (auto _ : state) {
+    const std::vector<std::int32_t>& order = orders[s];
+    evaluate_insertions(work, order.data(), n, order[n], m, wanted);
+    benchmark::DoNotOptimize(values.data());
+    benchmark::ClobberMemory();
+    s = (s + 1) % pool_size;
+  }
+  state.counters["ns_per_position"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  release_completion_times();
+}
+
+// What the sums are measured against: every position's sequence written and evaluated in full,
+// the makespan and `objective` (evaluate of the pair, one pass of the evaluation kernel).
+void BM_EvaluationPerPosition(benchmark::State& state, Objective objective) {
+  const int n = static_cast<int>(state.range(0));
+  const int m = static_cast<int>(state.range(1));
+  publish_random_instance(n + 1, m);
+  completion_times.kernel = default_makespan_kernel();
+  settings.preset.objectives = {Objective::makespan, objective};
+  const auto orders = random_orders(n + 1);
+  Individual schedule;
+  int s = 0;
+  for (auto _ : state) {
+    const std::vector<std::int32_t>& order = orders[s];
+    for (int position = 0; position <= n; ++position) {
+      insert_job(order.data(), n, order[n], position, schedule.sequence.data());
+      evaluate(schedule, n + 1, m);
+      benchmark::DoNotOptimize(schedule.objectives.data());
+    }
+    benchmark::ClobberMemory();
+    s = (s + 1) % pool_size;
+  }
+  state.counters["ns_per_position"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  settings.preset.objectives = default_objectives;
+  release_completion_times();
+}
+
 // 100 jobs on every machine count of the kernels' forms, and every job count from 20 to 500 on
 // 20 machines, and on 5 and 100 at both ends.
 void sizes(benchmark::internal::Benchmark* benchmark) {
@@ -108,6 +167,21 @@ BENCHMARK_CAPTURE(BM_InsertionMakespans, vector, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionMakespans, job_by_job, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionBothObjectives, vector, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionBothObjectives, job_by_job, false)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionSum, total_flowtime, Objective::total_flowtime, true)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionSum, total_tardiness, Objective::total_tardiness, true)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionSum, total_weighted_tardiness, Objective::total_weighted_tardiness,
+                  true)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionSum, total_flowtime_job_by_job, Objective::total_flowtime, false)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_EvaluationPerPosition, total_flowtime, Objective::total_flowtime)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_EvaluationPerPosition, total_tardiness, Objective::total_tardiness)
+    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_EvaluationPerPosition, total_weighted_tardiness,
+                  Objective::total_weighted_tardiness)
+    ->Apply(sizes);
 
 }  // namespace
 
