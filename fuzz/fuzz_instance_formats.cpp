@@ -1,6 +1,6 @@
-// Fuzz target of the instance readers of the three layouts. The input is the text of an instance
-// file, read in each layout (the project's for a few shapes, Taillard's with and without a
-// due-date seed, "machine time" pairs). Whatever the text, a reader either fills the instance with
+// Fuzz target of the instance readers of the layouts. The input is the text of an instance file,
+// read in each layout (the project's for a few shapes, Taillard's with and without a due-date
+// seed, "machine time" pairs, the due-date layout of the DD_Ta files). Whatever the text, a reader either fills the instance with
 // one within the limits, whose times cannot overflow 32-bit completion times and which reads
 // back unchanged from its own layout, or leaves the instance alone and says why in one line.
 #include <algorithm>
@@ -56,6 +56,8 @@ void check(std::string_view text, InstanceFormat format, const InstanceShape& sh
               .empty());
   require(again.processing_times == instance.processing_times);
   require(again.due_dates == instance.due_dates);
+  // Weights that came with the data are written with it; the others follow from it again.
+  require(!instance.weights_given || again.weights == instance.weights);
   // Taillard's layout with its due dates, as the export writes it, reads back the same.
   FlowshopInstance exported;
   require(read_instance_text(format_taillard_instance(instance, 0, 0, 0, true),
@@ -79,5 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(text, InstanceFormat::taillard, {}, std::nullopt);
   check(text, InstanceFormat::taillard, {}, 12345);
   check(text, InstanceFormat::pairs, {}, 12345);
+  check(text, InstanceFormat::reldue, {}, std::nullopt);
   return 0;
 }

@@ -6,7 +6,7 @@ usage: scripts/results_table.py table|targets REPORT RESULTS [RESULTS ...]
 REPORT is the folder karvo_report wrote for the RESULTS folders with `--reference taillard`
 (indicators.csv, bounds.csv, tests.csv). The table gives per
 Taillard class and algorithm the best and the mean makespan gap to the best-known value, the
-share of runs whose front reaches a maximum tardiness of 0, the hypervolume as a share of the
+share of runs whose front reaches a maximum tardiness of 0 (with that objective; "-" otherwise), the hypervolume as a share of the
 reference front's (both normalised by the reference front's ideal and nadir, reference point
 of the report), and the wall time per run, then per class the instances where the memetic
 hypervolume is better, not different or worse than the default's. The targets are those the
@@ -90,11 +90,13 @@ def main(argv):
             for record in records:
                 best[record["instance"]] = min(best[record["instance"]],
                                                record["gap_best_known_percent"])
-            zero = sum(1 for record in records if record["best_tardiness"] == 0)
+            # Only a pair with the maximum tardiness (best_tardiness) has the share of zeros.
+            zero = ("-" if any("best_tardiness" not in r for r in records) else
+                    f"{100.0 * sum(1 for r in records if r['best_tardiness'] == 0) / len(records):.0f}%")
             print(f"| {classes[size]} | {algorithm} "
                   f"| {statistics.mean(best.values()):.2f} "
                   f"| {statistics.mean(r['gap_best_known_percent'] for r in records):.2f} "
-                  f"| {100.0 * zero / len(records):.0f}% "
+                  f"| {zero} "
                   f"| {statistics.mean(r['hv_share'] for r in records):.3f} "
                   f"| {statistics.mean(r['seconds'] for r in records):.3f} |")
     print()

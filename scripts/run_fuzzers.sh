@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 # All targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
 # 4096 bytes leave room for weights files of more than 1000 vectors.
 pids=()
-targets=(instance weights instance_formats point_sets front_listing bounds_file)
+targets=(instance weights instance_formats reldue_instance point_sets front_listing bounds_file)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
   build/fuzz/fuzz/fuzz_$target -runs="$executions" -max_len=4096 \
