@@ -78,6 +78,7 @@ void format_bounds_table(std::ostream& out, const Study& study, const StudyAnaly
   }
   const std::string pair =
       " (" + abbreviation(study.objectives[0]) + ", " + abbreviation(study.objectives[1]) + ")";
+  // Wide enough for the heads of the pair, 24 for the default one's.
   const int point_width = std::max<int>(24, static_cast<int>(pair.size()) + 7);
   out << std::left << std::setw(instance_width) << "instance" << std::setw(source_width)
       << "reference set" << std::right << std::setw(7) << "points" << std::setw(point_width)

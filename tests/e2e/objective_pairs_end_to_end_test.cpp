@@ -137,7 +137,7 @@ TEST_F(ObjectivePairs, AMakespanAndFlowtimeStudyRunsReportsAndCompares) {
   EXPECT_NE(reported.standard_output.find("Objectives: makespan (x) and total flowtime (y)."),
             std::string::npos);
   EXPECT_NE(reported.standard_output.find("ideal (makespan, flowtime)"), std::string::npos);
-  EXPECT_NE(reported.standard_output.find("gap to the lower bound"), std::string::npos);
+  EXPECT_NE(reported.standard_output.find("gaps to the lower bound"), std::string::npos);
   const std::string indicators = read_text_file(scratch.path() / "flowtime/reports/indicators.csv");
   EXPECT_EQ(count_of(indicators, ",best_total_flowtime,"), 220u);
   EXPECT_EQ(count_of(indicators, ",gap_best_known_percent,"), 220u);
