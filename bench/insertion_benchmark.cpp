@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -45,74 +46,23 @@ bool choose_form(benchmark::State& state, bool vector_form) {
   return true;
 }
 
-void BM_InsertionMakespans(benchmark::State& state, bool vector_form) {
+// Times the objectives of all n + 1 positions of one job in n jobs of the published instance:
+// the makespans and, when given, `other`, with the kernel chosen; the counter is per position.
+void time_insertions(benchmark::State& state, std::optional<Objective> other) {
   const int n = static_cast<int>(state.range(0));
   const int m = static_cast<int>(state.range(1));
-  publish_random_instance(n + 1, m);
-  if (!choose_form(state, vector_form)) return;
-  const auto orders = random_orders(n + 1);
-  InsertionWorkspace work;
-  std::vector<std::int32_t> makespans(n + 1);
-  InsertionObjectives wanted;
-  wanted.makespans = makespans.data();
-  int s = 0;
-  for (auto _ : state) {
-    const std::vector<std::int32_t>& order = orders[s];
-    evaluate_insertions(work, order.data(), n, order[n], m, wanted);
-    benchmark::DoNotOptimize(makespans.data());
-    benchmark::ClobberMemory();
-    s = (s + 1) % pool_size;
-  }
-  release_completion_times();
-}
-
-// The makespans and the maximum tardiness of all positions: the work of evaluating all n + 1
-// positions of a job with both objectives, per position.
-void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
-  const int n = static_cast<int>(state.range(0));
-  const int m = static_cast<int>(state.range(1));
-  publish_random_instance(n + 1, m);
-  if (!choose_form(state, vector_form)) return;
-  const auto orders = random_orders(n + 1);
-  InsertionWorkspace work;
-  std::vector<std::int32_t> makespans(n + 1);
-  std::vector<std::int32_t> tardiness(n + 1);
-  InsertionObjectives wanted;
-  wanted.makespans = makespans.data();
-  wanted.max_tardiness = tardiness.data();
-  int s = 0;
-  for (auto _ : state) {
-    const std::vector<std::int32_t>& order = orders[s];
-    evaluate_insertions(work, order.data(), n, order[n], m, wanted);
-    benchmark::DoNotOptimize(makespans.data());
-    benchmark::DoNotOptimize(tardiness.data());
-    benchmark::ClobberMemory();
-    s = (s + 1) % pool_size;
-  }
-  state.counters["ns_per_position"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  release_completion_times();
-}
-
-// One sum of all positions, from the prefix and the recomputed suffix, with the makespan beside
-// it, in the evaluation kernel's form or the job-by-job one.
-void BM_InsertionSum(benchmark::State& state, Objective objective, bool fast) {
-  const int n = static_cast<int>(state.range(0));
-  const int m = static_cast<int>(state.range(1));
-  publish_random_instance(n + 1, m);
-  completion_times.kernel = fast ? default_makespan_kernel() : MakespanKernel::reference;
   const auto orders = random_orders(n + 1);
   InsertionWorkspace work;
   std::vector<std::int32_t> makespans(n + 1);
   std::vector<std::int32_t> values(n + 1);
   InsertionObjectives wanted;
   wanted.makespans = makespans.data();
-  wanted.of(objective) = values.data();
+  if (other) wanted.of(*other) = values.data();
   int s = 0;
   for (auto _ : state) {
     const std::vector<std::int32_t>& order = orders[s];
     evaluate_insertions(work, order.data(), n, order[n], m, wanted);
+    benchmark::DoNotOptimize(makespans.data());
     benchmark::DoNotOptimize(values.data());
     benchmark::ClobberMemory();
     s = (s + 1) % pool_size;
@@ -121,6 +71,28 @@ void BM_InsertionSum(benchmark::State& state, Objective objective, bool fast) {
       benchmark::Counter(static_cast<double>(state.iterations()) * (n + 1),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   release_completion_times();
+}
+
+void BM_InsertionMakespans(benchmark::State& state, bool vector_form) {
+  publish_random_instance(static_cast<int>(state.range(0)) + 1, static_cast<int>(state.range(1)));
+  if (!choose_form(state, vector_form)) return;
+  time_insertions(state, std::nullopt);
+}
+
+// The makespans and the maximum tardiness of all positions: the work of evaluating all n + 1
+// positions of a job with both objectives, per position.
+void BM_InsertionBothObjectives(benchmark::State& state, bool vector_form) {
+  publish_random_instance(static_cast<int>(state.range(0)) + 1, static_cast<int>(state.range(1)));
+  if (!choose_form(state, vector_form)) return;
+  time_insertions(state, Objective::maximum_tardiness);
+}
+
+// One sum of all positions, from the prefix and the recomputed suffix, with the makespan beside
+// it, in the evaluation kernel's form or the job-by-job one.
+void BM_InsertionSum(benchmark::State& state, Objective objective, bool fast) {
+  publish_random_instance(static_cast<int>(state.range(0)) + 1, static_cast<int>(state.range(1)));
+  completion_times.kernel = fast ? default_makespan_kernel() : MakespanKernel::reference;
+  time_insertions(state, objective);
 }
 
 // What the sums are measured against: every position's sequence written and evaluated in full,
@@ -168,8 +140,7 @@ BENCHMARK_CAPTURE(BM_InsertionMakespans, job_by_job, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionBothObjectives, vector, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionBothObjectives, job_by_job, false)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionSum, total_flowtime, Objective::total_flowtime, true)->Apply(sizes);
-BENCHMARK_CAPTURE(BM_InsertionSum, total_tardiness, Objective::total_tardiness, true)
-    ->Apply(sizes);
+BENCHMARK_CAPTURE(BM_InsertionSum, total_tardiness, Objective::total_tardiness, true)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_InsertionSum, total_weighted_tardiness, Objective::total_weighted_tardiness,
                   true)
     ->Apply(sizes);

@@ -14,6 +14,7 @@
 #include "core/file_names.hpp"
 #include "core/process_state.hpp"
 #include "core/settings.hpp"
+#include "fuzz/instance_checks.hpp"
 #include "problem/flowshop_instance.hpp"
 #include "problem/instance_reader.hpp"
 #include "problem/schedule_evaluation.hpp"
@@ -22,11 +23,9 @@
 namespace karvo {
 namespace {
 
-constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
-
-void require(bool condition) {
-  if (!condition) std::abort();
-}
+using fuzz::largest_sound_total;
+using fuzz::magnitude_total;
+using fuzz::require;
 
 // The entries that formatted extraction reads before its first failure.
 std::vector<std::int32_t> extracted(std::string_view text, std::size_t wanted) {
@@ -35,16 +34,6 @@ std::vector<std::int32_t> extracted(std::string_view text, std::size_t wanted) {
   std::int32_t value = 0;
   while (values.size() < wanted && in >> value) values.push_back(value);
   return values;
-}
-
-std::int64_t magnitude_total(const FlowshopInstance& instance) {
-  std::int64_t total = 0;
-  for (const std::int32_t p : instance.processing_times) total += std::llabs(p);
-  std::int64_t largest_due_date = 0;
-  for (const std::int32_t d : instance.due_dates) {
-    largest_due_date = std::max<std::int64_t>(largest_due_date, std::llabs(d));
-  }
-  return total + largest_due_date;
 }
 
 FlowshopInstance sized_instance(int n) {

@@ -1,8 +1,9 @@
 // Fuzz target of the instance readers of the layouts. The input is the text of an instance file,
 // read in each layout (the project's for a few shapes, Taillard's with and without a due-date
-// seed, "machine time" pairs, the due-date layout of the DD_Ta files). Whatever the text, a reader either fills the instance with
-// one within the limits, whose times cannot overflow 32-bit completion times and which reads
-// back unchanged from its own layout, or leaves the instance alone and says why in one line.
+// seed, "machine time" pairs, the due-date layout of the DD_Ta files). Whatever the text, a reader
+// either fills the instance with one within the limits, whose times cannot overflow 32-bit
+// completion times and which reads back unchanged from its own layout, or leaves the instance alone
+// and says why in one line.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -10,45 +11,22 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/instance_checks.hpp"
 #include "problem/instance_formats.hpp"
 
 namespace karvo {
 namespace {
 
-constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
-
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::int64_t magnitude_total(const FlowshopInstance& instance) {
-  std::int64_t total = 0;
-  for (const std::int32_t p : instance.processing_times) total += std::llabs(p);
-  std::int64_t largest_due_date = 0;
-  for (const std::int32_t d : instance.due_dates) {
-    largest_due_date = std::max<std::int64_t>(largest_due_date, std::llabs(d));
-  }
-  return total + largest_due_date;
-}
+using fuzz::require;
 
 void check(std::string_view text, InstanceFormat format, const InstanceShape& shape,
            std::optional<std::int32_t> seed) {
-  FlowshopInstance instance;
-  instance.job_count = -1;
-  const std::string problem = read_instance_text(text, format, shape, seed, instance);
-  require(problem.find('\n') == std::string::npos);
-  if (!problem.empty()) {
-    require(instance.job_count == -1 && instance.processing_times.empty());
-    return;
-  }
+  const std::optional<FlowshopInstance> read = fuzz::checked_read(text, format, shape, seed);
+  if (!read) return;
+  const FlowshopInstance& instance = *read;
   const std::int32_t n = instance.job_count;
   const std::int32_t m = instance.machine_count;
-  require(n >= min_instance_jobs && n <= max_instance_jobs);
-  require(m >= min_instance_machines && m <= max_instance_machines);
   require(format != InstanceFormat::karvo || (n == shape.jobs && m == shape.machines));
-  require(instance.processing_times.size() == static_cast<std::size_t>(n) * m);
-  require(instance.due_dates.size() == static_cast<std::size_t>(n));
-  require(magnitude_total(instance) <= largest_sound_total);
 
   FlowshopInstance again;
   require(read_instance_text(format_karvo_instance(instance), InstanceFormat::karvo, {n, m},

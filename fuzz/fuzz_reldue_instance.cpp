@@ -11,26 +11,13 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/instance_checks.hpp"
 #include "problem/instance_formats.hpp"
 
 namespace karvo {
 namespace {
 
-constexpr std::int64_t largest_sound_total = (std::int64_t{1} << 30) - 1;
-
-void require(bool condition) {
-  if (!condition) std::abort();
-}
-
-std::int64_t magnitude_total(const FlowshopInstance& instance) {
-  std::int64_t total = 0;
-  for (const std::int32_t p : instance.processing_times) total += std::llabs(p);
-  std::int64_t largest_due_date = 0;
-  for (const std::int32_t d : instance.due_dates) {
-    largest_due_date = std::max<std::int64_t>(largest_due_date, std::llabs(d));
-  }
-  return total + largest_due_date;
-}
+using fuzz::require;
 
 bool same_data(const FlowshopInstance& a, const FlowshopInstance& b) {
   return a.job_count == b.job_count && a.machine_count == b.machine_count &&
@@ -39,26 +26,13 @@ bool same_data(const FlowshopInstance& a, const FlowshopInstance& b) {
 }
 
 void check(std::string_view text) {
-  FlowshopInstance instance;
-  instance.job_count = -1;
-  const std::string problem =
-      read_instance_text(text, InstanceFormat::reldue, {}, std::nullopt, instance);
-  require(problem.find('\n') == std::string::npos);
-  if (!problem.empty()) {
-    require(instance.job_count == -1 && instance.processing_times.empty());
-    return;
-  }
+  const std::optional<FlowshopInstance> read =
+      fuzz::checked_read(text, InstanceFormat::reldue, {}, std::nullopt);
+  if (!read) return;
+  const FlowshopInstance& instance = *read;
   const std::int32_t n = instance.job_count;
   const std::int32_t m = instance.machine_count;
-  require(n >= min_instance_jobs && n <= max_instance_jobs);
-  require(m >= min_instance_machines && m <= max_instance_machines);
-  require(instance.processing_times.size() == static_cast<std::size_t>(n) * m);
-  require(instance.due_dates.size() == static_cast<std::size_t>(n));
-  require(instance.weights.size() == static_cast<std::size_t>(n));
   require(instance.weights_given);
-  require(std::all_of(instance.weights.begin(), instance.weights.end(),
-                      [](std::int32_t w) { return w >= 0; }));
-  require(magnitude_total(instance) <= largest_sound_total);
   FlowshopInstance again;
   require(read_instance_text(format_reldue_instance(instance), InstanceFormat::reldue, {},
                              std::nullopt, again)

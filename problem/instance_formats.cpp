@@ -258,8 +258,9 @@ std::string read_job_pairs(Lines& lines, const InstanceShape& shape, FlowshopIns
   return {};
 }
 
-// The 'jobs machines' line of the pairs and Reldue layouts.
-std::string read_pairs_shape(Lines& lines, InstanceShape& shape) {
+// The 'jobs machines' line of the pairs and Reldue layouts, then the job lines: `instance` is
+// sized and given its times (its due dates 0, its weights 1).
+std::string read_pairs_and_times(Lines& lines, FlowshopInstance& instance) {
   std::string_view line;
   int number = 0;
   if (!lines.next(line, number)) return "expected 'jobs machines' (end of file)";
@@ -267,11 +268,12 @@ std::string read_pairs_shape(Lines& lines, InstanceShape& shape) {
   if (!parse_line(line, number, header, "").empty()) {
     return line_prefix(number) + "expected 'jobs machines'";
   }
-  shape = {header[0], header[1]};
+  const InstanceShape shape{header[0], header[1]};
   if (std::string problem = check_shape(shape); !problem.empty()) {
     return line_prefix(number) + problem;
   }
-  return {};
+  instance = sized_instance(shape);
+  return read_job_pairs(lines, shape, instance);
 }
 
 }  // namespace
@@ -487,12 +489,9 @@ std::string format_reldue_instance(const FlowshopInstance& instance) {
 
 std::string read_reldue_instance(std::string_view text, FlowshopInstance& out) {
   Lines lines(text);
-  InstanceShape shape;
-  if (std::string problem = read_pairs_shape(lines, shape); !problem.empty()) return problem;
-  FlowshopInstance instance = sized_instance(shape);
-  if (std::string problem = read_job_pairs(lines, shape, instance); !problem.empty()) {
-    return problem;
-  }
+  FlowshopInstance instance;
+  if (std::string problem = read_pairs_and_times(lines, instance); !problem.empty()) return problem;
+  const InstanceShape shape{instance.job_count, instance.machine_count};
   std::string_view line;
   int number = 0;
   if (!lines.next(line, number)) return "expected the word Reldue (end of file)";
@@ -534,16 +533,12 @@ std::string read_pairs_instance(std::string_view text, std::optional<std::int32_
     return problem;
   }
   Lines lines(text);
-  InstanceShape shape;
-  if (std::string problem = read_pairs_shape(lines, shape); !problem.empty()) return problem;
-  FlowshopInstance instance = sized_instance(shape);
-  if (std::string problem = read_job_pairs(lines, shape, instance); !problem.empty()) {
-    return problem;
-  }
+  FlowshopInstance instance;
+  if (std::string problem = read_pairs_and_times(lines, instance); !problem.empty()) return problem;
   std::string_view line;
   int number = 0;
   if (lines.next(line, number)) {
-    return line_prefix(number) + "unexpected text after the " + std::to_string(shape.jobs) +
+    return line_prefix(number) + "unexpected text after the " + std::to_string(instance.job_count) +
            " job lines";
   }
   draw_due_dates(*due_date_seed, instance);

@@ -4,13 +4,11 @@
 // the default pair is, and every plan these make possible to get wrong is refused in one line.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "core/text_hash.hpp"
 #include "problem/instance_formats.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
@@ -27,13 +25,7 @@ namespace {
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 const fs::path report_program = KARVO_REPORT_PROGRAM;
 
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
+using e2e::count_of;
 
 class ObjectivePairs : public ::testing::Test {
  protected:
@@ -154,28 +146,7 @@ TEST_F(ObjectivePairs, AMakespanAndFlowtimeStudyRunsReportsAndCompares) {
   }
   // A schedules line whose jobs give other values, forged with its record and runs.csv: one
   // line naming the pair's objectives.
-  const fs::path file = scratch.path() / "flowtime/ta001_F2_P12_R1.schedules";
-  const std::string before = read_text_file(file);
-  const std::size_t jobs = before.find('\t', before.find('\t') + 1) + 1;
-  const std::size_t end = before.find('\n');
-  std::string line = before.substr(jobs, end - jobs);
-  std::vector<std::string> order;
-  for (std::size_t at = 0; at <= line.size();) {
-    const std::size_t space = std::min(line.find(' ', at), line.size());
-    order.push_back(line.substr(at, space - at));
-    at = space + 1;
-  }
-  std::string reversed;
-  for (auto job = order.rbegin(); job != order.rend(); ++job) {
-    reversed += (reversed.empty() ? "" : " ") + *job;
-  }
-  const std::string after = before.substr(0, jobs) + reversed + before.substr(end);
-  write_text_file(file, after);
-  for (const char* table : {"flowtime/runs.csv", "flowtime/records/ta001_F2_P12_R1.csv"}) {
-    std::string text = read_text_file(scratch.path() / table);
-    text.replace(text.find(text_hash_hex(before)), 16, text_hash_hex(after));
-    write_text_file(scratch.path() / table, text);
-  }
+  e2e::forge_first_schedule(scratch.path() / "flowtime", "ta001_F2_P12_R1");
   const e2e::ProgramResult checked = report({"flowtime", "--no-plots", "--out", "checked"});
   EXPECT_EQ(checked.exit_status, 1);
   EXPECT_NE(

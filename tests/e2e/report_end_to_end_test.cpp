@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/text_hash.hpp"
 #include "tests/e2e/program_runner.hpp"
+#include "tests/e2e/results_contents.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -361,30 +361,7 @@ void expect_no_reports(const fs::path& work) {
 // runs.csv to match, as a forger would: only the check of the schedules against the instance
 // can tell.
 void forge_schedule(const fs::path& work) {
-  const fs::path file = work / "results/small/ta001_F3_P20_R1.schedules";
-  const std::string before = read_text_file(file);
-  const std::size_t jobs = before.find('\t', before.find('\t') + 1) + 1;
-  const std::size_t end = before.find('\n');
-  std::vector<std::string> order;
-  for (std::size_t at = jobs; at < end;) {
-    const std::size_t space = std::min(before.find(' ', at), end);
-    order.push_back(before.substr(at, space - at));
-    at = space + 1;
-  }
-  std::string reversed;
-  for (auto job = order.rbegin(); job != order.rend(); ++job) {
-    reversed += (reversed.empty() ? "" : " ") + *job;
-  }
-  const std::string after = before.substr(0, jobs) + reversed + before.substr(end);
-  ASSERT_EQ(after.size(), before.size());
-  write_text_file(file, after);
-  const std::string old_sum = text_hash_hex(before);
-  for (const char* table :
-       {"results/small/runs.csv", "results/small/records/ta001_F3_P20_R1.csv"}) {
-    std::string text = read_text_file(work / table);
-    text.replace(text.find(old_sum), old_sum.size(), text_hash_hex(after));
-    write_text_file(work / table, text);
-  }
+  e2e::forge_first_schedule(work / "results/small", "ta001_F3_P20_R1");
 }
 
 void expect_outside_untouched(const fs::path& work) {

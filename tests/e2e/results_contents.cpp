@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/text_hash.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -55,6 +56,39 @@ std::map<std::string, std::string> results_of(const fs::path& folder) {
     files[name] = text;
   }
   return files;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+void forge_first_schedule(const fs::path& folder, const std::string& run) {
+  const fs::path file = folder / (run + ".schedules");
+  const std::string before = read_text_file(file);
+  const std::size_t jobs = before.find('\t', before.find('\t') + 1) + 1;
+  const std::size_t end = before.find('\n');
+  std::vector<std::string> order;
+  for (std::size_t at = jobs; at < end;) {
+    const std::size_t space = std::min(before.find(' ', at), end);
+    order.push_back(before.substr(at, space - at));
+    at = space + 1;
+  }
+  std::string reversed;
+  for (auto job = order.rbegin(); job != order.rend(); ++job) {
+    reversed += (reversed.empty() ? "" : " ") + *job;
+  }
+  const std::string after = before.substr(0, jobs) + reversed + before.substr(end);
+  write_text_file(file, after);
+  const std::string old_sum = text_hash_hex(before);
+  for (const fs::path& table : {folder / "runs.csv", folder / "records" / (run + ".csv")}) {
+    std::string text = read_text_file(table);
+    text.replace(text.find(old_sum), old_sum.size(), text_hash_hex(after));
+    write_text_file(table, text);
+  }
 }
 
 }  // namespace e2e

@@ -36,6 +36,7 @@ namespace {
 const fs::path experiment_directory = KARVO_EXPERIMENT_DIRECTORY;
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 
+using e2e::count_of;
 using e2e::results_of;
 
 // A plan of 12 short runs over instances with 5, 10 and 20 machines, with its results folder
@@ -48,14 +49,6 @@ std::string mixed_plan(const std::string& results, const std::string& fun_types 
          "\n"
          "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta011\"\n"
          "[[instance]]\ntaillard = \"ta021\"\n";
-}
-
-std::size_t count_of(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 class SweepProgram : public ::testing::Test {
