@@ -21,6 +21,8 @@ const TaillardEntry* first_instance_of(int jobs, int machines) {
   return nullptr;
 }
 
+// A whole run of the iterated greedy of `objective`, under the pair of the makespan and that
+// objective (the default pair for the makespan and the maximum tardiness).
 void BM_IteratedGreedyRun(benchmark::State& state, Objective objective) {
   const int n = static_cast<int>(state.range(0));
   const int budget = static_cast<int>(state.range(1));
@@ -35,6 +37,7 @@ void BM_IteratedGreedyRun(benchmark::State& state, Objective objective) {
     prepare_sweep_settings(n);
     settings.preset.kind = AlgorithmKind::iterated_greedy;
     settings.preset.objective = objective;
+    if (objective != Objective::makespan) settings.preset.objectives[1] = objective;
     settings.preset.evaluation_budget = budget;
     RunInputs inputs;
     inputs.instance = &instance;
@@ -60,6 +63,8 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK_CAPTURE(BM_IteratedGreedyRun, makespan, Objective::makespan)->Apply(sizes);
 BENCHMARK_CAPTURE(BM_IteratedGreedyRun, tardiness, Objective::maximum_tardiness)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IteratedGreedyRun, total_flowtime, Objective::total_flowtime)->Apply(sizes);
+BENCHMARK_CAPTURE(BM_IteratedGreedyRun, total_tardiness, Objective::total_tardiness)->Apply(sizes);
 
 }  // namespace
 
