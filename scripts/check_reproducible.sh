@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds both programs and karvo_sweep with three compilers and flag sets, runs each build in
-# fresh copies of the shipped working directories, and a sweep of the memetic options and the
-# iterated greedy on instances of 5, 10, 20 and 50 machines, and fails unless every front file,
-# schedules file and standard output is byte-identical across the builds.
+# fresh copies of the shipped working directories, a sweep of the memetic options and the
+# iterated greedy on instances of 5, 10, 20 and 50 machines, and the same for the total flowtime
+# and the total weighted tardiness (LR's doubles, the sums of all positions), and fails unless
+# every front file, schedules file and standard output is byte-identical across the builds.
 # Usage: scripts/check_reproducible.sh [build root]
 set -euo pipefail
 source_dir="$(cd "$(dirname "$0")/.." && pwd)"
@@ -67,6 +68,14 @@ taillard = "ta051"
 PLAN
   (cd "$work" && "$build_root/$name/programs/karvo_sweep" plan.toml -j "$jobs" >stdout.txt 2>stderr.txt) || {
     echo "$name: karvo_sweep failed"; cat "$work/stderr.txt"; exit 1; }
+  # The same with another pair, the iterated greedy of each of its objectives.
+  work="$runs/$name/pairs"
+  mkdir -p "$work"
+  sed -e 's/^replications = 2$/replications = 2\nobjectives = ["total_flowtime", "total_weighted_tardiness"]/' \
+    -e 's/^destruction = 2$/destruction = 2\nobjective = ["total_flowtime", "total_weighted_tardiness"]/' \
+    "$runs/$name/memetic/plan.toml" >"$work/plan.toml"
+  (cd "$work" && "$build_root/$name/programs/karvo_sweep" plan.toml -j "$jobs" >stdout.txt 2>stderr.txt) || {
+    echo "$name: karvo_sweep of the other pair failed"; cat "$work/stderr.txt"; exit 1; }
 done
 
 reference="${builds[0]%%|*}"
@@ -90,16 +99,18 @@ for build in "${builds[@]:1}"; do
 done
 for build in "${builds[@]:1}"; do
   name="${build%%|*}"
-  expected="$runs/$reference/memetic"
-  actual="$runs/$name/memetic"
-  for file in stdout.txt $(cd "$expected/results" && ls *.dat *.schedules | sed 's|^|results/|'); do
-    if ! cmp -s "$expected/$file" "$actual/$file"; then
-      echo "DIFFERENT: memetic sweep $file: $reference and $name"
-      status=1
-    fi
+  for sweep in memetic pairs; do
+    expected="$runs/$reference/$sweep"
+    actual="$runs/$name/$sweep"
+    for file in stdout.txt $(cd "$expected/results" && ls *.dat *.schedules | sed 's|^|results/|'); do
+      if ! cmp -s "$expected/$file" "$actual/$file"; then
+        echo "DIFFERENT: $sweep sweep $file: $reference and $name"
+        status=1
+      fi
+    done
   done
 done
-fronts=$(ls "$runs"/*/*/ParetoFront/*.dat "$runs"/*/memetic/results/*.dat | wc -l)
+fronts=$(ls "$runs"/*/*/ParetoFront/*.dat "$runs"/*/memetic/results/*.dat "$runs"/*/pairs/results/*.dat | wc -l)
 if [[ $status -eq 0 ]]; then
   echo "reproducible: $fronts front files byte-identical across ${#builds[@]} builds"
 fi
