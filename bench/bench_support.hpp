@@ -20,8 +20,8 @@ void prepare_sweep_settings(int n);
 void prepare_shipped_instance(int n);
 
 // prepare_sweep_settings, then a random instance of `jobs` jobs on m machines (times 1 .. 99,
-// due dates up to 50 (jobs + m), weights 1 .. 10) published with its completion times allocated. The same
-// instance for the same sizes.
+// due dates up to 50 (jobs + m), weights 1 .. 10) published with its completion times allocated.
+// The same instance for the same sizes.
 void publish_random_instance(int jobs, int m);
 
 // Silences std::cout while it lives (the runs print their trace there).

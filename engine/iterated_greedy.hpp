@@ -13,7 +13,8 @@ namespace karvo {
 
 // The iterated greedy of one objective of the pair (the plan's `objective`), on the run prepared
 // by start_run, until the budget is spent:
-//  1. Start: the objective's construction (construct_objective: NEH for the makespan, LR for the total
+//  1. Start: the objective's construction (construct_objective: NEH for the makespan, LR for the
+//  total
 //     flowtime, a due-date order improved by insertion for a tardiness), then the insertion
 //     local search.
 //  2. Each iteration: destroy the current schedule (the plan's destruction jobs, drawn with

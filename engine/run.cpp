@@ -135,8 +135,7 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
     // The run's CPU time counts from here: its own work, not the reading of its data.
     const bool timed = is_timed(settings.preset);
     if (timed) {
-      arm_cpu_time_limit(
-          time_limit_of_run(settings.preset, run.job_count, settings.machine_count));
+      arm_cpu_time_limit(time_limit_of_run(settings.preset, run.job_count, settings.machine_count));
     }
     run_algorithm(run, inputs, state, summary);
     if (timed) disarm_cpu_time_limit();

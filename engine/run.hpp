@@ -63,8 +63,8 @@ struct RunSummary {
   // The iterated greedy's iterations begun, and those of the searches that run iterated
   // greedies; the members a Pareto local search explored.
   std::optional<int> iterations;
-  int problems = 0;       // problems reported while the run lasted
-  int front_points = 0;   // members of the final archive
+  int problems = 0;      // problems reported while the run lasted
+  int front_points = 0;  // members of the final archive
   // The smallest of each objective of the pair over the final archive.
   std::array<std::optional<std::int32_t>, 2> best;
   std::vector<FrontMember> front;        // the final archive, newest member first

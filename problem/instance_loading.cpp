@@ -38,10 +38,11 @@ std::string instance_checksum(const FlowshopInstance& instance) {
 const TaillardEntry* builtin_instance_of_data(std::string_view name,
                                               std::string_view data_checksum) {
   const TaillardEntry* entry = find_taillard(name);
-  if (entry == nullptr || instance_checksum(generate_taillard_instance(*entry)) != data_checksum) {
-    return nullptr;
-  }
-  return entry;
+  if (entry == nullptr) return nullptr;
+  FlowshopInstance builtin = generate_taillard_instance(*entry);
+  if (instance_checksum(builtin) == data_checksum) return entry;
+  builtin.weights_given = true;
+  return instance_checksum(builtin) == data_checksum ? entry : nullptr;
 }
 
 }  // namespace karvo

@@ -22,9 +22,10 @@ std::string load_instance(const InstanceSource& source, FlowshopInstance& out);
 std::string instance_checksum(const FlowshopInstance& instance);
 
 // The built-in instance `name` names, when `data_checksum` (instance_checksum of some data) is
-// that of its own data; null for a name of no built-in instance, or for other data under its name.
-// A built-in instance's published figures (its bounds, best-known value and reference front)
-// belong to its data, not its name: a file named ta120 of other data has none of them.
+// that of its own data, its weights left implied or written out (as --export-instances writes
+// them); null for a name of no built-in instance, or for other data under its name. A built-in
+// instance's published figures (its bounds, best-known value and reference front) belong to its
+// data, not its name: a file named ta120 of other data has none of them.
 const TaillardEntry* builtin_instance_of_data(std::string_view name,
                                               std::string_view data_checksum);
 

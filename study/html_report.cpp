@@ -66,7 +66,8 @@ void html_gap_table(std::ostream& out, const Study& study, const StudyAnalysis& 
   for (std::size_t i = 0; i < study.instances.size(); ++i) {
     out << "<tr><td>" << html_text(instance_label(analysis.references[i])) << "</td>";
     for (std::size_t c = 0; c < study.configurations.size(); ++c) {
-      for (const std::string& cell : gap_cells(study, analysis, i, c)) out << "<td>" << cell << "</td>";
+      for (const std::string& cell : gap_cells(study, analysis, i, c))
+        out << "<td>" << cell << "</td>";
     }
     out << "</tr>\n";
   }

@@ -148,9 +148,9 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
   if (any_uncertain(analysis)) add_sentence(caption.text, latex_text(uncertain_note));
 
   std::ostringstream out;
-  out << latex_table_head(indicator_label(indicator, study.objectives) +
-                              " per instance and configuration",
-                          parts.size());
+  out << latex_table_head(
+      indicator_label(indicator, study.objectives) + " per instance and configuration",
+      parts.size());
   for (std::size_t p = 0; p < parts.size(); ++p) {
     std::ostringstream tabular;
     tabular << "\\begin{tabular}{l" << std::string(parts[p].size(), 'r')
@@ -174,8 +174,8 @@ std::string latex_table(const Study& study, const StudyAnalysis& analysis, std::
       tabular << " \\\\\n";
     }
     tabular << "\\bottomrule\n\\end{tabular}";
-    write_table_float(out, caption, "tab:" + indicator_name(indicator, study.objectives), p, parts.size(),
-                      tabular.str());
+    write_table_float(out, caption, "tab:" + indicator_name(indicator, study.objectives), p,
+                      parts.size(), tabular.str());
   }
   return out.str();
 }

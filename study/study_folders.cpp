@@ -412,7 +412,13 @@ std::string data_identity(const PlanFacts& plan, const std::string& name) {
   const auto found = plan.sources.find(name);
   if (found == plan.sources.end()) return {};
   const auto& [source, checksum] = found->second;
-  if (!checksum.empty()) return checksum;
+  if (!checksum.empty()) {
+    // A built-in instance exported with its weights written out holds the built-in data.
+    if (const TaillardEntry* entry = builtin_instance_of_data(name, checksum)) {
+      return instance_checksum(generate_taillard_instance(*entry));
+    }
+    return checksum;
+  }
   if (source.taillard == name) {
     if (const TaillardEntry* entry = find_taillard(name)) {
       return instance_checksum(generate_taillard_instance(*entry));
@@ -427,9 +433,15 @@ std::string data_identity(const PlanFacts& plan, const std::string& name) {
 void leave_out_other_data(Study& study, const std::vector<PlanFacts>& plans) {
   std::map<std::string, std::pair<std::string, std::size_t>> first;  // data and folder, by name
   std::map<std::pair<std::size_t, std::string>, int> left_out;       // runs, by folder, instance
+  std::map<std::pair<std::size_t, std::string>, std::string> identities;  // by folder, instance
+  const auto identity = [&](std::size_t folder, const std::string& name) -> const std::string& {
+    const auto [known, added] = identities.try_emplace({folder, name});
+    if (added) known->second = data_identity(plans[folder], name);
+    return known->second;
+  };
   std::vector<StudyRun> kept;
   for (StudyRun& run : study.runs) {
-    const std::string data = data_identity(plans[run.folder], run.instance);
+    const std::string data = identity(run.folder, run.instance);
     const auto [earlier, added] = first.try_emplace(run.instance, data, run.folder);
     // The first folder whose data of the name are known sets them.
     if (!added && earlier->second.first.empty()) earlier->second = {data, run.folder};
@@ -443,7 +455,7 @@ void leave_out_other_data(Study& study, const std::vector<PlanFacts>& plans) {
     const auto& [data, folder] = first.at(place.second);
     report_problem(study.folders[place.first].string(),
                    "instance '" + place.second + "' holds other data (checksum " +
-                       data_identity(plans[place.first], place.second) + ") than in " +
+                       identity(place.first, place.second) + ") than in " +
                        printable(study.folders[folder].string()) + " (checksum " + data +
                        "): instances are told apart by their data; its " + std::to_string(count) +
                        " runs are left out");

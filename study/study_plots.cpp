@@ -318,13 +318,12 @@ void write_gantt(std::ostream& out, const Study& study, const StudyAnalysis& ana
     }
     out << "EOD\n";
     body << "set title "
-         << gnuplot_string("Best " + objective_short_name(study, choice.best_makespan ? 0 : 1) +
-                           ": " + study.configurations[run.configuration] + ", " +
-                           run.schedules_file + " line " + std::to_string(choice.schedule + 1) +
-                           ": " + objective_short_name(study, 0) + " " +
-                           std::to_string(schedule.makespan) + ", " +
-                           objective_short_name(study, 1) + " " +
-                           std::to_string(schedule.tardiness))
+         << gnuplot_string(
+                "Best " + objective_short_name(study, choice.best_makespan ? 0 : 1) + ": " +
+                study.configurations[run.configuration] + ", " + run.schedules_file + " line " +
+                std::to_string(choice.schedule + 1) + ": " + objective_short_name(study, 0) + " " +
+                std::to_string(schedule.makespan) + ", " + objective_short_name(study, 1) + " " +
+                std::to_string(schedule.tardiness))
          << "\nplot " << block
          << " using (($1+$2)/2):3:(($2-$1)/2):(0.4):4 with boxxyerror fillstyle solid 0.85 "
             "border linecolor rgb 'black' linecolor palette notitle";

@@ -94,8 +94,8 @@ void format_bounds_table(std::ostream& out, const Study& study, const StudyAnaly
         << std::setw(source_width) << terminal_text(source) << std::right << std::setw(7)
         << reference.reference_set.size();
     if (reference.bounds) {
-      out << std::setw(point_width) << point_text(reference.bounds->ideal)
-          << std::setw(point_width) << point_text(reference.bounds->nadir);
+      out << std::setw(point_width) << point_text(reference.bounds->ideal) << std::setw(point_width)
+          << point_text(reference.bounds->nadir);
     } else {
       out << std::setw(point_width) << "-" << std::setw(point_width) << "-";
     }

@@ -216,7 +216,7 @@ void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems)
     }
     if (is_timed(a) && !takes_a_time_limit(a.kind)) {
       problems.at(place_of(sweep.stated, a.time_limit > 0.0 ? "algorithm.time_limit"
-                                                             : "algorithm.time_limit_seconds"),
+                                                            : "algorithm.time_limit_seconds"),
                   "algorithm.kind = \"" + std::string(variant_info(algorithm_kinds, a.kind).word) +
                       "\" splits its evaluation budget into phases before it starts, which a "
                       "time limit cannot give; give it an evaluation_budget");

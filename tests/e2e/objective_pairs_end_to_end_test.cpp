@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "problem/instance_formats.hpp"
+#include "problem/instance_loading.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "tests/e2e/program_runner.hpp"
@@ -41,50 +42,58 @@ class ObjectivePairs : public ::testing::Test {
 
 // A timed study of every kind of run whose budget is read ahead of time somewhere (the
 // generation limit, with a first generation that makes it bind; the constructions of
-// initialization = "neh"; the destruction move; the local search; the iterated greedy), of the
-// default pair and of another, carried out again by its counts into another folder: every
-// front, schedule, snapshot and record (but its seconds) is the same, byte for byte.
+// initialization = "neh"; the destruction move; the local search; the iterated greedy; the
+// restarted Pareto greedy), of the default pair and of another, carried out again by its counts
+// into another folder: every front, schedule, snapshot and record (but its seconds) is the same,
+// byte for byte. (One plan per first generation: a grid of it would name runs past the 64
+// characters a record's file names may have.)
 TEST_F(ObjectivePairs, ATimedStudyCarriedOutAgainByItsCountsGivesTheSameBytes) {
   for (const std::string objectives :
        {"[\"makespan\", \"maximum_tardiness\"]", "[\"total_flowtime\", \"total_tardiness\"]"}) {
-    SCOPED_TRACE(objectives);
-    fs::remove_all(scratch.path() / "timed");
-    fs::remove_all(scratch.path() / "again");
-    scratch.write("timed.toml",
-                  "[experiment]\nresults = \"timed\"\npopulation_sizes = [30]\nreplications = 2\n"
-                  "snapshots = [100, 1000, 10000]\nobjectives = " +
-                      objectives +
-                      "\n[algorithm]\nevaluation_budget = 2147483647\ntime_limit_seconds = 0.03\n"
-                      "crossover = [0.8, 0.2]\nfirst_generation = [0, 2]\n"
-                      "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta031\"\n");
-    const e2e::ProgramResult timed = sweep(
-        {"timed.toml", "-j", "4", "--set",
-         "algorithm.kind=[\"decomposition\", \"iterated-greedy\"]", "--set",
-         "algorithm.initialization=neh", "--set", "algorithm.local_search=insertion", "--set",
-         "algorithm.local_search_probability=0.02", "--set", "algorithm.destruction=2", "--set",
-         std::string("algorithm.objective=") +
-             (objectives.starts_with("[\"makespan") ? "tardiness" : "total_flowtime")});
-    ASSERT_EQ(timed.exit_status, 0) << timed.standard_error;
-    const e2e::ProgramResult again = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
-    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
-    const auto expected = e2e::results_of(scratch.path() / "timed");
-    const auto found = e2e::results_of(scratch.path() / "again");
-    int fronts = 0;
-    for (const auto& [file, bytes] : expected) {
-      if (file == "plan.toml" || file == "plan.hash") continue;
-      fronts += file.ends_with(".schedules") ? 1 : 0;
-      const auto same = found.find(file);
-      ASSERT_NE(same, found.end()) << file;
-      EXPECT_EQ(same->second, bytes) << file;
+    for (const std::string first_generation : {"0", "2"}) {
+      SCOPED_TRACE(objectives + ", first generation " + first_generation);
+      fs::remove_all(scratch.path() / "timed");
+      fs::remove_all(scratch.path() / "again");
+      scratch.write("timed.toml",
+                    "[experiment]\nresults = \"timed\"\npopulation_sizes = [30]\nreplications = "
+                    "2\nsnapshots = [100, 1000, 10000]\nobjectives = " +
+                        objectives +
+                        "\n[algorithm]\nevaluation_budget = 2147483647\ntime_limit_seconds = "
+                        "0.03\nfirst_generation = " +
+                        first_generation +
+                        "\n[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = "
+                        "\"ta031\"\n");
+      const e2e::ProgramResult timed = sweep(
+          {"timed.toml", "-j", "4", "--set",
+           "algorithm.kind=[\"decomposition\", \"iterated-greedy\", \"restarted-pareto-greedy\"]",
+           "--set", "algorithm.initialization=neh", "--set", "algorithm.local_search=insertion",
+           "--set", "algorithm.local_search_probability=0.02", "--set", "algorithm.destruction=2",
+           "--set",
+           std::string("algorithm.objective=") +
+               (objectives.starts_with("[\"makespan") ? "tardiness" : "total_flowtime")});
+      ASSERT_EQ(timed.exit_status, 0) << timed.standard_error;
+      const e2e::ProgramResult again = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
+      ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+      const auto expected = e2e::results_of(scratch.path() / "timed");
+      const auto found = e2e::results_of(scratch.path() / "again");
+      int fronts = 0;
+      for (const auto& [file, bytes] : expected) {
+        if (file == "plan.toml" || file == "plan.hash") continue;
+        fronts += file.ends_with(".schedules") ? 1 : 0;
+        const auto same = found.find(file);
+        ASSERT_NE(same, found.end()) << file;
+        EXPECT_EQ(same->second, bytes) << file;
+      }
+      // 2 instances x 2 replications x 3 kinds.
+      EXPECT_EQ(fronts, 12);
+      // The recount's plan names the folder its counts come from; the timed plan says it is
+      // timed.
+      EXPECT_NE(found.at("plan.toml").find("budgets_from = \"timed\""), std::string::npos);
+      EXPECT_NE(expected.at("plan.toml").find("time_limit_seconds = 0.03"), std::string::npos);
+      // The runs were ended by their time, each at its own count.
+      const std::string runs = expected.at("runs.csv");
+      EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
     }
-    // 2 instances x 2 replications x (2 x 2 decomposition configurations + 2 x 2 of the greedy).
-    EXPECT_EQ(fronts, 32);
-    // The recount's plan names the folder its counts come from; the timed plan says it is timed.
-    EXPECT_NE(found.at("plan.toml").find("budgets_from = \"timed\""), std::string::npos);
-    EXPECT_NE(expected.at("plan.toml").find("time_limit_seconds = 0.03"), std::string::npos);
-    // The runs were ended by their time, each at its own count.
-    const std::string runs = expected.at("runs.csv");
-    EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
   }
 }
 
@@ -180,7 +189,12 @@ TEST_F(ObjectivePairs, ADueDateFileOfTaillardsTimesIsHisInstanceForTheMakespanBo
   const e2e::ProgramResult swept = sweep({"dd.toml"});
   ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
   const e2e::ProgramResult reported = report({"dd", "--no-plots"});
-  ASSERT_EQ(reported.exit_status, 0) << reported.standard_error;
+  // A name of a built-in instance over other data is said once.
+  EXPECT_EQ(reported.exit_status, 1);
+  EXPECT_EQ(reported.standard_error,
+            "ta002: its data (checksum " + instance_checksum(other) +
+                ") are not those of the built-in instance ta002; its reference front is left out, "
+                "and its published makespan bounds go by its processing times\n");
   const std::string indicators = read_text_file(scratch.path() / "dd/reports/indicators.csv");
   // Gaps to ta001's best-known makespan for the file of its times; none for "ta002", whose
   // times are not ta002's.
@@ -228,6 +242,12 @@ TEST_F(ObjectivePairs, PlansTheObjectivesAndTimeLimitsMakeWrongAreRefusedInOneLi
            instance,
        "bad.toml:4:14: give one of 'algorithm.time_limit' and 'algorithm.time_limit_seconds', not "
        "both\n"},
+      {"[experiment]\nresults = \"r\"\n[algorithm]\nkind = \"two-phase-pareto-search\"\n"
+       "time_limit_seconds = 2\n" +
+           instance,
+       "bad.toml:5:22: algorithm.kind = \"two-phase-pareto-search\" splits its evaluation budget "
+       "into phases before it starts, which a time limit cannot give; give it an "
+       "evaluation_budget\n"},
       {"[experiment]\nresults = \"r\"\nbudgets_from = \"r\"\n" + instance,
        "bad.toml:3:16: experiment.budgets_from names the plan's own results folder; carry the "
        "runs out again into another one\n"},

@@ -530,7 +530,8 @@ std::vector<StudyCase> study_cases() {
        {small},
        1,
        {"ta001: its data (checksum 0123456789abcdef) are not those of the built-in instance "
-        "ta001; its published bounds, best-known value and reference front are left out",
+        "ta001; its reference front is left out, and its published makespan bounds go by its "
+        "processing times",
         "ta001: its data are not those the results folder's plan.toml records; instance ta001 "
         "has no lower bound and its schedules are not checked",
         no_pictures},

@@ -241,7 +241,8 @@ TEST_F(InsertionMoves, InsertionConstructionsOfEveryObjectiveAreThoseOfThePlainR
       }
       Individual result;
       result.clear();
-      ASSERT_TRUE(construct_for(objective, scratch, archive, result));
+      ScheduleJudge judge = single_objective_judge(objective);
+      ASSERT_TRUE(construct_objective(k, scratch, judge, archive, result));
       EXPECT_EQ(sequence_of(result, 13), plain)
           << variant_info(all_objectives, objective).word << " of pair "
           << variant_info(all_objectives, pair[0]).word << ", "
@@ -537,8 +538,7 @@ TEST(AcceptanceExcess, ComparesTheObjectiveThenTheMakespanOnEqualTardiness) {
       {Objective::maximum_tardiness, {2300, 90}, {2300, 90}, 0.0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current),
-              c.excess)
+    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current), c.excess)
         << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
         << c.current[1];
   }
@@ -763,8 +763,7 @@ TEST(AcceptanceExcess, ComparesAnObjectiveOfAnotherPairThenTheOtherOneButForTheM
       {Objective::makespan, {9000, 95}, {9000, 90}, 5.0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(acceptance_excess(single_objective_judge(c.objective), c.candidate, c.current),
-              c.excess)
+    EXPECT_EQ(acceptance_excess(c.objective, c.candidate, c.current), c.excess)
         << c.candidate[0] << " " << c.candidate[1] << " against " << c.current[0] << " "
         << c.current[1];
   }

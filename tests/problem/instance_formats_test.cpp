@@ -124,17 +124,17 @@ TEST(InstanceFormats, DueDatesAndWeightsReadAlikeInTheLayoutsThatCarryThem) {
   const Values due_dates{100, 90, 30};
   const Values weights{3, 1, 10};
   FlowshopInstance from_reldue;
-  ASSERT_EQ(read_instance_text(reldue_fixture, InstanceFormat::reldue, {}, std::nullopt,
-                               from_reldue),
-            "");
+  ASSERT_EQ(
+      read_instance_text(reldue_fixture, InstanceFormat::reldue, {}, std::nullopt, from_reldue),
+      "");
   FlowshopInstance from_karvo;
   ASSERT_EQ(read_instance_text(std::string(karvo_fixture) + "3 1 10\n", InstanceFormat::karvo,
                                {3, 2}, std::nullopt, from_karvo),
             "");
   FlowshopInstance from_taillard;
-  ASSERT_EQ(read_instance_text(std::string(taillard_fixture) +
-                                   "due dates :\n100 90 30\nweights :\n3 1 10\n",
-                               InstanceFormat::taillard, {}, std::nullopt, from_taillard),
+  ASSERT_EQ(read_instance_text(
+                std::string(taillard_fixture) + "due dates :\n100 90 30\nweights :\n3 1 10\n",
+                InstanceFormat::taillard, {}, std::nullopt, from_taillard),
             "");
   for (const FlowshopInstance* read : {&from_reldue, &from_karvo, &from_taillard}) {
     EXPECT_EQ(read->processing_times, fixture_times);
@@ -157,9 +157,9 @@ TEST(InstanceFormats, DueDatesAndWeightsReadAlikeInTheLayoutsThatCarryThem) {
 TEST(InstanceFormats, WeightsTheDataDoNotGiveAreOneOrContinueTheDueDatesStream) {
   // A file that lists its due dates and no weights: every weight 1, not given.
   FlowshopInstance from_karvo;
-  ASSERT_EQ(read_instance_text(karvo_fixture, InstanceFormat::karvo, {3, 2}, std::nullopt,
-                               from_karvo),
-            "");
+  ASSERT_EQ(
+      read_instance_text(karvo_fixture, InstanceFormat::karvo, {3, 2}, std::nullopt, from_karvo),
+      "");
   EXPECT_EQ(from_karvo.weights, (Values{1, 1, 1}));
   EXPECT_FALSE(from_karvo.weights_given);
   // Due dates drawn from a seed: the weights are the next draws, 1 + floor(10 u) each.
@@ -187,9 +187,9 @@ TEST(InstanceChecksum, ChecksumsRecordedBeforeWeightsStillHold) {
   FlowshopInstance ta021 = generate_taillard_instance(*find_taillard("ta021"));
   EXPECT_EQ(instance_checksum(ta021), "1e8c1f8861089590");
   FlowshopInstance pairs;
-  ASSERT_EQ(read_instance_text("2 3\n0 5 1 2 2 9\n0 1 1 1 2 4\n", InstanceFormat::pairs, {}, 77,
-                               pairs),
-            "");
+  ASSERT_EQ(
+      read_instance_text("2 3\n0 5 1 2 2 9\n0 1 1 1 2 4\n", InstanceFormat::pairs, {}, 77, pairs),
+      "");
   EXPECT_EQ(instance_checksum(pairs), "7cd074c472f96436");
   ta021.weights_given = true;
   EXPECT_NE(instance_checksum(ta021), "1e8c1f8861089590");

@@ -79,7 +79,7 @@ const std::string shipped_instance = "instances/20job20machine_instance.dat";
 
 // Published figures belong to a built-in instance's data, not to its name: a file of other data
 // named ta120 gets no bound or best-known value of ta120 (once its gaps read -90%), nor its
-// reference front; the very data of ta001, exported to a file, keep ta001's.
+// reference front; the very data of ta001, exported to a file with its weights, keep ta001's.
 TEST(UntrustedInputs, BuiltInFiguresGoOnlyWithTheBuiltInData) {
   const FixtureCopy copy;
   copy.dir.write("one.toml", "[[instance]]\ntaillard = \"ta001\"\n");
@@ -94,8 +94,8 @@ TEST(UntrustedInputs, BuiltInFiguresGoOnlyWithTheBuiltInData) {
   EXPECT_EQ(lines_of(named.err),
             std::vector<std::string>{
                 "ta120: its data (checksum 1e8c1f8861089590) are not those of the built-in "
-                "instance ta120; its published bounds, best-known value and reference front are "
-                "left out"});
+                "instance ta120; its reference front is left out, and its published makespan "
+                "bounds go by its processing times"});
   const std::string indicators = read_text_file(copy.dir.path() / "named/reports/indicators.csv");
   EXPECT_EQ(indicators.find("gap_best_known_percent,ta120,F3_P20,20,1,named/"), std::string::npos);
   EXPECT_EQ(indicators.find(",-9"), std::string::npos) << "a gap below the bound";
