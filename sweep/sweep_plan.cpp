@@ -194,7 +194,8 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
 }
 
 // The iterated greedy minimises one objective of the plan's pair; the time limits are one or the
-// other, and only for the kinds whose budget is read at its tests alone. Checked for every
+// other, and only for runs whose budget is read at its tests alone (not by the kinds that split
+// it into phases, nor by the adaptive local search effort). Checked for every
 // configuration, as any of these keys may be swept.
 void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems) {
   const ObjectivePair& pair = sweep.stated.algorithm.objectives;
@@ -220,6 +221,16 @@ void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems)
                   "algorithm.kind = \"" + std::string(variant_info(algorithm_kinds, a.kind).word) +
                       "\" splits its evaluation budget into phases before it starts, which a "
                       "time limit cannot give; give it an evaluation_budget");
+      return;
+    }
+    // The adaptive effort bounds each search by E / (M (n - 1)), which a timed run cannot know.
+    if (is_timed(a) && a.kind == AlgorithmKind::decomposition &&
+        a.local_search == LocalSearch::insertion && !a.local_search_probability) {
+      problems.at(place_of(sweep.stated, a.time_limit > 0.0 ? "algorithm.time_limit"
+                                                            : "algorithm.time_limit_seconds"),
+                  "local_search_probability = \"adaptive\" bounds each local search by the "
+                  "evaluation budget, which a time limit does not give ahead of time; give "
+                  "local_search_probability a number");
       return;
     }
   }

@@ -248,6 +248,12 @@ TEST_F(ObjectivePairs, PlansTheObjectivesAndTimeLimitsMakeWrongAreRefusedInOneLi
        "bad.toml:5:22: algorithm.kind = \"two-phase-pareto-search\" splits its evaluation budget "
        "into phases before it starts, which a time limit cannot give; give it an "
        "evaluation_budget\n"},
+      {"[experiment]\nresults = \"r\"\n[algorithm]\ntime_limit = 10\nlocal_search = "
+       "\"insertion\"\n" +
+           instance,
+       "bad.toml:4:14: local_search_probability = \"adaptive\" bounds each local search by the "
+       "evaluation budget, which a time limit does not give ahead of time; give "
+       "local_search_probability a number\n"},
       {"[experiment]\nresults = \"r\"\nbudgets_from = \"r\"\n" + instance,
        "bad.toml:3:16: experiment.budgets_from names the plan's own results folder; carry the "
        "runs out again into another one\n"},

@@ -392,7 +392,7 @@ TEST_F(InsertionMoves, BoundedLocalSearchTriesTheJobsFromItsFirstPositionAndNoMo
     reset_process_state();
     archive.clear();
     prepare_random(n, 5, 1000000, 23);
-    ScheduleJudge judge = single_objective_judge(SingleObjective::makespan);
+    ScheduleJudge judge = single_objective_judge(Objective::makespan);
     std::vector<std::int32_t> start(n);
     std::iota(start.begin(), start.end(), 0);
     std::shuffle(start.begin(), start.end(), std::mt19937(29));
