@@ -28,7 +28,8 @@ inline constexpr int max_replications = 100000;
 inline constexpr std::int64_t max_plan_bytes = std::int64_t{1} << 20;  // the plan's text
 inline constexpr int max_plan_instances = 1000;
 inline constexpr std::int64_t max_plan_instance_cells = 4000000;  // jobs x machines, summed
-inline constexpr int max_list_values = 1000;  // values of one list key or swept key
+inline constexpr int max_list_values = 1000;          // values of one list key or swept key
+inline constexpr int max_plan_configurations = 1000;  // [[configuration]] tables
 inline constexpr std::int64_t max_plan_runs = 200000;
 
 // The product of two counts of a plan (neither below 0), or the largest int64 when it does not fit:

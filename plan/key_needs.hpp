@@ -29,7 +29,16 @@ std::vector<std::string> keys_no_run_reads(const Plan& plan);
 
 // Refuses each key the plan gives that none of its configurations reads, in one line naming the
 // values that read it: a key of the plan file at its place, one of the command line as its
-// setting. A recorded plan gives every key, so only its command-line keys are looked at.
+// setting. A recorded plan gives every key, so only its command-line keys are looked at. Of the
+// [[configuration]] tables, refuses each key one sets that none of its combinations reads, and
+// each key swept in one (or over all) that one of its combinations does not read, as its runs
+// would be carried out again under other names.
 void check_keys_read(const Plan& plan, PlanProblems& problems);
+
+// Of a plan without [[configuration]], the keys swept that some of its configurations do not
+// read, one note each at its place in the plan file `path`: those configurations' runs are
+// carried out once per value, under other seeds and one label. Empty for a plan with
+// [[configuration]], which refuses them.
+std::vector<std::string> swept_keys_some_do_not_read(const Plan& plan, const std::string& path);
 
 }  // namespace karvo

@@ -109,6 +109,20 @@ struct SweptKey {
   std::vector<PlanValue> values;
 };
 
+// A key of [algorithm] that a [[configuration]] table sets over the plan's own value.
+struct ConfigurationSetting {
+  std::string name;  // "algorithm.local_search"
+  PlanValue value;   // at its place; a list sweeps its values inside the configuration
+};
+
+// One [[configuration]] table: a named algorithm, the plan's [algorithm] values with its own
+// settings over them. Its name labels its runs and names their files and seeding keys.
+struct NamedConfiguration {
+  std::string name;
+  std::vector<ConfigurationSetting> settings;  // in the order of the plan keys, each key once
+  PlanPlace place;                             // of the table
+};
+
 // An experiment plan as its file states it: every value a key can give, each member's
 // initializer being the key's default. Instances are named here; the sweep reads their data.
 struct Plan {
@@ -137,6 +151,9 @@ struct Plan {
   // The [algorithm] keys given as lists, in the order of the plan keys; `algorithm` holds the
   // first value of each.
   std::vector<SweptKey> swept;
+  // [[configuration]]; empty: the plan's own values are its one configuration, with its swept
+  // keys' combinations.
+  std::vector<NamedConfiguration> configurations;
   // [[instance]]
   std::vector<InstanceEntry> instances;
   // Where each table and key was found ("experiment", "experiment.snapshots", "weights"), for

@@ -1,5 +1,7 @@
 #include "plan/plan_help.hpp"
 
+#include <type_traits>
+
 #include "plan/key_needs.hpp"
 #include "plan/plan_keys.hpp"
 
@@ -8,8 +10,39 @@ namespace karvo {
 namespace {
 
 std::string table_heading(std::string_view section) {
-  return section == "instance" ? "[[instance]]" : std::string("[") + std::string(section) + "]";
+  const bool listed = section == "instance" || section == "configuration";
+  std::string heading = listed ? "[[" : "[";
+  heading += section;
+  heading += listed ? "]]" : "]";
+  return heading;
 }
+
+// The values of other keys under which the key is read; empty when it always is.
+template <typename Target>
+std::string read_condition(const PlanKey<Target>& key) {
+  if constexpr (std::is_same_v<Target, NamedConfiguration>) {
+    return {};
+  } else {
+    return values_reading<Target>(key.full_name());
+  }
+}
+
+// Calls `add` with the keys of the section's table.
+template <typename Add>
+void for_keys_of(std::string_view section, const Add& add) {
+  if (section == "instance") {
+    add(instance_keys());
+  } else if (section == "configuration") {
+    add(configuration_keys());
+  } else {
+    add(plan_keys());
+  }
+}
+
+constexpr std::string_view configuration_text =
+    "One table per named configuration, in run order: its name, and any keys of [algorithm], "
+    "each over the plan's value (a list sweeps its values inside the configuration). Without "
+    "[[configuration]], the plan's own values are its one configuration.";
 
 template <typename Target>
 void add_help(std::string& text, std::span<const PlanKey<Target>> keys, std::string_view section) {
@@ -17,7 +50,7 @@ void add_help(std::string& text, std::span<const PlanKey<Target>> keys, std::str
     if (key.section != section) continue;
     text +=
         std::string("  ") + std::string(key.name) + std::string(" = ") + default_text(key) + "\n";
-    const std::string read = values_reading<Target>(key.full_name());
+    const std::string read = read_condition(key);
     text += std::string("      ") + std::string(key.meaning) + "; " + key.values +
             (read.empty() ? "" : "; read only with " + read) + "\n";
   }
@@ -40,7 +73,7 @@ template <typename Target>
 void add_rows(std::string& text, std::span<const PlanKey<Target>> keys, std::string_view section) {
   for (const PlanKey<Target>& key : keys) {
     if (key.section != section) continue;
-    const std::string read = values_reading<Target>(key.full_name());
+    const std::string read = read_condition(key);
     text += std::string("| `") + std::string(key.name) + "` | `" + cell(default_text(key)) +
             "` | " + cell(key.values) + " | " + cell(key.meaning) + " | " +
             (read.empty() ? "always" : cell("with " + read)) + " | " +
@@ -55,11 +88,8 @@ std::string plan_keys_help() {
   for (const std::string_view section : plan_sections()) {
     text += std::string("\n") + table_heading(section) +
             (section == "instance" ? "  (one per instance, in run order)" : "") + "\n";
-    if (section == "instance") {
-      add_help(text, instance_keys(), section);
-    } else {
-      add_help(text, plan_keys(), section);
-    }
+    if (section == "configuration") text += "  " + std::string(configuration_text) + "\n";
+    for_keys_of(section, [&](auto keys) { add_help(text, keys, section); });
   }
   return text;
 }
@@ -83,12 +113,9 @@ std::string plan_keys_markdown() {
           "One table per instance, in run order: `taillard` alone, or `file` with the keys "
           "its format needs.\n\n";
     }
+    if (section == "configuration") text += std::string(configuration_text) + "\n\n";
     text += "| key | default | values | meaning | read | recorded |\n|---|---|---|---|---|---|\n";
-    if (section == "instance") {
-      add_rows(text, instance_keys(), section);
-    } else {
-      add_rows(text, plan_keys(), section);
-    }
+    for_keys_of(section, [&](auto keys) { add_rows(text, keys, section); });
   }
   return text;
 }

@@ -10,6 +10,7 @@
 
 #include "core/limits.hpp"
 #include "core/safe_name.hpp"
+#include "core/suggestion.hpp"
 
 namespace karvo {
 
@@ -332,7 +333,12 @@ PlanKey<Target> choice_key(std::string_view section, std::string_view name, std:
     const std::string* word = as<std::string>(value);
     const std::optional<Variant> chosen =
         word != nullptr ? variant_named(table, *word) : std::nullopt;
-    if (!chosen) return KeyProblem{value.place, "must be " + words};
+    if (!chosen) {
+      std::vector<std::string> choices;
+      for (const VariantInfo<Variant>& info : table) choices.emplace_back(info.word);
+      return KeyProblem{value.place,
+                        "must be " + words + (word != nullptr ? did_you_mean(*word, choices) : "")};
+    }
     field(target) = *chosen;
     return std::nullopt;
   };
@@ -651,6 +657,18 @@ std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
   return keys;
 }
 
+std::vector<PlanKey<NamedConfiguration>> make_configuration_keys() {
+  std::vector<PlanKey<NamedConfiguration>> keys;
+  keys.push_back(text_key<NamedConfiguration>(
+      "configuration", "name",
+      "the configuration's name: its label in runs.csv and every report, in its runs' file names "
+      "and seeding keys; the table's other keys are keys of [algorithm], set over the plan's",
+      [](NamedConfiguration& c) -> std::string& { return c.name; },
+      {is_safe_name, safe_name_rule, "memetic", "MOEA/D"}));
+  keys.back().default_text = "(none: a [[configuration]] must have one)";
+  return keys;
+}
+
 std::string number_text(double value) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
@@ -697,13 +715,18 @@ std::span<const PlanKey<InstanceEntry>> instance_keys() {
   return keys;
 }
 
+std::span<const PlanKey<NamedConfiguration>> configuration_keys() {
+  static const std::vector<PlanKey<NamedConfiguration>> keys = make_configuration_keys();
+  return keys;
+}
+
 bool goes_with_taillard(std::string_view key) {
   return key == "taillard" || key == "checksum";
 }
 
 std::span<const std::string_view> plan_sections() {
-  static constexpr std::array<std::string_view, 5> sections{"experiment", "algorithm", "weights",
-                                                            "cluster", "instance"};
+  static constexpr std::array<std::string_view, 6> sections{
+      "experiment", "algorithm", "weights", "cluster", "configuration", "instance"};
   return sections;
 }
 
@@ -744,6 +767,10 @@ std::string default_text(const PlanKey<Plan>& key) {
 }
 
 std::string default_text(const PlanKey<InstanceEntry>& key) {
+  return default_text_of(key);
+}
+
+std::string default_text(const PlanKey<NamedConfiguration>& key) {
   return default_text_of(key);
 }
 

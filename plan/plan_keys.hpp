@@ -68,6 +68,10 @@ std::span<const PlanKey<Plan>> plan_keys();
 // The keys of an [[instance]] table.
 std::span<const PlanKey<InstanceEntry>> instance_keys();
 
+// The keys of a [[configuration]] table of its own: its name. Its other keys are those of
+// [algorithm].
+std::span<const PlanKey<NamedConfiguration>> configuration_keys();
+
 // Whether an [[instance]] table that names a built-in instance by 'taillard' may hold the key:
 // only 'taillard' itself and 'checksum'.
 bool goes_with_taillard(std::string_view key);
@@ -86,5 +90,6 @@ std::string plan_value_text(const PlanValue& value);
 // The default of a key as --help and docs/plans.md show it.
 std::string default_text(const PlanKey<Plan>& key);
 std::string default_text(const PlanKey<InstanceEntry>& key);
+std::string default_text(const PlanKey<NamedConfiguration>& key);
 
 }  // namespace karvo

@@ -7,6 +7,7 @@
 
 #include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
+#include "core/suggestion.hpp"
 #include "plan/key_needs.hpp"
 
 namespace karvo {
@@ -34,6 +35,36 @@ std::vector<std::string> PlanProblems::lines() const {
 }
 
 namespace {
+
+// "; did you mean '<section>.<key>'?" for the plan key closest to `name` given in `section`, a
+// key of that section first, or an empty text.
+std::string did_you_mean_key(std::string_view section, std::string_view name) {
+  std::vector<std::string> names;
+  std::vector<const PlanKey<Plan>*> keys;
+  for (const bool own_section : {true, false}) {
+    for (const PlanKey<Plan>& key : plan_keys()) {
+      if ((key.section == section) != own_section) continue;
+      names.emplace_back(key.name);
+      keys.push_back(&key);
+    }
+  }
+  // The name of a key of another section is what was meant; else the closest name.
+  auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end()) {
+    found = std::find(names.begin(), names.end(), closest_candidate(name, names));
+  }
+  if (found == names.end()) return {};
+  return "; did you mean '" + keys[static_cast<std::size_t>(found - names.begin())]->full_name() +
+         "'?";
+}
+
+// The same for a key of an [[instance]] table.
+std::string did_you_mean_instance_key(std::string_view name) {
+  std::vector<std::string> names;
+  for (const PlanKey<InstanceEntry>& key : instance_keys()) names.emplace_back(key.name);
+  const std::string closest = closest_candidate(name, names);
+  return closest.empty() ? std::string() : "; did you mean 'instance." + closest + "'?";
+}
 
 PlanPlace place_of(const toml::source_region& region) {
   return {static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
@@ -66,6 +97,11 @@ void read_key(const PlanKey<Target>& key, const toml::node& node, Target& target
   }
 }
 
+// The tables a plan lists ([[configuration]], [[instance]]).
+bool is_array_section(std::string_view name) {
+  return name == "configuration" || name == "instance";
+}
+
 bool is_section(std::string_view name) {
   const std::span<const std::string_view> sections = plan_sections();
   return std::find(sections.begin(), sections.end(), name) != sections.end();
@@ -78,7 +114,8 @@ void read_section(const toml::table& table, std::string_view section, Plan& plan
     const std::string full_name = std::string(section) + std::string(".") + std::string(name.str());
     const PlanKey<Plan>* key = find_plan_key(full_name);
     if (key == nullptr) {
-      problems.at(place_of(name.source()), "unknown key '" + full_name + "'");
+      problems.at(place_of(name.source()),
+                  "unknown key '" + full_name + "'" + did_you_mean_key(section, name.str()));
       continue;
     }
     plan.places[full_name] = place_of(node.source());
@@ -164,8 +201,9 @@ void read_instances(const toml::table& root, Plan& plan, PlanProblems& problems)
     for (const auto& [name, value] : table) {
       const PlanKey<InstanceEntry>* key = find_instance_key(name.str());
       if (key == nullptr) {
-        problems.at(place_of(name.source()),
-                    std::string("unknown key 'instance.") + std::string(name.str()) + "'");
+        problems.at(place_of(name.source()), std::string("unknown key 'instance.") +
+                                                 std::string(name.str()) + "'" +
+                                                 did_you_mean_instance_key(name.str()));
         continue;
       }
       read_key(*key, value, entry, problems);
@@ -187,6 +225,73 @@ void read_instances(const toml::table& root, Plan& plan, PlanProblems& problems)
                     "instance name '" + name + "' is used twice; give one of them another 'name'");
       }
     }
+  }
+}
+
+// The [[configuration]] tables: each a name and keys of [algorithm], every value checked as the
+// key checks it, a list swept inside the configuration.
+void read_configurations(const toml::table& root, Plan& plan, PlanProblems& problems) {
+  const toml::node* node = root.get("configuration");
+  if (node == nullptr) return;
+  plan.places["configuration"] = place_of(node->source());
+  const toml::array* tables = node->as_array();
+  if (tables == nullptr || !tables->is_array_of_tables()) {
+    problems.at(place_of(node->source()),
+                "'configuration' must be an array of tables ([[configuration]])");
+    return;
+  }
+  const PlanKey<NamedConfiguration>& name_key = configuration_keys().front();
+  for (const toml::node& element : *tables) {
+    const toml::table& table = *element.as_table();
+    NamedConfiguration configuration;
+    configuration.place = place_of(table.source());
+    if (plan.configurations.size() >= static_cast<std::size_t>(max_plan_configurations)) {
+      problems.at(configuration.place, "a plan names at most " +
+                                           std::to_string(max_plan_configurations) +
+                                           " configurations; this one names more");
+      break;
+    }
+    for (const auto& [name, value] : table) {
+      if (name.str() == name_key.name) {
+        read_key(name_key, value, configuration, problems);
+        continue;
+      }
+      const std::string full_name = "algorithm." + std::string(name.str());
+      const PlanKey<Plan>* key = find_plan_key(full_name);
+      if (key == nullptr) {
+        problems.at(place_of(name.source()),
+                    "unknown key 'configuration." + std::string(name.str()) +
+                        "': a [[configuration]] holds its name and keys of [algorithm]" +
+                        did_you_mean_key("algorithm", name.str()));
+        continue;
+      }
+      Plan scratch;
+      const PlanValue read = value_of(value);
+      if (const std::optional<KeyProblem> problem = set_plan_value(scratch, *key, read)) {
+        problems.at(problem->place, "'" + full_name + "' " + problem->what);
+        continue;
+      }
+      configuration.settings.push_back({full_name, read});
+    }
+    if (configuration.name.empty()) {
+      if (table.get(name_key.name) == nullptr) {
+        problems.at(configuration.place, "'configuration.name' must name the configuration");
+      }
+      continue;
+    }
+    for (const NamedConfiguration& earlier : plan.configurations) {
+      if (earlier.name == configuration.name) {
+        problems.at(configuration.place, "configuration name '" + configuration.name +
+                                             "' is used twice: its runs would write the files "
+                                             "of the same names");
+      }
+    }
+    // In the order of the plan keys, as the recorded plan writes them.
+    std::stable_sort(configuration.settings.begin(), configuration.settings.end(),
+                     [](const ConfigurationSetting& a, const ConfigurationSetting& b) {
+                       return find_plan_key(a.name) < find_plan_key(b.name);
+                     });
+    plan.configurations.push_back(std::move(configuration));
   }
 }
 
@@ -218,13 +323,20 @@ Plan parse_plan(std::string_view text, PlanProblems& problems) {
   for (const auto& [name, node] : root) {
     const std::string section(name.str());
     if (!is_section(section)) {
-      problems.at(place_of(name.source()), "unknown key '" + section + "'");
-    } else if (section != "instance" && !node.is_table()) {
+      const std::span<const std::string_view> sections = plan_sections();
+      problems.at(
+          place_of(name.source()),
+          "unknown key '" + section + "'" +
+              did_you_mean(section, std::vector<std::string>(sections.begin(), sections.end())));
+    } else if (is_array_section(section)) {
+      continue;  // read below
+    } else if (!node.is_table()) {
       problems.at(place_of(node.source()), "'" + section + "' must be a table");
-    } else if (section != "instance") {
+    } else {
       read_section(*node.as_table(), section, plan, problems);
     }
   }
+  read_configurations(root, plan, problems);
   read_instances(root, plan, problems);
   check_generated_weights(plan, problems);
   return plan;
@@ -292,7 +404,12 @@ std::string apply_setting(Plan& plan, std::string_view setting) {
   }
   const std::string name(setting.substr(0, equals));
   const PlanKey<Plan>* key = find_plan_key(name);
-  if (key == nullptr) return "--set '" + std::string(setting) + "': no key '" + name + "'";
+  if (key == nullptr) {
+    const std::size_t dot = name.find('.');
+    return "--set '" + std::string(setting) + "': no key '" + name + "'" +
+           (dot == std::string::npos ? did_you_mean_key("", name)
+                                     : did_you_mean_key(name.substr(0, dot), name.substr(dot + 1)));
+  }
   // The recorded plan must read back: a line break would end the value there, and a byte that
   // is not UTF-8 makes a file no TOML reader takes.
   if (printable(setting) != setting) {

@@ -62,7 +62,7 @@ std::string recorded_plan_text(const Plan& plan) {
                      std::to_string(recorded_plan_format) +
                      "): every key with the value the runs use.\n";
   for (const std::string_view section : plan_sections()) {
-    if (section == "instance") continue;
+    if (section == "instance" || section == "configuration") continue;
     text += std::string("\n[") + std::string(section) + "]\n";
     for (const PlanKey<Plan>& key : plan_keys()) {
       if (key.section != section) continue;
@@ -71,6 +71,14 @@ std::string recorded_plan_text(const Plan& plan) {
       write_key(text, key.name,
                 swept != plan.swept.end() ? std::optional<PlanValue>{{swept->values, {}}}
                                           : key.write(plan));
+    }
+  }
+  for (const NamedConfiguration& configuration : plan.configurations) {
+    text += "\n[[configuration]]\n";
+    write_key(text, configuration_keys().front().name,
+              configuration_keys().front().write(configuration));
+    for (const ConfigurationSetting& setting : configuration.settings) {
+      write_key(text, find_plan_key(setting.name)->name, setting.value);
     }
   }
   for (const InstanceEntry& entry : plan.instances) {
@@ -152,6 +160,90 @@ void add(std::string& text, const std::string& item) {
   text += (text.empty() ? "" : "; ") + item;
 }
 
+// Whether the runs of a named configuration of the decomposition algorithm name their type and
+// population, as they do in a plan of several of either.
+bool names_designs(const Plan& plan) {
+  return !plan.configurations.empty() &&
+         (plan.algorithm.fun_types.size() > 1 || plan.algorithm.population_sizes.size() > 1);
+}
+
+std::string configuration_names(const Plan& plan) {
+  std::string names;
+  for (const NamedConfiguration& c : plan.configurations) {
+    names += (names.empty() ? "" : ", ") + c.name;
+  }
+  return names.empty() ? "none" : names;
+}
+
+// The value a [[configuration]] sets, as text: its list's values, or its one value; none when it
+// leaves the key to the plan.
+std::optional<std::vector<std::string>> setting_of(const NamedConfiguration& configuration,
+                                                   const std::string& key) {
+  for (const ConfigurationSetting& setting : configuration.settings) {
+    if (setting.name != key) continue;
+    std::vector<std::string> texts;
+    if (const auto* list = std::get_if<PlanValue::List>(&setting.value.value)) {
+      for (const PlanValue& element : *list) texts.push_back(plan_value_text(element));
+    } else {
+      texts.push_back(plan_value_text(setting.value));
+    }
+    return texts;
+  }
+  return std::nullopt;
+}
+
+bool is_list(const NamedConfiguration& configuration, const std::string& key) {
+  return std::any_of(configuration.settings.begin(), configuration.settings.end(),
+                     [&](const ConfigurationSetting& setting) {
+                       return setting.name == key &&
+                              std::holds_alternative<PlanValue::List>(setting.value.value);
+                     });
+}
+
+// The configurations added, left out or changed, by name: a configuration is its settings, and
+// its runs are keyed by its name, so that another order is the same study.
+void compare_configurations(const Plan& recorded, const Plan& given, PlanChange& change) {
+  if (recorded.configurations.empty() != given.configurations.empty()) {
+    add(change.changes, "[[configuration]]: " + configuration_names(recorded) + " -> " +
+                            configuration_names(given));
+    return;
+  }
+  const auto named = [](const Plan& plan, const std::string& name) -> const NamedConfiguration* {
+    for (const NamedConfiguration& c : plan.configurations) {
+      if (c.name == name) return &c;
+    }
+    return nullptr;
+  };
+  std::string added;
+  for (const NamedConfiguration& after : given.configurations) {
+    const NamedConfiguration* before = named(recorded, after.name);
+    if (before == nullptr) {
+      added += (added.empty() ? "" : ", ") + after.name;
+      continue;
+    }
+    for (const PlanKey<Plan>& key : plan_keys()) {
+      const std::string name = key.full_name();
+      const auto old_values = setting_of(*before, name);
+      const auto new_values = setting_of(after, name);
+      if (old_values == new_values) continue;
+      const bool lists = is_list(*before, name) && is_list(after, name);
+      const auto text = [&](const std::optional<std::vector<std::string>>& values, bool list) {
+        return values ? shown(*values, list) : std::string("(the plan's)");
+      };
+      const std::string what = "configuration '" + after.name + "': " + name + ": " +
+                               text(old_values, is_list(*before, name)) + " -> " +
+                               text(new_values, is_list(after, name));
+      add(lists && contains_all(*new_values, *old_values) ? change.growth : change.changes, what);
+    }
+  }
+  for (const NamedConfiguration& before : recorded.configurations) {
+    if (named(given, before.name) == nullptr) {
+      add(change.changes, "configuration '" + before.name + "' left out");
+    }
+  }
+  if (!added.empty()) add(change.growth, "configurations added: " + added);
+}
+
 }  // namespace
 
 PlanChange compare_plans(const Plan& recorded, const Plan& given) {
@@ -176,12 +268,20 @@ PlanChange compare_plans(const Plan& recorded, const Plan& given) {
     // A swept key names its runs' files and seeds by its value, a key of one value does not: only
     // a sweep that keeps its values and adds more adds runs and leaves the others as they were.
     const bool both_swept = swept_before && swept_after;
+    // The runs of named configurations name their type and population only in a plan of several.
+    const bool designs_renamed = (key.full_name() == "experiment.fun_types" ||
+                                  key.full_name() == "experiment.population_sizes") &&
+                                 names_designs(recorded) != names_designs(given);
     const bool grows = key.full_name() == "experiment.replications"
                            ? std::stoll(after.front()) > std::stoll(before.front())
                            : (key.list || both_swept) &&
-                                 key.full_name() != "experiment.snapshots" &&
+                                 key.full_name() != "experiment.snapshots" && !designs_renamed &&
                                  contains_all(after, before);
-    add(grows ? change.growth : change.changes, what);
+    add(grows ? change.growth : change.changes,
+        what + (designs_renamed
+                    ? " (the files of named configurations name their type and population only "
+                      "in a plan of several)"
+                    : ""));
   }
   const std::map<std::string, std::string> old_weights = weights_of(recorded);
   for (const auto& [population, checksum] : weights_of(given)) {
@@ -213,6 +313,7 @@ PlanChange compare_plans(const Plan& recorded, const Plan& given) {
     }
   }
   if (!added.empty()) add(change.growth, "instances added: " + added);
+  compare_configurations(recorded, given, change);
   return change;
 }
 

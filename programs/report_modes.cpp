@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/process_output.hpp"
+#include "core/wrapped_text.hpp"
 #include "report/experiment_report.hpp"
 #include "report/report_options.hpp"
 #include "study/study_options.hpp"
@@ -64,37 +65,10 @@ struct BothModes {
   }
 };
 
-// The display width of `text`: its UTF-8 characters.
-std::size_t width_of(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
-}
-
-// `text` in lines of at most `width` columns, broken at spaces (a word longer than that alone on
-// its line); each line end of `text` starts a new line.
-std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::istringstream paragraphs{std::string(text)};
-  for (std::string paragraph; std::getline(paragraphs, paragraph);) {
-    std::istringstream words(paragraph);
-    std::string line;
-    for (std::string word; words >> word;) {
-      if (!line.empty() && width_of(line) + 1 + width_of(word) > width) {
-        lines.push_back(line);
-        line.clear();
-      }
-      line += (line.empty() ? "" : " ") + word;
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // `text` wrapped to the help's width, each line after `indent` spaces.
 std::string indented(std::string_view text, std::size_t indent) {
   std::string out;
-  for (const std::string& line : wrapped(text, help_width - indent)) {
+  for (const std::string& line : wrapped_lines(text, help_width - indent)) {
     out += std::string(line.empty() ? 0 : indent, ' ') + line + '\n';
   }
   return out;
@@ -135,12 +109,12 @@ class HelpFormatter : public CLI::Formatter {
   std::string make_option(const CLI::Option* option, bool positional) const override {
     std::string out = "  " + make_option_name(option, positional) + make_option_opts(option);
     const std::vector<std::string> lines =
-        wrapped(make_option_desc(option), help_width - option_column);
+        wrapped_lines(make_option_desc(option), help_width - option_column);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-      if (l > 0 || width_of(out) + 2 > option_column) {
+      if (l > 0 || display_width(out) + 2 > option_column) {
         out += (l == 0 ? "\n" : "") + std::string(option_column, ' ');
       } else {
-        out += std::string(option_column - width_of(out), ' ');
+        out += std::string(option_column - display_width(out), ' ');
       }
       out += lines[l] + '\n';
     }

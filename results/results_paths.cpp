@@ -73,50 +73,9 @@ std::string reports_folder(const std::string& results) {
   return in_folder(results, "reports");
 }
 
-std::string decomposition_name(int fun_type, int population) {
-  std::string name = "F";
-  name += std::to_string(fun_type);
-  name += "_P";
-  name += std::to_string(population);
-  return name;
-}
-
-std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population) {
-  switch (algorithm.kind) {
-    case AlgorithmKind::decomposition:
-      return decomposition_name(fun_type, population);
-    case AlgorithmKind::iterated_greedy:
-      return "IG-" + std::string(objective_label(algorithm.objective));
-    case AlgorithmKind::epsilon_greedy:
-    case AlgorithmKind::pareto_local_search:
-    case AlgorithmKind::restarted_pareto_greedy:
-    case AlgorithmKind::two_phase_pareto_search:
-      return std::string(kind_name(algorithm.kind));
-  }
-  return {};
-}
-
-std::string_view kind_name(AlgorithmKind kind) {
-  switch (kind) {
-    case AlgorithmKind::decomposition:
-      return "F";
-    case AlgorithmKind::iterated_greedy:
-      return "IG";
-    case AlgorithmKind::epsilon_greedy:
-      return "EIG";
-    case AlgorithmKind::pareto_local_search:
-      return "PLS";
-    case AlgorithmKind::restarted_pareto_greedy:
-      return "RIPG";
-    case AlgorithmKind::two_phase_pareto_search:
-      return "TPLS-PLS";
-  }
-  return {};
-}
-
-RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
-                               int replication, const std::string& swept) {
-  const std::string configuration = instance + "_" + algorithm + swept;
+RunFileNames by_run_file_names(const std::string& instance, const std::string& configuration_name,
+                               int replication) {
+  const std::string configuration = instance + "_" + configuration_name;
   const std::string run = configuration + "_R" + std::to_string(replication);
   return {run + ".dat", run + ".schedules",
           std::string(time_logs_folder) + "/" + configuration + "_LOG.dat",

@@ -4,8 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "core/experiment_preset.hpp"
-
 // Every name of a results folder and of the legacy programs' working directory. A results folder
 // holds:
 //   plan.toml, plan.hash          the recorded plan and its hash
@@ -53,25 +51,12 @@ struct RunFileNames {
   std::string snapshots;
 };
 
-// "<instance>_<algorithm><swept>_R<replication>.dat", its schedules beside it (".schedules"),
-// its time log "TimeLOG/<instance>_<algorithm><swept>_LOG.dat", and its snapshots. <algorithm> is
-// "F<type>_P<population>" for the decomposition algorithm (see decomposition_name) or
-// "IG-<objective>" for the iterated greedy; <swept> names the values of the plan's swept keys
-// ("_crossover-every"), and is empty without them.
-RunFileNames by_run_file_names(const std::string& instance, const std::string& algorithm,
-                               int replication, const std::string& swept = "");
-
-// "F<type>_P<population>": the decomposition algorithm in file names and labels.
-std::string decomposition_name(int fun_type, int population);
-
-// The algorithm of a run in file names and labels: decomposition_name of its type and population,
-// "IG-<objective>" for the iterated greedy, or the kind_name of another kind, which have neither.
-std::string algorithm_name(const ExperimentPreset& algorithm, int fun_type, int population);
-
-// The short name of a kind, in file names, labels and the independent-seeding keys of the kinds
-// without types and populations: "F" (the decomposition, whose runs are named by their type and
-// population), "IG", "EIG" (epsilon-constraint iterated greedy), "PLS", "RIPG", "TPLS-PLS".
-std::string_view kind_name(AlgorithmKind kind);
+// "<instance>_<configuration>_R<replication>.dat", its schedules beside it (".schedules"), its
+// time log "TimeLOG/<instance>_<configuration>_LOG.dat", and its snapshots. <configuration> is
+// the run's configuration as a file name names it ("F3_P100_crossover-every", "IG-makespan",
+// "memetic"; plan/configurations.hpp).
+RunFileNames by_run_file_names(const std::string& instance, const std::string& configuration_name,
+                               int replication);
 
 // The legacy programs' names: "ParetoFront/flowshop_KARVO_F<type>_<jobs>_<replication>.dat" and
 // "TimeLOG/KARVO_F<type>_<jobs><objectives>_LOG.dat" (job count and objective count run

@@ -10,6 +10,7 @@
 #include "core/input_file.hpp"
 #include "front/extreme_points.hpp"
 #include "plan/configurations.hpp"
+#include "plan/key_needs.hpp"
 #include "plan/plan_keys.hpp"
 #include "plan/recorded_plan.hpp"
 #include "problem/instance_loading.hpp"
@@ -30,7 +31,9 @@ struct PlanFacts {
   std::set<int> fun_types;
   std::set<int> populations;
   int replications = 0;
-  std::map<std::string, std::string> settings;  // "algorithm.crossover" -> "0.8"
+  // The settings of each configuration of the plan that it reads, by the label of its runs:
+  // "F3_P100 crossover=every" -> {"algorithm.crossover" -> "every", ...}.
+  std::map<std::string, std::map<std::string, std::string>> settings;
   // Where each instance's data comes from, by its name, and the checksum to check it against.
   std::map<std::string, std::pair<InstanceSource, std::string>> sources;
   FolderPlan planned;
@@ -47,11 +50,9 @@ std::vector<std::string> planned_configurations(const Plan& plan) {
   for (const RunDesign& design : run_designs(a, configurations)) {
     const Configuration& configuration =
         configurations[static_cast<std::size_t>(design.configuration)];
-    labels.push_back(
-        algorithm_name(configuration.algorithm,
-                       fun_type_number(a.fun_types[static_cast<std::size_t>(design.fun_type)]),
-                       a.population_sizes[static_cast<std::size_t>(design.weights)]) +
-        configuration.label);
+    labels.push_back(configuration_label(
+        configuration, fun_type_number(a.fun_types[static_cast<std::size_t>(design.fun_type)]),
+        a.population_sizes[static_cast<std::size_t>(design.weights)]));
   }
   return labels;
 }
@@ -95,9 +96,34 @@ std::string label_text(const PlanValue& value) {
   return plan_value_text(value);
 }
 
-// The settings that make a configuration: the algorithm's, the weights' and the seeding.
+// The settings that make a configuration: the algorithm's, the weights' (but their checksums,
+// which only vouch for the data) and the seeding.
 bool makes_configuration(const PlanKey<Plan>& key) {
-  return key.section == "algorithm" || key.section == "weights" || key.name == "seeding";
+  return (key.section == "algorithm" || key.section == "weights" || key.name == "seeding") &&
+         key.full_name() != "weights.checksums";
+}
+
+// The settings each configuration of the plan reads, by the labels of its runs.
+std::map<std::string, std::map<std::string, std::string>> settings_by_label(const Plan& plan) {
+  std::map<std::string, std::map<std::string, std::string>> by_label;
+  Plan scratch = plan;
+  for (const Configuration& configuration : configurations_of(plan)) {
+    scratch.algorithm = configuration.algorithm;
+    std::map<std::string, std::string> settings;
+    for (const PlanKey<Plan>& key : plan_keys()) {
+      if (!makes_configuration(key) || !key_is_read(key.full_name(), scratch)) continue;
+      if (const std::optional<PlanValue> value = key.write(scratch)) {
+        settings[key.full_name()] = label_text(*value);
+      }
+    }
+    for (const ScalarizingType type : plan.algorithm.fun_types) {
+      for (const int population : plan.algorithm.population_sizes) {
+        by_label.try_emplace(configuration_label(configuration, fun_type_number(type), population),
+                             settings);
+      }
+    }
+  }
+  return by_label;
 }
 
 PlanFacts read_plan_facts(const std::string& path) {
@@ -143,12 +169,7 @@ PlanFacts read_plan_facts(const std::string& path) {
   facts.populations.insert(plan.algorithm.population_sizes.begin(),
                            plan.algorithm.population_sizes.end());
   facts.replications = plan.algorithm.replications;
-  for (const PlanKey<Plan>& key : plan_keys()) {
-    if (!makes_configuration(key)) continue;
-    if (const std::optional<PlanValue> value = key.write(plan)) {
-      facts.settings[key.full_name()] = label_text(*value);
-    }
-  }
+  facts.settings = settings_by_label(plan);
   return facts;
 }
 
@@ -312,24 +333,6 @@ PlanFacts load_folder(const std::filesystem::path& folder, std::size_t index,
   return plan;
 }
 
-// The keys whose values are not the same in every folder (a missing key counts as a value).
-std::vector<std::string> varying_keys(const std::vector<PlanFacts>& plans) {
-  std::set<std::string> keys;
-  for (const PlanFacts& plan : plans) {
-    for (const auto& [key, value] : plan.settings) keys.insert(key);
-  }
-  std::vector<std::string> varying;
-  for (const std::string& key : keys) {
-    std::set<std::string> values;
-    for (const PlanFacts& plan : plans) {
-      const auto found = plan.settings.find(key);
-      values.insert(found == plan.settings.end() ? "(none)" : found->second);
-    }
-    if (values.size() > 1) varying.push_back(key);
-  }
-  return varying;
-}
-
 std::size_t index_of(std::vector<std::string>& names, const std::string& name) {
   const auto found = std::find(names.begin(), names.end(), name);
   if (found != names.end()) return static_cast<std::size_t>(found - names.begin());
@@ -358,21 +361,65 @@ std::string planned_label(const RunRecord& record) {
   return decomposition_name(record.fun_type, record.population);
 }
 
-// The label of a run: the configuration as its folder names it, then the settings that differ
-// between the folders.
-std::string label_of(const std::string& planned, const std::vector<std::string>& varying,
-                     const PlanFacts& plan) {
-  std::string label = planned;
-  for (const std::string& key : varying) {
-    const std::string name = key.substr(key.find('.') + 1);
-    if (label.find(" " + name + "=") != std::string::npos) continue;  // swept: already there
-    const auto found = plan.settings.find(key);
-    label += ' ';
-    label += name;
-    label += '=';
-    label += found == plan.settings.end() ? "(none)" : found->second;
+// The labels of the configurations of the study: each configuration as its folder names it, and
+// where folders give the same label to configurations of different settings, the settings they
+// all read in which they differ (" crossover=every"), or, when those do not tell them apart (their
+// weights' data differ), the folder's name in parentheses. `labels[f]` maps a label of folder f
+// to its label in the study.
+std::vector<std::map<std::string, std::string>> study_labels(const Study& study,
+                                                             const std::vector<PlanFacts>& plans) {
+  std::vector<std::map<std::string, std::string>> labels(plans.size());
+  std::map<std::string, std::vector<std::size_t>> folders_of;  // by the folder's label
+  for (const StudyRun& run : study.runs) {
+    std::vector<std::size_t>& folders = folders_of[run.planned_configuration];
+    if (std::find(folders.begin(), folders.end(), run.folder) == folders.end()) {
+      folders.push_back(run.folder);
+    }
   }
-  return label;
+  static const std::map<std::string, std::string> none;
+  for (const auto& [label, folders] : folders_of) {
+    const auto settings_in = [&](std::size_t folder) -> const std::map<std::string, std::string>& {
+      const auto found = plans[folder].settings.find(label);
+      return found == plans[folder].settings.end() ? none : found->second;
+    };
+    // The keys every one of them reads, with values that are not all the same; a key only some
+    // read follows from those.
+    std::set<std::string> differing;
+    for (const auto& [key, value] : settings_in(folders.front())) {
+      bool everywhere = true;
+      bool same = true;
+      for (const std::size_t other : folders) {
+        const auto found = settings_in(other).find(key);
+        everywhere &= found != settings_in(other).end();
+        same &= everywhere && found->second == value;
+      }
+      if (everywhere && !same) differing.insert(key);
+    }
+    std::map<std::string, std::size_t> suffixes;  // how many folders get each
+    for (const std::size_t folder : folders) {
+      std::string suffix;
+      for (const PlanKey<Plan>& key : plan_keys()) {
+        const auto found = settings_in(folder).find(key.full_name());
+        if (!differing.contains(key.full_name()) || found == settings_in(folder).end()) continue;
+        suffix += ' ';
+        suffix += key.name;
+        suffix += '=';
+        suffix += found->second;
+      }
+      labels[folder][label] = label + suffix;
+      ++suffixes[suffix];
+    }
+    for (const std::size_t folder : folders) {
+      const bool told_apart = suffixes[labels[folder][label].substr(label.size())] == 1;
+      const bool same_settings =
+          std::all_of(folders.begin(), folders.end(),
+                      [&](std::size_t other) { return settings_in(other) == settings_in(folder); });
+      if (!told_apart && !same_settings) {
+        labels[folder][label] += " (" + study.folders[folder].filename().string() + ")";
+      }
+    }
+  }
+  return labels;
 }
 
 // Leaves out every run of the same instance, configuration, replication and starting state as
@@ -539,12 +586,11 @@ Study load_study(std::span<const std::filesystem::path> folders) {
   study.results_folder_count = study.folders.size();
   for (const PlanFacts& plan : plans) study.folder_budgets.push_back(plan.budget);
   keep_one_pair(study, plans);
-  study.varying_settings = varying_keys(plans);
+  for (StudyRun& run : study.runs) run.planned_configuration = planned_label(*run.record);
+  const std::vector<std::map<std::string, std::string>> labels = study_labels(study, plans);
   for (StudyRun& run : study.runs) {
-    run.planned_configuration = planned_label(*run.record);
-    const std::string label =
-        label_of(run.planned_configuration, study.varying_settings, plans[run.folder]);
-    run.configuration = index_of(study.configurations, label);
+    run.configuration =
+        index_of(study.configurations, labels[run.folder].at(run.planned_configuration));
   }
   for (const PlanFacts& plan : plans) study.plans.push_back(plan.planned);
   leave_out_other_data(study, plans);

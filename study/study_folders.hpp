@@ -74,7 +74,6 @@ struct Study {
   std::vector<std::string> instances;         // in order of first appearance
   std::vector<StudyInstance> instance_data;   // per instance
   std::vector<StudyRun> runs;                 // in manifest order, folder by folder, then imported
-  std::vector<std::string> varying_settings;  // plan keys that differ between the folders
   std::vector<FolderPlan> plans;              // per results folder
   // Runs of a folder counted as an earlier folder's: the same runs, read from a copy. Each is a
   // StudyRun left without its points.
@@ -100,8 +99,10 @@ std::optional<int> makespan_position(const Study& study);
 // Reads the results folders written by karvo_sweep: each runs.csv, plan.toml (with the sweep's
 // own plan reader), and of every manifest row the files its record names, checked against their
 // sizes and checksums, the front, its schedules and snapshots. A configuration is the record's
-// label ("F3_P100", or for records without one F<type>_P<population>), plus every [algorithm],
-// [weights] and seeding value of plan.toml that differs between the folders.
+// label ("F3_P100", "memetic", or for records without one F<type>_P<population>); where several
+// folders give one label to configurations of different settings, each gets the [algorithm],
+// [weights] and seeding values it reads that differ between them (" crossover=every"), or its
+// folder's name when none of those tells them apart.
 //
 // Each problem is one line on standard error naming the file, and is counted in diagnostics; the
 // run concerned is left out: a missing or malformed runs.csv row or front file, a file that is not

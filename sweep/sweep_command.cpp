@@ -202,6 +202,7 @@ int carry_out(const SweepCommand& command, const SweepPlan& plan) {
     case Mode::export_instances:
       return export_instances(plan, command.export_folder);
     case Mode::sweep:
+      for (const std::string& note : plan.notes) std::cerr << printable(note) << '\n';
       return carry_out_sweep(plan, options);
   }
   return 2;

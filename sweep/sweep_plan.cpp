@@ -369,6 +369,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
     return sweep;
   }
   check_keys_read(sweep.stated, problems);
+  sweep.notes = swept_keys_some_do_not_read(sweep.stated, problems.path());
   sweep.configurations = configurations_of(sweep.stated);
   sweep.designs = run_designs(sweep.stated.algorithm, sweep.configurations);
   read_instances(sweep, problems);

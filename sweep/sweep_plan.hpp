@@ -38,6 +38,9 @@ struct SweepPlan {
   // Every Fun_type, population size and configuration, in sweep order; one of an iterated
   // greedy's configurations with the first type and population only, as it reads neither.
   std::vector<RunDesign> designs;
+  // What the sweep says before its runs: swept keys that some configurations do not read
+  // (plan/key_needs.hpp), one line each.
+  std::vector<std::string> notes;
 
   const ExperimentPreset& algorithm() const { return stated.algorithm; }
   const std::string& results() const { return stated.results; }

@@ -24,16 +24,9 @@ std::uint64_t mixed(std::uint64_t x) {
 
 SourceStart independent_start(const SweepPlan& plan, const SweepRun& run) {
   const RunDescription& d = run.description;
-  // A kind without types and populations names itself in the key instead, so that changing the
-  // plan's types or populations leaves its runs as they were.
-  const ExperimentPreset& algorithm = algorithm_of(plan, run);
-  const std::string design =
-      runs_by_type_and_population(algorithm)
-          ? std::to_string(fun_type_number(d.fun_type)) + "/" + std::to_string(d.population_size)
-          : std::string(kind_name(algorithm.kind));
-  const std::string key = plan.instances[run.instance].name + "/" + design + "/" +
-                          plan.configurations[run.configuration].key_part +
-                          std::to_string(d.replication);
+  const std::string key =
+      seeding_key(plan.configurations[run.configuration], plan.instances[run.instance].name,
+                  fun_type_number(d.fun_type), d.population_size, d.replication);
   const std::uint64_t h = mixed(plan.stated.seed ^ mixed(text_hash(key)));
   const std::uint64_t g = mixed(h);
   SourceStart start;
@@ -103,8 +96,7 @@ SweepRun sweep_run(const SweepPlan& plan, int number) {
   run.files = plan.stated.fronts == FrontNaming::legacy
                   ? legacy_file_names(fun_type, instance.data.job_count, replication,
                                       plan.algorithm().objective_count)
-                  : by_run_file_names(instance.name, algorithm_name(plan, run), replication,
-                                      plan.configurations[run.configuration].file_part);
+                  : by_run_file_names(instance.name, algorithm_name(plan, run), replication);
   return run;
 }
 
@@ -129,12 +121,15 @@ const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run)
 }
 
 std::string algorithm_name(const SweepPlan& plan, const SweepRun& run) {
-  return algorithm_name(algorithm_of(plan, run), fun_type_number(run.description.fun_type),
-                        run.description.population_size);
+  return configuration_file_name(plan.configurations[run.configuration],
+                                 fun_type_number(run.description.fun_type),
+                                 run.description.population_size);
 }
 
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {
-  return algorithm_name(plan, run) + plan.configurations[run.configuration].label;
+  return configuration_label(plan.configurations[run.configuration],
+                             fun_type_number(run.description.fun_type),
+                             run.description.population_size);
 }
 
 void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {

@@ -45,16 +45,11 @@ RunRanges all_runs(const SweepPlan& plan);
 // The algorithm values of the run.
 const ExperimentPreset& algorithm_of(const SweepPlan& plan, const SweepRun& run);
 
-// The run's algorithm in file names and labels: "F3_P100", "IG-makespan", or the name of
-// another kind (kind_name).
+// The run's configuration in its file names: "F3_P100_crossover-every", "IG-makespan", "memetic".
 std::string algorithm_name(const SweepPlan& plan, const SweepRun& run);
 
-// The short name of a kind, in file names, labels and the independent-seeding keys of the kinds
-// without subproblems: "F" (the decomposition, whose runs are named by their type and
-// population), "IG", "EIG" (epsilon-constraint iterated greedy), "PLS", "RIPG", "TPLS-PLS".
-std::string_view kind_name(AlgorithmKind kind);
-
-// The run's configuration as its record and the reports name it: "F3_P100 crossover=every".
+// The run's configuration as its record and the reports name it: "F3_P100 crossover=every",
+// "memetic".
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run);
 
 // The problems of two or more runs that would write the same front (and so the same record and

@@ -153,18 +153,31 @@ TEST(KeyNeeds, EveryKeyANeedsListNamesIsAKey) {
 }
 
 // A key some configurations of a grid read is taken; one that none reads is refused, given once
-// or swept.
+// or swept. A swept key that some configurations do not read is taken too, and said: their runs
+// are carried out once per value, labelled alike.
 TEST(KeyNeeds, AGridRefusesOnlyAKeyNoneOfItsConfigurationsReads) {
   const std::string instance = "[[instance]]\ntaillard = \"ta001\"\n";
-  EXPECT_EQ(problems_of("[algorithm]\nkind = [\"decomposition\", \"iterated-greedy\"]\n"
-                        "temperature = [0.4, 0.9]\nlocal_search = \"insertion\"\n"
-                        "local_search_probability = 0.1\n" +
-                        instance),
-            std::vector<std::string>{});
-  EXPECT_EQ(problems_of("[algorithm]\nlocal_search = [\"none\", \"insertion\"]\n"
-                        "local_search_probability = [0.1, 0.2]\n" +
-                        instance),
-            std::vector<std::string>{});
+  const std::string greedy_grid =
+      "[algorithm]\nkind = [\"decomposition\", \"iterated-greedy\"]\n"
+      "temperature = [0.4, 0.9]\nlocal_search = \"insertion\"\n"
+      "local_search_probability = 0.1\n" +
+      instance;
+  EXPECT_EQ(problems_of(greedy_grid), std::vector<std::string>{});
+  PlanProblems problems("plan.toml");
+  EXPECT_EQ(swept_keys_some_do_not_read(parse_plan(greedy_grid, problems), "plan.toml"),
+            std::vector<std::string>{
+                "plan.toml:3:15: 'algorithm.temperature' is swept, but it is read only with "
+                "algorithm.kind = \"iterated-greedy\" or algorithm.kind = \"epsilon-greedy\" or "
+                "algorithm.kind = \"two-phase-pareto-search\", which the configuration "
+                "kind=decomposition does not have: its runs are carried out 2 times, under other "
+                "seeds, and labelled alike, as more replications of one configuration"});
+  const std::string probability_grid =
+      "[algorithm]\nlocal_search = [\"none\", \"insertion\"]\n"
+      "local_search_probability = [0.1, 0.2]\n" +
+      instance;
+  EXPECT_EQ(problems_of(probability_grid), std::vector<std::string>{});
+  EXPECT_EQ(swept_keys_some_do_not_read(parse_plan(probability_grid, problems), "plan.toml").size(),
+            1u);
   EXPECT_EQ(problems_of("[algorithm]\nlocal_search = [\"none\"]\n"
                         "local_search_probability = [0.1, 0.2]\n" +
                         instance),
@@ -179,6 +192,7 @@ TEST(KeyNeeds, AGridRefusesOnlyAKeyNoneOfItsConfigurationsReads) {
                 "plan.toml:4:27: 'algorithm.destruction_probability' is read only with "
                 "algorithm.kind = \"decomposition\" and algorithm.destruction above 0, which no "
                 "run of this plan has"}));
+  EXPECT_TRUE(problems.empty());
 }
 
 // The command line is applied before the check: what it gives is refused as its setting, and a

@@ -44,7 +44,7 @@ TEST_F(ResultFiles, FileNamesCarryTheirFieldsInOrder) {
   EXPECT_EQ(legacy_file_names(3, 40, 1, 2).time_log, "TimeLOG/KARVO_F3_402_LOG.dat");
   EXPECT_EQ(legacy_file_names(2, 100, 1, 4).time_log, "TimeLOG/KARVO_F2_1004_LOG.dat");
   EXPECT_EQ(legacy_file_names(3, 20, 1, 2).snapshots, "snapshots/flowshop_KARVO_F3_20_1.dat");
-  const RunFileNames by_run = by_run_file_names("ta021", decomposition_name(3, 100), 7);
+  const RunFileNames by_run = by_run_file_names("ta021", "F3_P100", 7);
   EXPECT_EQ(by_run.front, "ta021_F3_P100_R7.dat");
   EXPECT_EQ(by_run.time_log, "TimeLOG/ta021_F3_P100_LOG.dat");
   EXPECT_EQ(by_run.snapshots, "snapshots/ta021_F3_P100_R7.dat");

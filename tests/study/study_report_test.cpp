@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,6 +225,54 @@ void sweep_small_study(const TemporaryDirectory& dir) {
                         {"sh", "-c", std::string(KARVO_SWEEP_PROGRAM) + " plan.toml > sweep.txt"},
                         dir.path()),
             0);
+}
+
+// Three folders of one algorithm each, as a study of three plans: each configuration keeps its
+// record's label, and two folders that give one label to different configurations add the
+// settings they read that differ between them, never a checksum or a key their kind ignores. A
+// plan's [[configuration]] names are its labels as they are; --label renames a label holding '='.
+TEST(StudyReport, LabelsNameTheConfigurationsAsTheirPlansDo) {
+  const TemporaryDirectory dir;
+  const std::string designs = "fun_types = [3]\npopulation_sizes = [20]\n";
+  const std::string common = "replications = 2\n[algorithm]\nevaluation_budget = 1000\n";
+  const std::string instance = "[[instance]]\ntaillard = \"ta001\"\n";
+  dir.write("default.toml", "[experiment]\nresults = \"default\"\n" + designs + common + instance);
+  dir.write("memetic.toml", "[experiment]\nresults = \"memetic\"\n" + designs + common +
+                                "initialization = \"neh\"\nlocal_search = \"insertion\"\n" +
+                                instance);
+  dir.write("greedy.toml", "[experiment]\nresults = \"greedy\"\n" + common +
+                               "kind = \"iterated-greedy\"\n" + instance);
+  dir.write("named.toml", "[experiment]\nresults = \"named\"\n" + designs + common +
+                              "[[configuration]]\nname = \"MOEA-D\"\n[[configuration]]\n"
+                              "name = \"memetic\"\ninitialization = \"neh\"\n"
+                              "local_search = \"insertion\"\n[[configuration]]\nname = \"IG\"\n"
+                              "kind = \"iterated-greedy\"\n" +
+                              instance);
+  for (const std::string plan : {"default", "memetic", "greedy", "named"}) {
+    ASSERT_EQ(run_program(
+                  "/bin/sh",
+                  {"sh", "-c", std::string(KARVO_SWEEP_PROGRAM) + " " + plan + ".toml > /dev/null"},
+                  dir.path()),
+              0)
+        << plan;
+  }
+  const Outcome outcome =
+      run_report(dir,
+                 "default memetic greedy named --no-plots --out report --label "
+                 "'F3_P20 initialization=neh local_search=insertion=memetic (plan)'");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.err, "");
+  std::set<std::string> labels;
+  for (const std::string& line :
+       lines_with(read_text_file(dir.path() / "report/summary.csv"), ",hypervolume,")) {
+    const std::size_t comma = line.find(',');
+    labels.insert(line.substr(comma + 1, line.find(',', comma + 1) - comma - 1));
+  }
+  EXPECT_EQ(labels,
+            (std::set<std::string>{"F3_P20 initialization=random local_search=none",
+                                   "memetic (plan)", "IG-makespan", "MOEA-D", "memetic", "IG"}));
+  EXPECT_EQ(outcome.out.find("checksums"), std::string::npos);
+  EXPECT_EQ(outcome.out.find("kind="), std::string::npos);
 }
 
 TEST(StudyReport, ImportedFrontsJoinEveryTableTestAndPicture) {

@@ -86,8 +86,44 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
   const std::string i = one_instance;
   const Case cases[] = {
       {"x = \n", {"plan.toml:1:5: Error while parsing key-value pair: expected value, saw '\\n'"}},
-      {"[experiment]\nfun_type = [3]\n" + i, {"plan.toml:2:1: unknown key 'experiment.fun_type'"}},
+      {"[experiment]\nfun_type = [3]\n" + i,
+       {"plan.toml:2:1: unknown key 'experiment.fun_type'; did you mean 'experiment.fun_types'?"}},
+      {"[algorithm]\nreplications = 3\n" + i,
+       {"plan.toml:2:1: unknown key 'algorithm.replications'; did you mean "
+        "'experiment.replications'?"}},
       {"colour = 1\n" + i, {"plan.toml:1:1: unknown key 'colour'"}},
+      {"[algoritm]\n" + i, {"plan.toml:1:2: unknown key 'algoritm'; did you mean 'algorithm'?"}},
+      {"[algorithm]\nkind = \"iterated_greedy\"\n" + i,
+       {"plan.toml:2:8: 'algorithm.kind' must be one of 'decomposition', 'iterated-greedy', "
+        "'epsilon-greedy', 'pareto-local-search', 'restarted-pareto-greedy', "
+        "'two-phase-pareto-search'; did you mean 'iterated-greedy'?"}},
+      {"[[configuration]]\nname = \"IG\"\nkind = \"iterated-greedy\"\ninitialization = \"neh\"\n" +
+           i,
+       {"plan.toml:4:18: 'algorithm.initialization' is read only with algorithm.kind = "
+        "\"decomposition\", which configuration 'IG' does not have"}},
+      {"[[configuration]]\nname = \"a\"\n[[configuration]]\nname = \"a\"\n" + i,
+       {"plan.toml:3:1: configuration name 'a' is used twice: its runs would write the files of "
+        "the same names"}},
+      {"[[configuration]]\nlocal_search = \"insertion\"\n" + i,
+       {"plan.toml:1:1: 'configuration.name' must name the configuration"}},
+      {"[[configuration]]\nname = \"MOEA/D\"\n" + i,
+       {"plan.toml:2:8: 'configuration.name' must be 1 to 64 letters, digits, '_', '-' or '.'"}},
+      {"[[configuration]]\nname = \"a\"\nreplications = 3\ncrosover = 1\n" + i,
+       {"plan.toml:3:1: unknown key 'configuration.replications': a [[configuration]] holds its "
+        "name and keys of [algorithm]; did you mean 'experiment.replications'?",
+        "plan.toml:4:1: unknown key 'configuration.crosover': a [[configuration]] holds its name "
+        "and keys of [algorithm]; did you mean 'algorithm.crossover'?"}},
+      {"[[configuration]]\nname = \"a\"\ncrossover = 2\n" + i,
+       {"plan.toml:3:13: 'algorithm.crossover' must be a probability 0 to 1, or \"every\""}},
+      {"[algorithm]\ncrossover = [0.5, 0.8]\n[[configuration]]\nname = \"IG\"\n"
+       "kind = \"iterated-greedy\"\n[[configuration]]\nname = \"d\"\n" +
+           i,
+       {"plan.toml:2:13: 'algorithm.crossover' is swept, but it is read only with "
+        "algorithm.kind = \"decomposition\", which configuration 'IG' does not have: its 2 "
+        "values would make the same runs under as many names; sweep it in a [[configuration]] "
+        "that reads it"}},
+      {"configuration = 1\n" + i,
+       {"plan.toml:1:17: 'configuration' must be an array of tables ([[configuration]])"}},
       {"[experiment]\nfun_types = [4]\n" + i,
        {"plan.toml:2:14: 'experiment.fun_types' values must be integers 1 to 3"}},
       {"[experiment]\nreplications = \"3\"\n" + i,
