@@ -127,7 +127,8 @@ struct NamedConfiguration {
 // initializer being the key's default. Instances are named here; the sweep reads their data.
 struct Plan {
   // [experiment]
-  std::string results = "results";
+  // Not "results": the project holds a source folder of that name.
+  std::string results = "karvo_results";
   FrontNaming fronts = FrontNaming::by_run;
   Seeding seeding = Seeding::independent;
   std::uint64_t seed = 1;

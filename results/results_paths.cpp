@@ -1,10 +1,19 @@
 #include "results/results_paths.hpp"
 
+#include "core/atomic_file.hpp"
 #include "results/text_fields.hpp"
 
 namespace karvo {
 
 namespace {
+
+// The names a sweep gives the files and folders at the top of a results folder.
+constexpr std::string_view plan_hash_name = "plan.hash";
+constexpr std::string_view runs_table_name = "runs.csv";
+constexpr std::string_view records_name = "records";
+constexpr std::string_view lock_name = ".lock";
+constexpr std::string_view slurm_script_name = "karvo_sweep.sbatch";
+constexpr std::string_view reports_name = "reports";
 
 std::string legacy_front_name(int fun_type, int job_count, int replication) {
   return std::string(legacy_fronts_folder) + "/flowshop_KARVO_F" + std::to_string(fun_type) + "_" +
@@ -36,15 +45,15 @@ std::optional<std::string> folder_of_recorded_plan(const std::string& plan_path)
 }
 
 std::string plan_hash_path(const std::string& results) {
-  return in_folder(results, "plan.hash");
+  return in_folder(results, std::string(plan_hash_name));
 }
 
 std::string runs_table_path(const std::string& results) {
-  return in_folder(results, "runs.csv");
+  return in_folder(results, std::string(runs_table_name));
 }
 
 std::string records_folder(const std::string& results) {
-  return in_folder(results, "records");
+  return in_folder(results, std::string(records_name));
 }
 
 std::string record_path(const std::string& results, const std::string& front) {
@@ -58,11 +67,11 @@ std::string numbered_record_path(const std::string& results, int run) {
 }
 
 std::string lock_path(const std::string& results) {
-  return in_folder(results, ".lock");
+  return in_folder(results, std::string(lock_name));
 }
 
 std::string slurm_script_path(const std::string& results) {
-  return in_folder(results, "karvo_sweep.sbatch");
+  return in_folder(results, std::string(slurm_script_name));
 }
 
 std::string slurm_log_pattern(const std::string& results) {
@@ -70,7 +79,22 @@ std::string slurm_log_pattern(const std::string& results) {
 }
 
 std::string reports_folder(const std::string& results) {
-  return in_folder(results, "reports");
+  return in_folder(results, std::string(reports_name));
+}
+
+bool is_results_folder_entry(std::string_view name, bool folder) {
+  if (folder) {
+    return name == records_name || name == reports_name || name == snapshots_folder ||
+           name == time_logs_folder || name == legacy_fronts_folder;
+  }
+  if (is_replacing_temporary(name)) return true;
+  std::string_view rest = name;
+  int job = 0;
+  int task = 0;
+  const bool slurm_log = take_text(rest, "slurm-") && take_integer(rest, job) &&
+                         take_text(rest, "_") && take_integer(rest, task) && rest == ".out";
+  return slurm_log || name == lock_name || name == plan_hash_name || name == runs_table_name ||
+         name == slurm_script_name;
 }
 
 RunFileNames by_run_file_names(const std::string& instance, const std::string& configuration_name,

@@ -38,6 +38,12 @@ std::string slurm_script_path(const std::string& results);
 std::string slurm_log_pattern(const std::string& results);  // for sbatch --output
 std::string reports_folder(const std::string& results);
 
+// Whether a file (or, when `folder`, a folder) called `name` at the top of a results folder is one
+// a sweep writes there before or besides its runs: the lock, plan.hash, runs.csv, the Slurm
+// script and logs, the sweep's temporaries of them, and the folders of records, snapshots, time
+// logs, legacy fronts and reports.
+bool is_results_folder_entry(std::string_view name, bool folder);
+
 // The folders below a results folder that runs write into.
 inline constexpr std::string_view legacy_fronts_folder = "ParetoFront";
 inline constexpr std::string_view time_logs_folder = "TimeLOG";

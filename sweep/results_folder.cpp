@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,35 @@ std::string refused_folder_problem(const std::string& results) {
   return {};
 }
 
+// A folder that records no plan yet holds nothing but what a sweep writes there before its runs,
+// so that a sweep never mixes its files with a source tree or other documents (nor does a clean-up
+// of the results remove them): else one of the others is named. Legacy fronts are written into
+// the two programs' working directory, whose folders (instances/, weights/) the plan reads.
+std::string foreign_entry_problem(const SweepPlan& plan) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(plan.results(), error) || folder_records_a_plan(plan)) return {};
+  std::vector<std::string> foreign;
+  for (fs::directory_iterator entry(plan.results(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    std::error_code kind;
+    const bool folder = entry->is_directory(kind) && !entry->is_symlink(kind);
+    if (is_results_folder_entry(name, folder)) continue;
+    if (folder && plan.stated.fronts == FrontNaming::legacy) continue;
+    foreign.push_back(name);
+  }
+  if (foreign.empty()) return {};
+  std::sort(foreign.begin(), foreign.end());
+  const std::string others = foreign.size() == 1
+                                 ? std::string()
+                                 : " and " + std::to_string(foreign.size() - 1) +
+                                       (foreign.size() == 2 ? " other entry" : " other entries");
+  return plan.results() + ": holds '" + foreign.front() + "'" + others +
+         " that karvo_sweep did not write: a results folder must be a new folder or one a sweep "
+         "made (name another in [experiment] results)";
+}
+
 std::string create_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -75,6 +105,7 @@ ResultsLock::ResultsLock(const SweepPlan& plan, Kind kind, std::chrono::seconds 
                          std::string& problem) {
   const std::string& results = plan.results();
   problem = refused_folder_problem(results);
+  if (problem.empty()) problem = foreign_entry_problem(plan);
   if (problem.empty()) problem = create_folder(results);
   if (!problem.empty()) return;
   const std::string path = lock_path(results);
@@ -107,6 +138,12 @@ ResultsLock::ResultsLock(const SweepPlan& plan, Kind kind, std::chrono::seconds 
 
 ResultsLock::~ResultsLock() {
   if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool folder_records_a_plan(const SweepPlan& plan) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(recorded_plan_path(plan.results()), error) &&
+         std::filesystem::is_regular_file(plan_hash_path(plan.results()), error);
 }
 
 std::string recorded_plan_problem(const SweepPlan& plan) {

@@ -9,8 +9,10 @@ namespace karvo {
 
 // Holds the lock of a results folder while it lives: exclusive for a sweep on this machine,
 // shared for the tasks of one cluster array, which write disjoint files, and for --status. The
-// folder itself is created first when missing (a results folder that is the root or the home
-// folder is refused); nothing else is written before the lock is held.
+// folder itself is created first when missing; nothing else is written before the lock is held.
+// Refused, with nothing written: the root or the home folder, and a folder that records no plan
+// yet but holds a file or folder the sweep does not write there (a source tree, documents; named
+// in the problem), but for the folders of the two programs' working directory with legacy fronts.
 class ResultsLock {
  public:
   enum class Kind { exclusive, shared };
@@ -29,6 +31,10 @@ class ResultsLock {
  private:
   int descriptor_ = -1;
 };
+
+// Whether the results folder records a plan: it holds plan.toml and plan.hash, as a sweep leaves
+// them.
+bool folder_records_a_plan(const SweepPlan& plan);
 
 // Why the plan the results folder records is not `plan`, or an empty text when it is, or when
 // the folder records none. A plan that only adds runs (more replications, instances, types,

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -55,6 +57,14 @@ std::string shell_quoted(const std::string& text) {
     }
   }
   return quoted + "'";
+}
+
+std::string shell_word(const std::string& text) {
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) ||
+           std::string_view("/._-+=:,@").find(c) != std::string_view::npos;
+  });
+  return plain ? text : shell_quoted(text);
 }
 
 std::string slurm_script_text(const SweepPlan& plan, const std::string& program,

@@ -12,6 +12,10 @@ namespace karvo {
 // `text` quoted for a POSIX shell: in single quotes, each single quote written as '\''.
 std::string shell_quoted(const std::string& text);
 
+// `text` as one word of a shell command line for a person to copy: as it is when it is made of
+// letters, digits and "/._-+=:,@" only, else shell_quoted.
+std::string shell_word(const std::string& text);
+
 // The Slurm array script that carries out `run_blocks` (one "3-9,12" text per array task) of
 // the plan at `plan_path` with the program at `program`, from `working_directory`.
 std::string slurm_script_text(const SweepPlan& plan, const std::string& program,

@@ -167,7 +167,14 @@ int print_list(const SweepPlan& plan) {
 // nothing and takes no lock.
 int status_of(const SweepPlan& plan, bool quick) {
   const FileCheck check = quick ? FileCheck::sizes : FileCheck::checksums;
-  if (!std::filesystem::is_directory(plan.results())) return report_sweep_status(plan, check);
+  std::error_code error;
+  if (!std::filesystem::is_directory(plan.results(), error)) {
+    std::cerr << printable(plan.results()) << ": "
+              << (std::filesystem::exists(plan.results(), error) ? "not a folder"
+                                                                 : "no such folder")
+              << ": none of the plan's " << run_count(plan) << " runs is done\n";
+    return 1;
+  }
   std::string problem;
   std::optional<ResultsLock> lock;
   if (!quick) lock.emplace(plan, ResultsLock::Kind::shared, std::chrono::seconds(30), problem);
@@ -179,8 +186,19 @@ int status_of(const SweepPlan& plan, bool quick) {
   return report_sweep_status(plan, check);
 }
 
+// The command that carries out what an interrupted sweep left: the same plan (the folder's own,
+// which holds the settings of --set), the same runs, with --resume.
+std::string resume_command(const SweepCommand& command, const SweepPlan& plan) {
+  std::string line =
+      "karvo_sweep " +
+      shell_word(command.settings.empty() ? command.plan_path : recorded_plan_path(plan.results()));
+  if (command.runs) line += " --runs " + shell_word(*command.runs);
+  return line + " --resume";
+}
+
 int carry_out(const SweepCommand& command, const SweepPlan& plan) {
   SweepOptions options = command.options;
+  options.resume_command = resume_command(command, plan);
   if (command.runs) {
     std::string problem;
     options.runs = parse_run_numbers(*command.runs, run_count(plan), problem);

@@ -26,18 +26,19 @@ enum class Standing { done, missing, failed };
 
 // The state of `run` in its results folder, and its record when it is done. A record that is
 // there but not whole, or whose files are not as the run left them (as far as `check` looks), is
-// said in one line: the run counts as missing again.
-Standing state_of(const SweepPlan& plan, const SweepRun& run, FileCheck check, RunRecord* done) {
+// said in one line, unless `quiet`: the run counts as missing again.
+Standing state_of(const SweepPlan& plan, const SweepRun& run, FileCheck check, RunRecord* done,
+                  bool quiet = false) {
   RecordLookup found = read_run_record(plan.results(), run.files.front, run.number);
   if (!found.problem.empty()) {
-    std::cerr << printable(found.problem) << '\n';
+    if (!quiet) std::cerr << printable(found.problem) << '\n';
     return Standing::missing;
   }
   if (!found.record) return Standing::missing;
   if (found.record->problems > 0) return Standing::failed;
   const std::string problem = check_run_files(plan.results(), *found.record, check);
   if (!problem.empty()) {
-    std::cerr << printable(problem) << "; run " << run.number << " counts as missing\n";
+    if (!quiet) std::cerr << printable(problem) << "; run " << run.number << " counts as missing\n";
     return Standing::missing;
   }
   if (done != nullptr) *done = std::move(*found.record);
@@ -279,6 +280,16 @@ RunRanges unfinished_runs(const SweepPlan& plan, const RunRanges& selection) {
     }
   }
   return numbers;
+}
+
+std::int64_t done_run_count(const SweepPlan& plan, const RunRanges& selection) {
+  std::int64_t done = 0;
+  NumberCursor numbers(selection);
+  for (int number = numbers.next(); number != 0; number = numbers.next()) {
+    done +=
+        state_of(plan, sweep_run(plan, number), FileCheck::sizes, nullptr, true) == Standing::done;
+  }
+  return done;
 }
 
 void assemble_results(const SweepPlan& plan, const RunRanges& changed) {

@@ -13,6 +13,11 @@ namespace karvo {
 // problem, or files that are not as the run left them (said in one line each).
 RunRanges unfinished_runs(const SweepPlan& plan, const RunRanges& selection);
 
+// How many of the runs of `selection` look done from their records and the names and sizes of
+// their files, found without saying anything: what a sweep without --resume would carry out
+// again.
+std::int64_t done_run_count(const SweepPlan& plan, const RunRanges& selection);
+
 // Writes runs.csv from the records of the finished runs, in run order and numbered as the plan
 // numbers them now; with by-run names also each time log, one line per finished run from its
 // record, so that a log never holds a run twice nor misses one. After a sweep of some runs,

@@ -122,6 +122,7 @@ bool send_whole(int channel, const void* data, std::size_t size) {
 // A worker process: carries out the runs it is sent, one after another, until the channel ends.
 // A run that runs out of memory is said as the sweep says it, and ends the worker.
 int serve_runs(const SweepPlan& plan, int channel) {
+  leave_interrupts_to_the_sweep();
   InstanceTables kept;
   for (Task task; receive_whole(channel, &task, sizeof task);) {
     std::ostringstream output;

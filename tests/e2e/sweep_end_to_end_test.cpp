@@ -164,10 +164,10 @@ TEST_F(SweepProgram, ASweepKilledAtAnyPointResumesToTheSameFiles) {
     const e2e::ProgramResult resumed = sweep({name + ".toml", "--resume"});
     ASSERT_EQ(resumed.exit_status, 0) << resumed.standard_error;
     EXPECT_EQ(results_of(scratch.path() / name), whole) << "killed after " << finished_before_kill;
-    // Once every run is done, resuming carries out nothing.
+    // Once every run is done, resuming carries out nothing, and says so.
     const e2e::ProgramResult again = sweep({name + ".toml", "--resume"});
     EXPECT_EQ(again.exit_status, 0);
-    EXPECT_EQ(again.standard_output, "") << name;
+    EXPECT_EQ(again.standard_output, "nothing to do: 12 of 12 runs done\n") << name;
   }
 }
 
@@ -240,18 +240,122 @@ TEST_F(SweepProgram, AMovedResultsFolderIsTheFolderOfItsOwnPlan) {
   EXPECT_FALSE(fs::exists(scratch.path() / "first"));
 }
 
-// The sweep removes only its own leftovers, and a results folder is a folder of its own.
+// A sweep never carries out again, unasked, runs that are done: without --resume it refuses,
+// saying how many are done, and --resume says when there is nothing to do. --status of a folder
+// that is not there says so and makes nothing.
+TEST_F(SweepProgram, DoneRunsAreNeverCarriedOutAgainUnasked) {
+  scratch.write("plan.toml", mixed_plan("done"));
+  const e2e::ProgramResult missing = sweep({"plan.toml", "--status"});
+  EXPECT_EQ(missing.exit_status, 1);
+  EXPECT_EQ(missing.standard_error, "done: no such folder: none of the plan's 12 runs is done\n");
+  EXPECT_FALSE(fs::exists(scratch.path() / "done"));
+  ASSERT_EQ(sweep({"plan.toml"}).exit_status, 0);
+  const auto whole = results_of(scratch.path() / "done");
+  fs::remove(scratch.path() / "done/records/ta011_F3_P150_R2.csv");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{"plan.toml"},
+       "done: 11 of the 12 runs asked for are done already: add --resume to carry out only the "
+       "other 1 (remove the folder to carry out all 12 again)\n"},
+      {{"plan.toml", "--runs", "1"},
+       "done: the run asked for is done already: --resume finds nothing to do (remove the "
+       "folder to carry them out again)\n"},
+      {{"plan.toml", "--runs", "1-2"},
+       "done: all 2 runs asked for are done already: --resume finds nothing to do (remove the "
+       "folder to carry them out again)\n"},
+  };
+  for (const Case& c : cases) {
+    const e2e::ProgramResult refused = sweep(c.arguments);
+    EXPECT_EQ(refused.exit_status, 2) << c.arguments.back();
+    EXPECT_EQ(refused.standard_error, c.refusal);
+    EXPECT_EQ(refused.standard_output, "");
+  }
+  const e2e::ProgramResult resumed = sweep({"plan.toml", "--resume"});
+  EXPECT_EQ(resumed.exit_status, 0) << resumed.standard_error;
+  EXPECT_EQ(count_of(resumed.standard_output, "maximal generation used"), 1u);
+  EXPECT_EQ(results_of(scratch.path() / "done"), whole);
+  const e2e::ProgramResult nothing = sweep({"plan.toml", "--resume", "--runs", "3-5"});
+  EXPECT_EQ(nothing.standard_output, "nothing to do: 3 of 3 runs done\n");
+}
+
+// An interrupt (Ctrl-C: SIGINT to the sweep and its workers) ends the sweep with one line: the
+// runs done and the command that carries out the rest, which then finishes the plan.
+TEST_F(SweepProgram, AnInterruptedSweepSaysInOneLineHowToResume) {
+  scratch.write("interrupted.toml", mixed_plan("interrupted", "[2, 3]", 400000));
+  // The sweep leads a process group of its own, as a terminal's foreground job does.
+  const pid_t sweep_process = e2e::start_program(
+      "/bin/sh", scratch.path(),
+      {"-c", "exec setsid " + sweep_program.string() + " interrupted.toml -j 2 2> said.txt"});
+  const fs::path records = scratch.path() / "interrupted/records";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code error;
+    if (std::distance(fs::directory_iterator(records, error), fs::directory_iterator()) >= 1) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ::kill(-sweep_process, SIGINT);
+  ASSERT_EQ(e2e::wait_for_program(sweep_process), 130);
+  const std::string said = read_text_file(scratch.path() / "said.txt");
+  ASSERT_EQ(count_of(said, "\n"), 1u) << said;
+  const std::size_t of = said.find(" of the 12 runs done; ");
+  ASSERT_NE(of, std::string::npos) << said;
+  const int done = std::stoi(said.substr(said.find(": interrupted: ") + 15));
+  EXPECT_GE(done, 1) << said;
+  EXPECT_EQ(said.substr(0, said.find(": interrupted: ")), "karvo_sweep");
+  EXPECT_EQ(said.substr(of),
+            " of the 12 runs done; `karvo_sweep interrupted.toml --resume` "
+            "carries out the other " +
+                std::to_string(12 - done) + "\n");
+  ASSERT_EQ(sweep({"interrupted.toml", "--resume"}).exit_status, 0);
+  const e2e::ProgramResult status = sweep({"interrupted.toml", "--status"});
+  EXPECT_EQ(status.standard_output, "interrupted: 12 runs, 12 done, 0 missing, 0 failed\n");
+}
+
+// The sweep removes only its own leftovers, and a results folder is a folder of its own: a new
+// one or one a sweep made, never one that holds other files (a source tree), nor the root or the
+// home folder; the default name is none of the project's folders.
 TEST_F(SweepProgram, TheSweepTouchesOnlyNamesOfItsOwn) {
   scratch.write("plan.toml", mixed_plan("results"));
   const fs::path results = scratch.path() / "results";
-  fs::create_directories(results / "records");
+  ASSERT_EQ(sweep({"plan.toml"}).exit_status, 0);
   write_text_file(results / "thesis.tex.tmp.ab12cd", "a user's file\n");
   write_text_file(results / "records/notes.karvo-12.txt", "another\n");
   write_text_file(results / "ta001_F2_P150_R1.dat.karvo-99999.Ab12Cd", "a killed sweep's\n");
-  ASSERT_EQ(sweep({"plan.toml"}).exit_status, 0);
+  ASSERT_EQ(sweep({"plan.toml", "--resume"}).exit_status, 0);
   EXPECT_EQ(read_text_file(results / "thesis.tex.tmp.ab12cd"), "a user's file\n");
   EXPECT_EQ(read_text_file(results / "records/notes.karvo-12.txt"), "another\n");
   EXPECT_FALSE(fs::exists(results / "ta001_F2_P150_R1.dat.karvo-99999.Ab12Cd"));
+
+  const fs::path sources = scratch.path() / "sources";
+  fs::create_directories(sources / "plan");
+  write_text_file(sources / "README.md", "# a project\n");
+  write_text_file(sources / "CMakeLists.txt", "project(x)\n");
+  scratch.write("sources.toml", mixed_plan("sources"));
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"sources.toml"},
+                                                    {"sources.toml", "--status"},
+                                                    {"sources.toml", "--slurm"}}) {
+    const e2e::ProgramResult refused = sweep(arguments);
+    EXPECT_EQ(refused.exit_status, 2) << arguments.back();
+    EXPECT_EQ(refused.standard_error,
+              "sources: holds 'CMakeLists.txt' and 2 other entries that karvo_sweep did not write: "
+              "a results folder must be a new folder or one a sweep made (name another in "
+              "[experiment] results)\n")
+        << arguments.back();
+  }
+  // Nothing written, not even the lock.
+  EXPECT_EQ(std::distance(fs::directory_iterator(sources), fs::directory_iterator()), 3);
+  const fs::path project = experiment_directory.parent_path();
+  scratch.write("default.toml", "[[instance]]\ntaillard = \"ta001\"\n");
+  const e2e::ProgramResult listed = sweep({"default.toml", "--list"});
+  ASSERT_EQ(listed.exit_status, 0) << listed.standard_error;
+  const std::string default_folder = listed.standard_output.substr(
+      listed.standard_output.rfind('\t') + 1,
+      listed.standard_output.find('/') - listed.standard_output.rfind('\t') - 1);
+  EXPECT_EQ(default_folder, "karvo_results");
+  EXPECT_FALSE(fs::exists(project / default_folder));
 
   fs::create_directories(scratch.path() / "home");
   for (const std::string& folder : {std::string("/"), (scratch.path() / "home").string()}) {
@@ -655,7 +759,7 @@ TEST_F(SweepProgram, SomeRunsUpdateTheirRowsOfTheTable) {
   ASSERT_EQ(sweep({"two.toml", "--runs", "1-6", "-j", "2"}).exit_status, 0);
   EXPECT_EQ(run_column(), "1 2 3 4 5 6 ");
   EXPECT_TRUE(assembled("two.toml"));
-  ASSERT_EQ(sweep({"two.toml", "--runs", "12,3"}).exit_status, 0);
+  ASSERT_EQ(sweep({"two.toml", "--runs", "12,3", "--resume"}).exit_status, 0);
   EXPECT_EQ(run_column(), "1 2 3 4 5 6 12 ");
   EXPECT_TRUE(assembled("two.toml"));
   // With three replications, the runs 1-6 and 12 of two are 1, 2, 4, 5, 7, 8 and 17.

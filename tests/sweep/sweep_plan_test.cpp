@@ -32,7 +32,7 @@ TEST(SweepPlan, DefaultsFillEveryKeyLeftOut) {
   const SweepPlan plan = plan_of(one_instance, problems);
   ASSERT_TRUE(problems.empty()) << problems.front();
   const ExperimentPreset& a = plan.algorithm();
-  EXPECT_EQ(plan.results(), "results");
+  EXPECT_EQ(plan.results(), "karvo_results");
   EXPECT_EQ(plan.stated.seeding, Seeding::independent);
   EXPECT_EQ(plan.stated.fronts, FrontNaming::by_run);
   EXPECT_EQ(a.fun_types, std::vector<ScalarizingType>{ScalarizingType::weighted_tchebycheff});

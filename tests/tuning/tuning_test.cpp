@@ -158,6 +158,8 @@ TEST(Tuning, IraceFinishesAndTheBestConfigurationsRunsAreInTheResults) {
     ASSERT_FALSE(number.empty()) << front << " is not a run of the best configuration:\n"
                                  << listing.standard_output;
     const std::string before = read_text_file(front);
+    // Without its record the run is not done, and is carried out again.
+    fs::remove(record);
     arguments.insert(arguments.end(), {"--runs", number});
     const ProgramResult again = e2e::run_program(sweep_program, tuning, arguments);
     ASSERT_EQ(again.exit_status, 0) << again.standard_error;
