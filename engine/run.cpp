@@ -44,7 +44,11 @@ RunInputs legacy_run_inputs(const RunDescription& run, int objective_count) {
 
 namespace {
 
-void print_header(const RunDescription& run) {
+void print_header(const RunDescription& run, const std::string& heading) {
+  if (!heading.empty()) {
+    std::cout << heading << std::endl;
+    return;
+  }
   std::cout << "replication: " << run.replication << " Fun_type: " << fun_type_number(run.fun_type)
             << " Jobs: " << run.job_count << " Machines: " << settings.machine_count << std::endl;
 }
@@ -69,7 +73,7 @@ void start_run(const RunDescription& run, const RunInputs& inputs, RunState& sta
   settings.population_size = run.population_size;
   settings.machine_count =
       inputs.instance != nullptr ? inputs.instance->machine_count : legacy_machine_count;
-  print_header(run);
+  print_header(run, inputs.heading);
   check_standard_output();
   if (inputs.seed_sources) {
     inputs.seed_sources();

@@ -43,6 +43,9 @@ struct RunInputs {
   std::span<const int> snapshots;
   // The schedules a Pareto local search starts from, the jobs numbered from 0.
   std::span<const std::vector<std::int32_t>> start_schedules;
+  // The first line the run prints; empty for the two programs' "replication: 1 Fun_type: 3
+  // Jobs: 20 Machines: 20".
+  std::string heading;
 };
 
 // The two programs' inputs: the instance file of the run's job count and

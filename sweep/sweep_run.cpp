@@ -96,6 +96,14 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
     used.rand15_state = random_state.rand15_state;
   };
   inputs.snapshots = plan.stated.snapshots;
+  // Plans of the two programs' names give their trace; the others name each run.
+  if (plan.stated.fronts == FrontNaming::by_run) {
+    inputs.heading = "run " + std::to_string(run.number) + ": " + instance.name + ", " +
+                     configuration_label(plan, run) + ", replication " +
+                     std::to_string(run.description.replication) + " (" +
+                     std::to_string(instance.data.job_count) + " jobs, " +
+                     std::to_string(instance.data.machine_count) + " machines)";
+  }
   inputs.start_schedules = instance.start_schedules;
   const std::time_t started_at = plan.algorithm().time_log ? std::time(nullptr) : 0;
   const Clock::time_point began = Clock::now();

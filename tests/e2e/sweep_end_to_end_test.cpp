@@ -127,8 +127,10 @@ TEST_F(SweepProgram, SerialParallelRunByRunAndRepeatedSweepsGiveTheSameBytes) {
   EXPECT_EQ(results["again"], results["serial"]);
   EXPECT_EQ(results["run_by_run"], results["serial"]);
   EXPECT_EQ(traces["parallel"], traces["serial"]);
-  EXPECT_NE(traces["serial"].find("replication: 2 Fun_type: 3 Jobs: 20 Machines: 10\n"),
-            std::string::npos);
+  // Each run's first line names it: number, instance, configuration, replication and size.
+  EXPECT_NE(traces["serial"].find("run 8: ta011, F3_P150, replication 2 (20 jobs, 10 machines)\n"),
+            std::string::npos)
+      << traces["serial"];
   // A results folder's recorded plan is a plan the sweep reads again.
   const e2e::ProgramResult status = sweep({"serial/plan.toml", "--status"});
   EXPECT_EQ(status.exit_status, 0) << status.standard_error;
@@ -439,7 +441,7 @@ TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {
   const e2e::ProgramResult grown = sweep({"large.toml", "--resume", "-j", "4"});
   ASSERT_EQ(grown.exit_status, 0) << grown.standard_error;
   // 4 runs were there; 12 - 4 = 8 new ones.
-  EXPECT_EQ(count_of(grown.standard_output, "replication: "), 8u) << grown.standard_output;
+  EXPECT_EQ(count_of(grown.standard_output, ", replication "), 8u) << grown.standard_output;
   scratch.write("fresh.toml", plan("fresh", "independent", 3, more));
   ASSERT_EQ(sweep({"fresh.toml", "-j", "4"}).exit_status, 0);
   auto after = results_of(scratch.path() / "grown");
