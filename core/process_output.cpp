@@ -82,6 +82,12 @@ void prepare_process_output() {
   std::cout.rdbuf(new StandardOutputBuffer);
 }
 
+bool standard_output_reader_left() {
+  std::cout.flush();
+  const auto* buffer = dynamic_cast<const StandardOutputBuffer*>(std::cout.rdbuf());
+  return !std::cout && buffer != nullptr && buffer->error == EPIPE;
+}
+
 bool check_standard_output() {
   std::cout.flush();
   if (std::cout) return true;

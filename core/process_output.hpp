@@ -18,4 +18,9 @@ void prepare_process_output();
 // everything written to standard output so far has reached it.
 bool check_standard_output();
 
+// Flushes standard output, and tells whether it was lost because its reader closed the pipe
+// (`karvo_sweep --list | head`), without reporting it: what a listing's reader did not read it
+// did not want.
+bool standard_output_reader_left();
+
 }  // namespace karvo

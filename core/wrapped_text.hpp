@@ -17,4 +17,9 @@ std::vector<std::string> wrapped_lines(std::string_view text, std::size_t width)
 // The same as one text, each line ended.
 std::string wrapped_text(std::string_view text, std::size_t width);
 
+// An entry of a program's --help: `name` ("  --runs TEXT"), then `meaning` in lines from
+// column `column` to `width`, its first on the name's line when there is room.
+std::string help_entry(std::string_view name, std::string_view meaning, std::size_t column,
+                       std::size_t width);
+
 }  // namespace karvo

@@ -107,18 +107,8 @@ class HelpFormatter : public CLI::Formatter {
   // The option's name and value, then its meaning from option_column on, on the same line when
   // there is room.
   std::string make_option(const CLI::Option* option, bool positional) const override {
-    std::string out = "  " + make_option_name(option, positional) + make_option_opts(option);
-    const std::vector<std::string> lines =
-        wrapped_lines(make_option_desc(option), help_width - option_column);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-      if (l > 0 || display_width(out) + 2 > option_column) {
-        out += (l == 0 ? "\n" : "") + std::string(option_column, ' ');
-      } else {
-        out += std::string(option_column - display_width(out), ' ');
-      }
-      out += lines[l] + '\n';
-    }
-    return out;
+    return help_entry("  " + make_option_name(option, positional) + make_option_opts(option),
+                      make_option_desc(option), option_column, help_width);
   }
 
  private:

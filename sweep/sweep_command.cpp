@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/diagnostics.hpp"
 #include "core/process_output.hpp"
+#include "core/wrapped_text.hpp"
 #include "plan/plan_help.hpp"
 #include "sweep/instance_export.hpp"
 #include "sweep/results_folder.hpp"
@@ -50,6 +52,25 @@ struct SweepCommand {
   std::string recount_folder;         // --recount
 };
 
+// CLI11's help in lines of at most 100 columns, each option's meaning from column 30 on.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_description(const CLI::App* app) const override {
+    return wrapped_text(CLI::Formatter::make_description(app), width) + "\n";
+  }
+  std::string make_footer(const CLI::App* app) const override {
+    return wrapped_text(CLI::Formatter::make_footer(app), width);
+  }
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    return help_entry("  " + make_option_name(option, positional) + make_option_opts(option),
+                      make_option_desc(option), column, width);
+  }
+
+ private:
+  static constexpr std::size_t width = 100;
+  static constexpr std::size_t column = 30;
+};
+
 // The processors this process may run on (a cluster or taskset may allow fewer than the
 // machine has).
 int usable_processors() {
@@ -65,6 +86,7 @@ int usable_processors() {
 // bad argument (2, with one line saying what is wrong).
 std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
   CLI::App app(description, "karvo_sweep");
+  app.formatter(std::make_shared<HelpFormatter>());
   app.footer("PLAN FORMAT (key = default; meaning; values)\n" + plan_keys_help());
   command.options.workers = usable_processors();
   std::string runs;
@@ -236,6 +258,8 @@ int karvo_sweep_main(int argc, char** argv) {
   for (const std::string& problem : problems.lines()) report_problem_line(problem);
   if (!problems.empty()) return 2;
   const int exit_status = carry_out(command, plan);
+  // A listing or a status read in part is what its reader wanted; the trace of runs is a result.
+  if (command.mode != Mode::sweep && standard_output_reader_left()) return exit_status;
   return check_standard_output() ? exit_status : std::max(exit_status, 1);
 }
 

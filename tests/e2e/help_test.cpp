@@ -109,6 +109,25 @@ TEST(Help, AnyOtherArgumentIsIgnoredAndTheSweepWritesTheCommittedOutput) {
   }
 }
 
+// The help of the sweep and of both report modes, the plan keys included, fits a terminal of 100
+// columns.
+TEST(Help, EveryLineOfTheSweepsAndTheReportsHelpFitsOneHundredColumns) {
+  const TemporaryDirectory scratch;
+  for (const fs::path& program : {fs::path(KARVO_SWEEP_PROGRAM), fs::path(KARVO_REPORT_PROGRAM)}) {
+    const e2e::ProgramResult result = e2e::run_program(program, scratch.path(), {"--help"});
+    EXPECT_EQ(result.exit_status, 0) << program;
+    EXPECT_GT(result.standard_output.size(), 1000u) << program;
+    std::size_t start = 0;
+    for (std::size_t end = result.standard_output.find('\n'); end != std::string::npos;
+         start = end + 1, end = result.standard_output.find('\n', start)) {
+      const std::string line = result.standard_output.substr(start, end - start);
+      std::size_t columns = 0;
+      for (const char c : line) columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+      EXPECT_LE(columns, 100u) << program << ": " << line;
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace karvo

@@ -283,6 +283,21 @@ TEST_F(SweepProgram, DoneRunsAreNeverCarriedOutAgainUnasked) {
   EXPECT_EQ(nothing.standard_output, "nothing to do: 3 of 3 runs done\n");
 }
 
+// A listing read in part (| head) ends silently: its reader had what it wanted.
+TEST_F(SweepProgram, AListingReadInPartEndsSilently) {
+  // 12000 runs: far more lines than a pipe holds.
+  scratch.write("many.toml",
+                "[experiment]\nresults = \"many\"\nreplications = 100\n[[instance]]\n"
+                "taillard = \"ta001-ta120\"\n");
+  const e2e::ProgramResult result = e2e::run_program(
+      "/bin/sh", scratch.path(),
+      {"-c", "{ " + sweep_program.string() +
+                 " many.toml --list 2>said.txt; echo $? >status.txt; } | head -n 1"});
+  EXPECT_EQ(result.standard_output, "1\tta001\t3\t150\t1\tmany/ta001_F3_P150_R1.dat\n");
+  EXPECT_EQ(read_text_file(scratch.path() / "said.txt"), "");
+  EXPECT_EQ(read_text_file(scratch.path() / "status.txt"), "0\n");
+}
+
 // An interrupt (Ctrl-C: SIGINT to the sweep and its workers) ends the sweep with one line: the
 // runs done and the command that carries out the rest, which then finishes the plan.
 TEST_F(SweepProgram, AnInterruptedSweepSaysInOneLineHowToResume) {
