@@ -4,9 +4,10 @@ than the default decomposition's and the memetic decomposition's.
 
 usage: scripts/compare_kinds.py REPORT
 
-REPORT is the folder karvo_report wrote with `--reference taillard` for the comparison folders
-(experiment/results/comparison/<name>), whose names label the configurations: default, memetic,
-greedy (the iterated greedy's two objectives), epsilon_greedy, pareto_greedy, two_phase. Per
+REPORT is the folder karvo_report wrote with `--reference taillard` for the results folder of
+experiment/plans/comparison.toml, whose named configurations are its labels: default, memetic,
+IG-makespan, IG-tardiness, EIG (epsilon-greedy), RIPG (restarted-pareto-greedy) and TPLS-PLS
+(two-phase-pareto-search). Per
 instance, each kind is compared with the default and with the memetic configuration by the
 report's two-sided Wilcoxon rank-sum p-values (tests.csv), Holm's correction over those two
 comparisons, at 5%; the direction is the report's A12. Prints per class the median hypervolume
@@ -31,21 +32,18 @@ def read_csv(path):
 
 
 def main(report):
-    names = {}
     hypervolumes = defaultdict(list)
+    names = []
     for row in read_csv(os.path.join(report, "indicators.csv")):
-        name = os.path.basename(row["folder"].rstrip("/"))
-        if name == "greedy":
-            name = "IG-" + row["configuration"].split()[0].split("-")[1]
-        names[row["configuration"]] = name
+        names.append(row["configuration"])
         if row["indicator"] == "hypervolume":
-            hypervolumes[(row["instance"], name)].append(float(row["value"]))
-    kinds = [n for n in dict.fromkeys(names.values()) if n not in BASES]
+            hypervolumes[(row["instance"], row["configuration"])].append(float(row["value"]))
+    kinds = [n for n in dict.fromkeys(names) if n not in BASES]
     tests = {}
     for row in read_csv(os.path.join(report, "tests.csv")):
         if row["indicator"] != "hypervolume":
             continue
-        a, b = names[row["configuration_a"]], names[row["configuration_b"]]
+        a, b = row["configuration_a"], row["configuration_b"]
         p, a12 = float(row["p_value"]), float(row["a12"])
         tests[(row["instance"], a, b)] = (p, a12)
         tests[(row["instance"], b, a)] = (p, 1.0 - a12)

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Compares the multi-objective kinds with the default and the memetic decomposition at 1000000
-# evaluations on every Taillard instance: carries out experiment/plans/comparison_*.toml (the
-# results table's default, memetic and greedy, and epsilon_greedy, pareto_greedy, two_phase),
-# reports them together against the shipped reference fronts, and prints per class the mean of
-# the median hypervolumes and where each kind is better / not different / worse than each base
+# evaluations on every Taillard instance: carries out experiment/plans/comparison.toml (the
+# results table's default, memetic, IG-makespan and IG-tardiness, and EIG, RIPG, TPLS-PLS),
+# reports it against the shipped reference fronts, and prints per class the mean of the median
+# hypervolumes and where each kind is better / not different / worse than each base
 # (scripts/compare_kinds.py: Wilcoxon rank-sum, Holm over the two bases, 5%). Then the Pareto
-# local search from the reference fronts (comparison_pareto_search.toml) and how many of them it
-# improved, per class.
+# local search from the reference fronts (pareto_search.toml) and how many of them it improved,
+# per class.
 #
 # usage: scripts/compare_kinds.sh [build folder, default build/release] [workers]
-# The results go to experiment/results/comparison/; a folder already complete is kept (--resume).
+# The results go to experiment/results/comparison/; runs already done are kept (--resume).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/release}")
@@ -20,23 +20,20 @@ for program in karvo_sweep karvo_report; do
     exit 2
   fi
 done
+# Carries out the plan $1.toml into experiment/results/comparison/$2, whatever is not done.
 run() {
   local resume=()
-  [ -e "experiment/results/comparison/$1/plan.toml" ] && resume=(--resume)
-  echo "comparison_$1: experiment/results/comparison/$1" >&2
-  (cd experiment && "$build/programs/karvo_sweep" "plans/comparison_$1.toml" -j "$workers" \
+  [ -e "experiment/results/comparison/$2/plan.toml" ] && resume=(--resume)
+  echo "$1: experiment/results/comparison/$2" >&2
+  (cd experiment && "$build/programs/karvo_sweep" "plans/$1.toml" -j "$workers" \
     "${resume[@]}" >/dev/null)
 }
-folders=()
-for plan in default memetic greedy epsilon_greedy pareto_greedy two_phase; do
-  run "$plan"
-  folders+=("experiment/results/comparison/$plan")
-done
-"$build/programs/karvo_report" "${folders[@]}" --reference taillard --no-plots \
+run comparison runs
+"$build/programs/karvo_report" experiment/results/comparison/runs --reference taillard --no-plots \
   --out experiment/results/comparison/kinds_report >/dev/null
 scripts/compare_kinds.py experiment/results/comparison/kinds_report
 
-run pareto_search
+run pareto_search pareto_search
 "$build/programs/karvo_report" experiment/results/comparison/pareto_search --reference taillard \
   --no-plots --out experiment/results/comparison/pareto_search_report >/dev/null
 mkdir -p experiment/results/comparison/reference

@@ -4,7 +4,9 @@
 usage: scripts/results_table.py table|targets REPORT RESULTS [RESULTS ...]
 
 REPORT is the folder karvo_report wrote for the RESULTS folders with `--reference taillard`
-(indicators.csv, bounds.csv, tests.csv). The table gives per
+(indicators.csv, bounds.csv, tests.csv), whose configurations are named as the table names them
+(experiment/plans/comparison.toml: default, memetic, IG-makespan, IG-tardiness; any other
+configuration of the plan is left out). The table gives per
 Taillard class and algorithm the best and the mean makespan gap to the best-known value, the
 share of runs whose front reaches a maximum tardiness of 0 (with that objective; "-" otherwise), the hypervolume as a share of the
 reference front's (both normalised by the reference front's ideal and nadir, reference point
@@ -21,17 +23,6 @@ from collections import defaultdict
 
 ALGORITHMS = ["default", "memetic", "IG-makespan", "IG-tardiness"]
 TWENTY_BY_TWENTY = [f"ta{k:03d}" for k in range(21, 31)]
-
-
-def algorithm_of(configuration):
-    """The short name of a configuration label of the comparison study."""
-    if configuration.startswith("IG-makespan"):
-        return "IG-makespan"
-    if configuration.startswith("IG-tardiness"):
-        return "IG-tardiness"
-    if "local_search=insertion" in configuration:
-        return "memetic"
-    return "default"
 
 
 def folder_name(path):
@@ -61,10 +52,12 @@ def main(argv):
     # One record per run: its class, algorithm, gap, best tardiness, hypervolume and time.
     by_run = defaultdict(dict)
     for row in read_csv(os.path.join(report, "indicators.csv")):
+        if row["configuration"] not in ALGORITHMS:
+            continue
         key = (folder_name(row["folder"]), row["run"])
         record = by_run[key]
         record["instance"] = row["instance"]
-        record["algorithm"] = algorithm_of(row["configuration"])
+        record["algorithm"] = row["configuration"]
         record[row["indicator"]] = float(row["value"]) if row["value"] != "NA" else None
     cells = defaultdict(list)
     classes = {}
@@ -139,7 +132,7 @@ def hypervolume_outcomes(report):
     for row in read_csv(os.path.join(report, "tests.csv")):
         if row["indicator"] != "hypervolume":
             continue
-        pair = (algorithm_of(row["configuration_a"]), algorithm_of(row["configuration_b"]))
+        pair = (row["configuration_a"], row["configuration_b"])
         if set(pair) != {"default", "memetic"}:
             continue
         # a12 is the probability that a's hypervolume exceeds b's.
