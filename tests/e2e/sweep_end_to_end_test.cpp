@@ -927,7 +927,11 @@ TEST_F(SweepProgram, EveryShippedPlanIsValid) {
     const bool timed = entry.path().filename() == "KARVO_timed.toml";
     plans.emplace_back(timed ? experiment_directory / "timed" : experiment_directory, entry.path());
   }
-  EXPECT_GT(plans.size(), 10u);
+  // The plans the documents name are among them.
+  for (const std::string name : {"KARVO.toml", "KARVO_timed.toml", "first_try.toml",
+                                 "comparison.toml", "targets.toml", "taillard_20_machines.toml"}) {
+    EXPECT_TRUE(fs::exists(experiment_directory / "plans" / name)) << name;
+  }
   for (const auto& [folder, plan] : plans) {
     const e2e::ProgramResult list =
         e2e::run_program(sweep_program, folder, {plan.string(), "--list"});
