@@ -489,6 +489,54 @@ TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {
       << refused.standard_error;
 }
 
+// Named configurations are keyed by their names: a plan that adds one, in front of the others,
+// carries out only its runs, and the others keep their files byte for byte, as a fresh sweep of
+// the larger plan writes them; a configuration changed is another plan's.
+TEST_F(SweepProgram, AConfigurationAddedCarriesOutOnlyItsOwnRuns) {
+  const auto plan = [](const std::string& results, const std::string& configurations) {
+    return "[experiment]\nresults = \"" + results +
+           "\"\nfun_types = [3]\npopulation_sizes = [20]\nreplications = 2\n[algorithm]\n"
+           "evaluation_budget = 3000\n" +
+           configurations +
+           "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta011\"\n";
+  };
+  const std::string memetic =
+      "[[configuration]]\nname = \"memetic\"\ninitialization = \"neh\"\nlocal_search = "
+      "\"insertion\"\n";
+  const std::string greedy = "[[configuration]]\nname = \"IG\"\nkind = \"iterated-greedy\"\n";
+  scratch.write("one.toml", plan("named", memetic));
+  ASSERT_EQ(sweep({"one.toml", "-j", "3"}).exit_status, 0);
+  const auto before = results_of(scratch.path() / "named");
+  EXPECT_TRUE(before.contains("ta011_memetic_R2.dat"));
+  scratch.write("two.toml", plan("named", greedy + memetic));
+  const e2e::ProgramResult grown = sweep({"two.toml", "--resume", "-j", "3"});
+  ASSERT_EQ(grown.exit_status, 0) << grown.standard_error;
+  EXPECT_EQ(count_of(grown.standard_output, ", IG, replication "), 4u) << grown.standard_output;
+  EXPECT_EQ(count_of(grown.standard_output, ", memetic, "), 0u) << grown.standard_output;
+  scratch.write("fresh.toml", plan("fresh", greedy + memetic));
+  ASSERT_EQ(sweep({"fresh.toml", "-j", "3"}).exit_status, 0);
+  auto after = results_of(scratch.path() / "named");
+  auto fresh = results_of(scratch.path() / "fresh");
+  for (auto* folder : {&after, &fresh}) {
+    std::erase_if(*folder, [](const auto& file) { return file.first.starts_with("records/"); });
+  }
+  EXPECT_EQ(after, fresh);
+  for (const auto& [name, bytes] : before) {
+    if (name.ends_with(".dat")) {
+      EXPECT_EQ(after[name], bytes) << name;
+    }
+  }
+  EXPECT_NE(read_text_file(scratch.path() / "named/runs.csv").find(",IG,"), std::string::npos);
+  scratch.write("changed.toml", plan("named", greedy + "[[configuration]]\nname = \"memetic\"\n"
+                                                       "initialization = \"neh\"\n"));
+  const e2e::ProgramResult changed = sweep({"changed.toml", "--resume"});
+  EXPECT_EQ(changed.exit_status, 2);
+  EXPECT_NE(changed.standard_error.find("configuration 'memetic': algorithm.local_search: "
+                                        "\"insertion\" -> (the plan's)"),
+            std::string::npos)
+      << changed.standard_error;
+}
+
 // Any [algorithm] key given a list is swept as a grid, in the order the plan keys are declared,
 // the runs named by their values; --set gives a plan value from the command line, and is recorded
 // like one of the file.
