@@ -51,6 +51,24 @@ std::string mixed_plan(const std::string& results, const std::string& fun_types 
          "[[instance]]\ntaillard = \"ta021\"\n";
 }
 
+// A folder grown to a larger plan holds what a fresh sweep of that plan writes, the records
+// aside (a record keeps the number its run had when it was written; runs.csv numbers them anew),
+// and the fronts it held `before` as they were.
+void expect_grown_as_fresh(const std::map<std::string, std::string>& before, const fs::path& grown,
+                           const fs::path& fresh_folder) {
+  auto after = results_of(grown);
+  auto fresh = results_of(fresh_folder);
+  for (auto* folder : {&after, &fresh}) {
+    std::erase_if(*folder, [](const auto& file) { return file.first.starts_with("records/"); });
+  }
+  EXPECT_EQ(after, fresh);
+  for (const auto& [name, bytes] : before) {
+    if (name.ends_with(".dat")) {
+      EXPECT_EQ(after[name], bytes) << name;
+    }
+  }
+}
+
 class SweepProgram : public ::testing::Test {
  protected:
   e2e::ProgramResult sweep(const std::vector<std::string>& arguments) {
@@ -459,18 +477,7 @@ TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {
   EXPECT_EQ(count_of(grown.standard_output, ", replication "), 8u) << grown.standard_output;
   scratch.write("fresh.toml", plan("fresh", "independent", 3, more));
   ASSERT_EQ(sweep({"fresh.toml", "-j", "4"}).exit_status, 0);
-  auto after = results_of(scratch.path() / "grown");
-  auto fresh = results_of(scratch.path() / "fresh");
-  // A record keeps the number its run had when it was written; runs.csv numbers them anew.
-  for (auto* folder : {&after, &fresh}) {
-    std::erase_if(*folder, [](const auto& file) { return file.first.starts_with("records/"); });
-  }
-  EXPECT_EQ(after, fresh);
-  for (const auto& [name, bytes] : before) {
-    if (name.ends_with(".dat")) {
-      EXPECT_EQ(after[name], bytes) << name;
-    }
-  }
+  expect_grown_as_fresh(before, scratch.path() / "grown", scratch.path() / "fresh");
   // The smaller plan is a part of the folder's, not its plan.
   const e2e::ProgramResult part = sweep({"small.toml", "--status"});
   EXPECT_EQ(part.exit_status, 2);
@@ -515,17 +522,7 @@ TEST_F(SweepProgram, AConfigurationAddedCarriesOutOnlyItsOwnRuns) {
   EXPECT_EQ(count_of(grown.standard_output, ", memetic, "), 0u) << grown.standard_output;
   scratch.write("fresh.toml", plan("fresh", greedy + memetic));
   ASSERT_EQ(sweep({"fresh.toml", "-j", "3"}).exit_status, 0);
-  auto after = results_of(scratch.path() / "named");
-  auto fresh = results_of(scratch.path() / "fresh");
-  for (auto* folder : {&after, &fresh}) {
-    std::erase_if(*folder, [](const auto& file) { return file.first.starts_with("records/"); });
-  }
-  EXPECT_EQ(after, fresh);
-  for (const auto& [name, bytes] : before) {
-    if (name.ends_with(".dat")) {
-      EXPECT_EQ(after[name], bytes) << name;
-    }
-  }
+  expect_grown_as_fresh(before, scratch.path() / "named", scratch.path() / "fresh");
   EXPECT_NE(read_text_file(scratch.path() / "named/runs.csv").find(",IG,"), std::string::npos);
   scratch.write("changed.toml", plan("named", greedy + "[[configuration]]\nname = \"memetic\"\n"
                                                        "initialization = \"neh\"\n"));
