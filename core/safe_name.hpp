@@ -17,10 +17,12 @@ inline constexpr std::string_view safe_name_rule = "1 to 64 letters, digits, '_'
 bool is_safe_name(std::string_view name);
 
 inline constexpr std::string_view safe_path_rule =
-    "names of 1 to 64 letters, digits, '_', '-' or '.', separated by '/'";
+    "names of 1 to 255 letters, digits, '_', '-' or '.', separated by '/'";
 
-// Whether `path` is a relative path of names that each follow the rule, separated by '/'
-// ("snapshots/ta001_F3_P20_R1.dat"): it stays below the folder it is relative to.
+// Whether `path` is a relative path of names of the rule's characters, each of 1 to 255 of them
+// (a run's file name holds its instance's and configuration's names and its swept values, and a
+// file system takes names of 255), separated by '/' ("snapshots/ta001_F3_P20_R1.dat"): it stays
+// below the folder it is relative to.
 bool is_safe_relative_path(std::string_view path);
 
 }  // namespace karvo

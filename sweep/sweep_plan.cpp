@@ -385,6 +385,7 @@ SweepPlan load_sweep_plan(Plan plan, PlanProblems& problems) {
   if (problems.empty()) check_budgets_from(sweep, problems);
   // The checks above name the usual causes; this one finds any other.
   if (problems.empty()) check_files_of_their_own(sweep, problems);
+  if (problems.empty()) check_file_names(sweep, problems);
   for (const PlanInstance& instance : sweep.instances) {
     sweep.stated.algorithm.job_counts.push_back(instance.data.job_count);
   }

@@ -5,6 +5,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "core/safe_name.hpp"
 #include "core/text_hash.hpp"
 #include "engine/draw_schedule.hpp"
 #include "random/random_state.hpp"
@@ -130,6 +131,28 @@ std::string configuration_label(const SweepPlan& plan, const SweepRun& run) {
   return configuration_label(plan.configurations[run.configuration],
                              fun_type_number(run.description.fun_type),
                              run.description.population_size);
+}
+
+void check_file_names(const SweepPlan& plan, PlanProblems& problems) {
+  const int replications = plan.algorithm().replications;
+  const int count = run_count(plan);
+  std::set<std::string> reported;
+  for (int first = 1; first <= count; first += replications) {
+    for (const int number : {first, first + replications - 1}) {
+      const SweepRun run = sweep_run(plan, number);
+      for (const std::string* name :
+           {&run.files.front, &run.files.schedules, &run.files.snapshots}) {
+        if (name->empty() || is_safe_relative_path(*name)) continue;
+        const std::string label = configuration_label(plan, run);
+        if (!reported.insert(label).second) continue;
+        problems.at(place_of(plan.stated,
+                             plan.stated.configurations.empty() ? "algorithm" : "configuration"),
+                    "the runs of " + label + " would write " + *name +
+                        ", a name their records cannot hold (" + std::string(safe_path_rule) +
+                        "); a shorter name, or other values of its swept keys, would do");
+      }
+    }
+  }
 }
 
 void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems) {

@@ -52,6 +52,11 @@ std::string algorithm_name(const SweepPlan& plan, const SweepRun& run);
 // "memetic".
 std::string configuration_label(const SweepPlan& plan, const SweepRun& run);
 
+// The problems of runs whose files would have names their records cannot hold (safe_path_rule:
+// a configuration's name and swept values run together past 255 characters, a '+' of a number),
+// one line per configuration at the place of the keys that name them.
+void check_file_names(const SweepPlan& plan, PlanProblems& problems);
+
 // The problems of two or more runs that would write the same front (and so the same record and
 // snapshots), one line per such file at the place of the key that names the files.
 void check_files_of_their_own(const SweepPlan& plan, PlanProblems& problems);

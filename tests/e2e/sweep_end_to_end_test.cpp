@@ -578,6 +578,22 @@ TEST_F(SweepProgram, AlgorithmKeysSweptAsAGridFromTheFileOrTheCommandLine) {
     EXPECT_EQ(count_of(refused.standard_error, "\n"), 1u) << refused.standard_error;
     EXPECT_EQ(refused.standard_error.rfind("plain.toml: --set '", 0), 0u) << refused.standard_error;
   }
+  // A grid of a key some combinations do not read is carried out, said once before the runs, and
+  // labelled by the values each combination reads.
+  scratch.write("unread.toml", plan("unread",
+                                    "local_search = [\"none\", \"insertion\"]\n"
+                                    "local_search_probability = [0.1, 0.2]\n"));
+  const e2e::ProgramResult unread = sweep({"unread.toml", "-j", "4"});
+  EXPECT_EQ(unread.exit_status, 0);
+  EXPECT_EQ(unread.standard_error,
+            "unread.toml:7:28: 'algorithm.local_search_probability' is swept, but it is read only "
+            "with algorithm.kind = \"decomposition\" and algorithm.local_search = \"insertion\", "
+            "which the configuration local_search=none does not have: its runs are carried out 2 "
+            "times, under other seeds, and labelled alike, as more replications of one "
+            "configuration\n");
+  const std::string rows = read_text_file(scratch.path() / "unread/runs.csv");
+  EXPECT_EQ(count_of(rows, ",F3_P150 local_search=none,"), 4u) << rows;
+  EXPECT_EQ(count_of(rows, ",F3_P150 local_search=insertion local_search_probability=0.2,"), 2u);
 }
 
 // The memetic options and the iterated greedy give the same bytes with one worker or several and

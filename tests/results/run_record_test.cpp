@@ -86,7 +86,7 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
   };
   const std::string names = " (1 to 64 letters, digits, '_', '-' or '.'); the row is left out";
   const std::string paths =
-      " (names of 1 to 64 letters, digits, '_', '-' or '.', separated by '/'); the row is left out";
+      " (names of 1 to 255 letters, digits, '_', '-' or '.', separated by '/'); the row is left out";
   struct Case {
     std::string text;
     RunTableProblem problem;

@@ -42,7 +42,7 @@ TEST(UntrustedInputs, ARowWhoseNameWouldLeaveTheFolderIsLeftOutInOneLine) {
        "line 2: '../../x' is not a value of column 'instance' (1 to 64 letters, digits, '_', '-' "
        "or '.'); the row is left out"},
       {",ta021_F1_P100_R1.dat,", ",../ta021_F1_P100_R1.dat,",
-       "line 2: '../ta021_F1_P100_R1.dat' is not a value of column 'front_file' (names of 1 to 64 "
+       "line 2: '../ta021_F1_P100_R1.dat' is not a value of column 'front_file' (names of 1 to 255 "
        "letters, digits, '_', '-' or '.', separated by '/'); the row is left out"},
   };
   for (const Case& c : cases) {

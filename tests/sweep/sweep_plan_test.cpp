@@ -122,6 +122,11 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
         "algorithm.kind = \"decomposition\", which configuration 'IG' does not have: its 2 "
         "values would make the same runs under as many names; sweep it in a [[configuration]] "
         "that reads it"}},
+      {"[algorithm]\nkind = \"iterated-greedy\"\ntemperature = [1e20, 0.5]\n" + i,
+       {"plan.toml:1:1: the runs of IG-makespan temperature=1e+20 would write "
+        "ta001_IG-makespan_temperature-1e+20_R1.dat, a name their records cannot hold (names of 1 "
+        "to 255 letters, digits, '_', '-' or '.', separated by '/'); a shorter name, or other "
+        "values of its swept keys, would do"}},
       {"configuration = 1\n" + i,
        {"plan.toml:1:17: 'configuration' must be an array of tables ([[configuration]])"}},
       {"[experiment]\nfun_types = [4]\n" + i,
