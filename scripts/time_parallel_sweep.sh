@@ -45,9 +45,15 @@ done
 for _ in $(seq 7); do
   start=$(now); (cd "$scratch/karvo" && "$karvo" > stdout.txt); end=$(now)
   elapsed "$start" "$end" >> "$scratch/karvo.times"; echo >> "$scratch/karvo.times"
-  start=$(now); (cd "$scratch/sweep" && "$sweep" "$root/experiment/plans/KARVO.toml" -j 1 > stdout.txt); end=$(now)
+  # The sweep carries out done runs only after its record of them is gone; its trace goes beside
+  # the folder, which holds only what a sweep writes there.
+  rm -rf "$scratch/sweep/plan.toml" "$scratch/sweep/plan.hash" "$scratch/sweep/runs.csv" \
+    "$scratch/sweep/records"
+  start=$(now)
+  (cd "$scratch/sweep" && "$sweep" "$root/experiment/plans/KARVO.toml" -j 1 > "$scratch/sweep.stdout")
+  end=$(now)
   elapsed "$start" "$end" >> "$scratch/sweep.times"; echo >> "$scratch/sweep.times"
-  cmp -s "$scratch/karvo/stdout.txt" "$scratch/sweep/stdout.txt"
+  cmp -s "$scratch/karvo/stdout.txt" "$scratch/sweep.stdout"
   for f in "$scratch"/karvo/ParetoFront/*; do cmp -s "$f" "$scratch/sweep/ParetoFront/$(basename "$f")"; done
 done
 echo "KARVO: median $(grep . "$scratch/karvo.times" | median) s;" \

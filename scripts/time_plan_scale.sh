@@ -131,8 +131,12 @@ rm -rf big; measure big.toml -j "$workers"
 echo "3. the whole 200000-run plan at -j $workers: $wall s wall, $cpu s CPU; main process $(mb "$main_peak")" \
   "(tree $(mb "$tree_peak"))"
 : > one.done
-for _ in $(seq "$repetitions"); do measure big.toml --runs 1-1; echo "$wall" >> one.done; done
-echo "   --runs 1-1 on the finished folder: median $(median < one.done) s; openat calls $(openats big.toml --runs 1-1)"
+# The run's record removed, so that the run is carried out again and not refused as done.
+first_record=big/records/$("$sweep" big.toml --list | head -n 1 | cut -f6 | xargs basename | sed 's/\.dat$/.csv/')
+for _ in $(seq "$repetitions"); do
+  rm -f "$first_record"; measure big.toml --runs 1-1; echo "$wall" >> one.done
+done
+echo "   --runs 1-1 on the finished folder: median $(median < one.done) s; openat calls $(rm -f "$first_record"; openats big.toml --runs 1-1)"
 measure big.toml --status
 echo "   --status: $wall s, $(mb "$main_peak"); openat calls $(openats big.toml --status)"
 if [ "$quick" -gt 0 ]; then
