@@ -155,6 +155,15 @@ const Individual* crowding_selection(const NondominatedArchive& working,
   return chosen;
 }
 
+// Whether the archive's head holds `member`: its objectives and its jobs.
+bool same_member(const ArchiveNode* head, const Individual& member) {
+  if (head == nullptr) return false;  // never emptied while the search goes on
+  const int n = settings.job_count;
+  return head->member.objectives == member.objectives &&
+         std::equal(member.sequence.begin(), member.sequence.begin() + n,
+                    head->member.sequence.begin());
+}
+
 }  // namespace
 
 int run_restarted_pareto_greedy(NondominatedArchive& archive) {
@@ -178,19 +187,23 @@ int run_restarted_pareto_greedy(NondominatedArchive& archive) {
   std::vector<PartialSchedule> complete;
   Individual selected;
   Individual start;
+  Individual head_before;
   int iterations = 0;
   int unchanged = 0;
   while (!budget_spent() && working.first() != nullptr) {
     ++iterations;
     const int members_before = working.count;
-    const ArchiveNode* head_before = working.first();
+    // The head (there is one: the loop's condition) as it is, not where it is: a node freed and
+    // another made at its address would look unchanged, and whether it does depends on the
+    // process's heap.
+    head_before = working.first()->member;
     selected = *crowding_selection(working, selections);
     destroy(selected, destruction, partial, removed);
     std::vector<PartialSchedule> partials(1);
     partials[0].jobs = partial;
     pareto_reconstruct(std::move(partials), removed, constants.width, scratch, archive, &working,
                        complete);
-    bool entered = working.count != members_before || working.first() != head_before;
+    bool entered = working.count != members_before || !same_member(working.first(), head_before);
     if (!complete.empty()) {
       const PartialSchedule& searched = complete[draw_index(static_cast<int>(complete.size()))];
       std::copy(searched.jobs.begin(), searched.jobs.end(), start.sequence.begin());

@@ -631,6 +631,40 @@ TEST_F(SweepProgram, TheMemeticOptionsAndTheIteratedGreedyGiveTheSameBytesHoweve
   EXPECT_TRUE(results["serial"].contains("ta021_IG-makespan_kind-iterated-greedy_R2.dat"));
 }
 
+// The multi-objective kinds too, each a named configuration: a run's result never depends on the
+// process that carries it out (once the restarted Pareto greedy told a change of its working set
+// by the address of its head, and a worker's heap could give a new head the old one's address).
+TEST_F(SweepProgram, TheMultiObjectiveKindsGiveTheSameBytesHoweverRun) {
+  const auto plan = [](const std::string& results) {
+    return "[experiment]\nresults = \"" + results +
+           "\"\nreplications = 6\n[algorithm]\nevaluation_budget = 1000000\n"
+           "[[configuration]]\nname = \"EIG\"\nkind = \"epsilon-greedy\"\n"
+           "[[configuration]]\nname = \"RIPG\"\nkind = \"restarted-pareto-greedy\"\n"
+           "[[configuration]]\nname = \"TPLS-PLS\"\nkind = \"two-phase-pareto-search\"\n"
+           "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta031\"\n";
+  };
+  std::map<std::string, std::map<std::string, std::string>> results;
+  for (const std::string name : {"serial", "parallel", "run_by_run"}) {
+    scratch.write(name + ".toml", plan(name));
+    if (name == "run_by_run") {
+      for (int run = 36; run >= 1; run -= 5) {
+        ASSERT_EQ(sweep({name + ".toml", "--runs", std::to_string(run)}).exit_status, 0);
+      }
+    } else {
+      const e2e::ProgramResult result = sweep({name + ".toml", "-j", name == "serial" ? "1" : "6"});
+      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
+    }
+    results[name] = results_of(scratch.path() / name);
+  }
+  EXPECT_EQ(results["parallel"], results["serial"]);
+  for (const auto& [file, bytes] : results["run_by_run"]) {
+    if (file.ends_with(".dat") || file.ends_with(".schedules")) {
+      EXPECT_EQ(bytes, results["serial"][file]) << file;
+    }
+  }
+  EXPECT_TRUE(results["serial"].contains("ta031_RIPG_R6.dat"));
+}
+
 // Out of memory is the documented line and exit status 1, never a signal, wherever the memory
 // runs out. (Memory as the sanitizers' runtime reserves it cannot be limited so.)
 TEST_F(SweepProgram, OutOfMemoryIsOneLineAndExitStatusOne) {
