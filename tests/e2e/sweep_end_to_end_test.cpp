@@ -75,6 +75,31 @@ class SweepProgram : public ::testing::Test {
     return e2e::run_program(sweep_program, scratch.path(), arguments);
   }
 
+  // The folders of the plan `plan(name)` gives, carried out with one worker ("serial"), with six
+  // ("parallel") and run by run, each of its `runs` alone ("run_by_run", then --status), which
+  // must hold the same bytes: the "serial" one, by file.
+  std::map<std::string, std::string> carried_out_three_ways(
+      const std::function<std::string(const std::string&)>& plan, int runs) {
+    std::map<std::string, std::map<std::string, std::string>> results;
+    for (const std::string name : {"serial", "parallel", "run_by_run"}) {
+      scratch.write(name + ".toml", plan(name));
+      if (name == "run_by_run") {
+        for (int run = 1; run <= runs; ++run) {
+          EXPECT_EQ(sweep({name + ".toml", "--runs", std::to_string(run)}).exit_status, 0) << run;
+        }
+        EXPECT_EQ(sweep({name + ".toml", "--status"}).exit_status, 0);
+      } else {
+        const e2e::ProgramResult result =
+            sweep({name + ".toml", "-j", name == "serial" ? "1" : "6"});
+        EXPECT_EQ(result.exit_status, 0) << result.standard_error;
+      }
+      results[name] = results_of(scratch.path() / name);
+    }
+    EXPECT_EQ(results["parallel"], results["serial"]);
+    EXPECT_EQ(results["run_by_run"], results["serial"]);
+    return results["serial"];
+  }
+
   TemporaryDirectory scratch;
 };
 
@@ -607,28 +632,13 @@ TEST_F(SweepProgram, TheMemeticOptionsAndTheIteratedGreedyGiveTheSameBytesHoweve
            "local_search = \"insertion\"\nlocal_search_probability = 0.05\ndestruction = 3\n"
            "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta021\"\n";
   };
-  std::map<std::string, std::map<std::string, std::string>> results;
-  for (const std::string name : {"serial", "parallel", "run_by_run"}) {
-    scratch.write(name + ".toml", plan(name));
-    if (name == "run_by_run") {
-      for (int run = 1; run <= 12; ++run) {
-        ASSERT_EQ(sweep({name + ".toml", "--runs", std::to_string(run)}).exit_status, 0);
-      }
-      ASSERT_EQ(sweep({name + ".toml", "--status"}).exit_status, 0);
-    } else {
-      const e2e::ProgramResult result = sweep({name + ".toml", "-j", name == "serial" ? "1" : "6"});
-      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-    }
-    results[name] = results_of(scratch.path() / name);
-  }
-  EXPECT_EQ(results["parallel"], results["serial"]);
-  EXPECT_EQ(results["run_by_run"], results["serial"]);
+  auto results = carried_out_three_ways(plan, 12);
   // 2 instances x (2 types x 2 replications of the decomposition + 2 of the iterated greedy).
-  const std::string runs = results["serial"]["runs.csv"];
+  const std::string runs = results["runs.csv"];
   EXPECT_EQ(count_of(runs, "\n"), 1u + 12u) << runs;
   EXPECT_EQ(count_of(runs, ",IG-makespan kind=iterated-greedy,"), 4u) << runs;
   EXPECT_EQ(count_of(runs, ",5000,"), 12u) << runs;  // every run spent its budget exactly
-  EXPECT_TRUE(results["serial"].contains("ta021_IG-makespan_kind-iterated-greedy_R2.dat"));
+  EXPECT_TRUE(results.contains("ta021_IG-makespan_kind-iterated-greedy_R2.dat"));
 }
 
 // The multi-objective kinds too, each a named configuration: a run's result never depends on the
@@ -643,26 +653,8 @@ TEST_F(SweepProgram, TheMultiObjectiveKindsGiveTheSameBytesHoweverRun) {
            "[[configuration]]\nname = \"TPLS-PLS\"\nkind = \"two-phase-pareto-search\"\n"
            "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta031\"\n";
   };
-  std::map<std::string, std::map<std::string, std::string>> results;
-  for (const std::string name : {"serial", "parallel", "run_by_run"}) {
-    scratch.write(name + ".toml", plan(name));
-    if (name == "run_by_run") {
-      for (int run = 36; run >= 1; run -= 5) {
-        ASSERT_EQ(sweep({name + ".toml", "--runs", std::to_string(run)}).exit_status, 0);
-      }
-    } else {
-      const e2e::ProgramResult result = sweep({name + ".toml", "-j", name == "serial" ? "1" : "6"});
-      ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-    }
-    results[name] = results_of(scratch.path() / name);
-  }
-  EXPECT_EQ(results["parallel"], results["serial"]);
-  for (const auto& [file, bytes] : results["run_by_run"]) {
-    if (file.ends_with(".dat") || file.ends_with(".schedules")) {
-      EXPECT_EQ(bytes, results["serial"][file]) << file;
-    }
-  }
-  EXPECT_TRUE(results["serial"].contains("ta031_RIPG_R6.dat"));
+  auto results = carried_out_three_ways(plan, 36);
+  EXPECT_TRUE(results.contains("ta031_RIPG_R6.dat"));
 }
 
 // Out of memory is the documented line and exit status 1, never a signal, wherever the memory
