@@ -349,11 +349,20 @@ TEST_F(SweepProgram, AnInterruptedSweepSaysInOneLineHowToResume) {
   const pid_t sweep_process = e2e::start_program(
       "/bin/sh", scratch.path(),
       {"-c", "exec setsid " + sweep_program.string() + " interrupted.toml -j 2 2> said.txt"});
+  // Until two runs' records are there under their names (not only as temporary files): the
+  // sweep has then taken in the end of the first, whose worker wrote its record before it said so.
   const fs::path records = scratch.path() / "interrupted/records";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
+  const auto recorded = [&] {
     std::error_code error;
-    if (std::distance(fs::directory_iterator(records, error), fs::directory_iterator()) >= 1) break;
+    int count = 0;
+    for (fs::directory_iterator entry(records, error), end; !error && entry != end;
+         entry.increment(error)) {
+      count += entry->path().extension() == ".csv";
+    }
+    return count >= 2;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline && !recorded()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ::kill(-sweep_process, SIGINT);
