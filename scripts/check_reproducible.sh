@@ -32,7 +32,9 @@ for build in "${builds[@]}"; do
   cmake -S "$source_dir" -B "$build_root/$name" -G Ninja \
     -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="$flags" \
     -DKARVO_BUILD_TESTS=OFF -DKARVO_BUILD_BENCHMARKS=OFF >/dev/null
-  cmake --build "$build_root/$name" -j "$jobs" --target KARVO KARVO_timed karvo_sweep >/dev/null
+  # ninja writes a compiler's errors to standard output: keep it, and show it on failure.
+  cmake --build "$build_root/$name" -j "$jobs" --target KARVO KARVO_timed karvo_sweep \
+    >"$runs/build_$name.log" 2>&1 || { echo "$name: the build failed"; tail -n 40 "$runs/build_$name.log"; exit 1; }
   for program in KARVO KARVO_timed; do
     work="$runs/$name/$program"
     prepare "$work"

@@ -7,11 +7,16 @@ source_dir="$(cd "$(dirname "$0")/.." && pwd)"
 executions="${1:-200000}"
 cd "$source_dir"
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${KARVO_BUILD_JOBS:-4}" >/dev/null
-
 work="$(mktemp -d "${TMPDIR:-/tmp}/karvo_fuzz.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+
+# ninja writes a compiler's errors to standard output: keep it, and show it on failure.
+if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "${KARVO_BUILD_JOBS:-4}"; } \
+  >"$work/build.log" 2>&1; then
+  echo "the fuzz build failed:"
+  tail -n 40 "$work/build.log"
+  exit 1
+fi
 
 # All targets at once; new inputs go to a scratch corpus, the committed seeds stay as they are.
 # 4096 bytes leave room for weights files of more than 1000 vectors.

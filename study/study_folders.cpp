@@ -377,7 +377,8 @@ std::vector<std::map<std::string, std::string>> study_labels(const Study& study,
     }
   }
   static const std::map<std::string, std::string> none;
-  for (const auto& [label, folders] : folders_of) {
+  for (const auto& [folder_label, folders] : folders_of) {
+    const std::string& label = folder_label;  // a structured binding cannot be captured in C++20
     const auto settings_in = [&](std::size_t folder) -> const std::map<std::string, std::string>& {
       const auto found = plans[folder].settings.find(label);
       return found == plans[folder].settings.end() ? none : found->second;
