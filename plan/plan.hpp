@@ -81,6 +81,10 @@ struct InstanceEntry : InstanceSource {
   std::string name;  // empty: the file's name without extension, or the built-in name
   // The checksum of the instance's data the plan was recorded with; the data read must have it.
   std::string checksum;
+  // The checksum of the schedules a Pareto local search read for the instance from start_fronts
+  // (every file read, its name and its bytes), as the plan was recorded with; what is read must
+  // have it.
+  std::string start_checksum;
   PlanPlace place;  // of the table
 };
 

@@ -654,6 +654,12 @@ std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
       "checksum of the instance's data, as a recorded plan holds it; the data read must have it",
       [](InstanceEntry& e) -> std::string& { return e.checksum; },
       {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
+  keys.push_back(text_key<InstanceEntry>(
+      "instance", "start_checksum",
+      "checksum of the schedules files a Pareto local search read for the instance from "
+      "start_fronts, as a recorded plan holds it; the files read must have it",
+      [](InstanceEntry& e) -> std::string& { return e.start_checksum; },
+      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
   return keys;
 }
 
@@ -721,7 +727,7 @@ std::span<const PlanKey<NamedConfiguration>> configuration_keys() {
 }
 
 bool goes_with_taillard(std::string_view key) {
-  return key == "taillard" || key == "checksum";
+  return key == "taillard" || key == "checksum" || key == "start_checksum";
 }
 
 std::span<const std::string_view> plan_sections() {

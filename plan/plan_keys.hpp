@@ -73,7 +73,7 @@ std::span<const PlanKey<InstanceEntry>> instance_keys();
 std::span<const PlanKey<NamedConfiguration>> configuration_keys();
 
 // Whether an [[instance]] table that names a built-in instance by 'taillard' may hold the key:
-// only 'taillard' itself and 'checksum'.
+// only 'taillard' itself and the checksums.
 bool goes_with_taillard(std::string_view key);
 
 // The tables of the plan format, in order.

@@ -47,10 +47,19 @@ bool convert_earlier_instances(toml::table& root) {
   return converted;
 }
 
-std::vector<std::pair<std::string, std::string>> instance_facts(const Plan& plan) {
-  std::vector<std::pair<std::string, std::string>> facts;
+// What the recorded plan says of an instance: its name, the checksum of its data and that of the
+// start schedules read for it.
+struct InstanceFacts {
+  std::string name;
+  std::string checksum;
+  std::string start_checksum;
+};
+
+std::vector<InstanceFacts> instance_facts(const Plan& plan) {
+  std::vector<InstanceFacts> facts;
   for (const InstanceEntry& entry : plan.instances) {
-    facts.emplace_back(entry.taillard.empty() ? entry.name : entry.taillard, entry.checksum);
+    facts.push_back({entry.taillard.empty() ? entry.name : entry.taillard, entry.checksum,
+                     entry.start_checksum});
   }
   return facts;
 }
@@ -154,6 +163,10 @@ std::map<std::string, std::string> weights_of(const Plan& plan) {
     }
   }
   return checksums;
+}
+
+std::string shown_checksum(const std::string& checksum) {
+  return checksum.empty() ? "(none)" : checksum;
 }
 
 void add(std::string& text, const std::string& item) {
@@ -296,20 +309,28 @@ PlanChange compare_plans(const Plan& recorded, const Plan& given) {
   std::string added;
   const auto named = [](const auto& facts, const std::string& name) {
     return std::find_if(facts.begin(), facts.end(),
-                        [&](const auto& fact) { return fact.first == name; });
+                        [&](const InstanceFacts& fact) { return fact.name == name; });
   };
-  for (const auto& fact : new_instances) {
-    const auto found = named(old_instances, fact.first);
+  for (const InstanceFacts& fact : new_instances) {
+    const auto found = named(old_instances, fact.name);
     if (found == old_instances.end()) {
-      added += (added.empty() ? "" : ", ") + fact.first;
-    } else if (found->second != fact.second) {
+      added += (added.empty() ? "" : ", ") + fact.name;
+      continue;
+    }
+    if (found->checksum != fact.checksum) {
       add(change.changes,
-          "instance '" + fact.first + "': data " + found->second + " -> " + fact.second);
+          "instance '" + fact.name + "': data " + found->checksum + " -> " + fact.checksum);
+    }
+    // A folder recorded before start checksums were kept has none to compare.
+    if (!found->start_checksum.empty() && found->start_checksum != fact.start_checksum) {
+      add(change.changes, "instance '" + fact.name + "': start schedules " +
+                              shown_checksum(found->start_checksum) + " -> " +
+                              shown_checksum(fact.start_checksum));
     }
   }
-  for (const auto& fact : old_instances) {
-    if (named(new_instances, fact.first) == new_instances.end()) {
-      add(change.changes, "instance '" + fact.first + "' left out");
+  for (const InstanceFacts& fact : old_instances) {
+    if (named(new_instances, fact.name) == new_instances.end()) {
+      add(change.changes, "instance '" + fact.name + "' left out");
     }
   }
   if (!added.empty()) add(change.growth, "instances added: " + added);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/input_file.hpp"
+#include "core/text_hash.hpp"
 #include "results/schedule_file.hpp"
 
 namespace karvo {
@@ -43,11 +44,11 @@ std::string permutation_problem(const Schedule& schedule, int n, const std::stri
 
 }  // namespace
 
-std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& folder,
-                                                            const std::string& instance, int n,
-                                                            PlanPlace place,
-                                                            PlanProblems& problems) {
-  std::vector<std::vector<std::int32_t>> starts;
+StartSchedules read_start_schedules(const std::string& folder, const std::string& instance, int n,
+                                    PlanPlace place, PlanProblems& problems) {
+  StartSchedules start;
+  std::vector<std::vector<std::int32_t>>& starts = start.schedules;
+  TextHash files_read;
   std::error_code error;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -56,7 +57,7 @@ std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& f
   }
   if (error) {
     problems.in_file(place, folder, "cannot list the folder: " + error.message());
-    return starts;
+    return start;
   }
   std::sort(files.begin(), files.end());
   for (const std::string& name : files) {
@@ -67,6 +68,9 @@ std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& f
       problems.in_file(place, path, problem);
       continue;
     }
+    // The name and the length first, so that no two sets of files give the same bytes.
+    files_read.add(name + '\n' + std::to_string(text.size()) + '\n');
+    files_read.add(text);
     std::vector<Schedule> schedules;
     if (const std::string problem = parse_schedules(text, schedules); !problem.empty()) {
       problems.in_file(place, path, problem);
@@ -88,7 +92,8 @@ std::vector<std::vector<std::int32_t>> read_start_schedules(const std::string& f
                      "holds no " + instance + ".schedules nor " + instance +
                          "_*.schedules to start the Pareto local search of " + instance + " from");
   }
-  return starts;
+  start.checksum = files_read.hex();
+  return start;
 }
 
 }  // namespace karvo

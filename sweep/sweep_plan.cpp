@@ -30,7 +30,7 @@ constexpr std::int64_t max_weights_bytes = std::int64_t{64} << 20;
 // Adds the instance unless its data is not that of the checksum the plan records.
 void add_instance(const InstanceEntry& entry, std::string name, FlowshopInstance data,
                   SweepPlan& sweep, PlanProblems& problems) {
-  PlanInstance instance{std::move(name), std::move(data), {}, {}};
+  PlanInstance instance{std::move(name), std::move(data), {}, {}, {}, entry.start_checksum};
   instance.checksum = instance_checksum(instance.data);
   if (!entry.checksum.empty() && entry.checksum != instance.checksum) {
     problems.at(entry.place, "the data of instance '" + instance.name + "' has the checksum " +
@@ -147,8 +147,16 @@ void read_start_sets(SweepPlan& sweep, PlanProblems& problems) {
   if (!searched || sweep.stated.start_fronts.empty()) return;
   const PlanPlace place = place_of(sweep.stated, "algorithm.start_fronts");
   for (PlanInstance& instance : sweep.instances) {
-    instance.start_schedules = read_start_schedules(sweep.stated.start_fronts, instance.name,
-                                                    instance.data.job_count, place, problems);
+    StartSchedules start = read_start_schedules(sweep.stated.start_fronts, instance.name,
+                                                instance.data.job_count, place, problems);
+    instance.start_schedules = std::move(start.schedules);
+    instance.start_checksum = start.checksum;
+    const std::string& recorded = instance.recorded_start_checksum;
+    if (!recorded.empty() && recorded != start.checksum) {
+      problems.at(place, "the schedules of " + instance.name + " in " + sweep.stated.start_fronts +
+                             " have the checksum " + start.checksum + ", the plan records " +
+                             recorded + ": they are not the start the plan was recorded with");
+    }
   }
 }
 
@@ -437,6 +445,7 @@ Plan recorded_form(const SweepPlan& sweep) {
     }
     if (entry.file.empty()) entry.taillard = instance.name;
     entry.checksum = instance.checksum;
+    entry.start_checksum = instance.start_checksum;
     plan.instances.push_back(std::move(entry));
   }
   return plan;

@@ -16,8 +16,11 @@ struct PlanInstance {
   std::string name;  // in file names and the manifest
   FlowshopInstance data;
   std::string checksum;  // of the data, as the recorded plan holds it
-  // With a Pareto local search among the configurations, its start (read_start_schedules).
+  // With a Pareto local search among the configurations, its start (read_start_schedules), the
+  // checksum of the files it was read from, and the checksum the plan records for them.
   std::vector<std::vector<std::int32_t>> start_schedules;
+  std::string start_checksum;
+  std::string recorded_start_checksum;
 };
 
 // The weight vectors of one population size, read before the first run.

@@ -15,6 +15,7 @@ namespace {
 struct Read {
   std::vector<std::vector<std::int32_t>> starts;
   std::vector<std::string> problems;
+  std::string checksum;
 };
 
 // The start of instance `instance` of 3 jobs from a folder holding `files`.
@@ -24,7 +25,9 @@ Read read_from(const std::vector<std::pair<std::string, std::string>>& files,
   for (const auto& [name, text] : files) write_text_file(folder.path() / name, text);
   PlanProblems problems("plan.toml");
   Read read;
-  read.starts = read_start_schedules(folder.path().string(), instance, 3, {}, problems);
+  StartSchedules start = read_start_schedules(folder.path().string(), instance, 3, {}, problems);
+  read.starts = std::move(start.schedules);
+  read.checksum = start.checksum;
   for (std::string line : problems.lines()) {
     const std::string prefix = folder.path().string();
     if (line.starts_with(prefix)) line = "<folder>" + line.substr(prefix.size());
@@ -44,6 +47,41 @@ TEST(StartSchedules, TheUnionOfAnInstancesSchedulesFilesByFileNameNumberedFromZe
   const std::vector<std::vector<std::int32_t>> expected = {
       {2, 0, 1}, {0, 1, 2}, {0, 2, 1}, {1, 2, 0}};  // ta001.schedules, then _EIG_, then _IG-
   EXPECT_EQ(read.starts, expected);
+}
+
+// The checksum the recorded plan keeps follows every file read, by name and bytes, and nothing
+// else in the folder.
+TEST(StartSchedules, TheChecksumChangesWithEveryFileReadAndOnlyWithThem) {
+  const std::vector<std::pair<std::string, std::string>> base = {
+      {"ta001.schedules", "9\t5\t3 1 2\n"}, {"ta001_EIG_R1.schedules", "7\t7\t1 3 2\n"}};
+  const std::string checksum = read_from(base).checksum;
+  EXPECT_EQ(checksum.size(), 16u);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same files", base, false},
+      {"a schedule's jobs", {base[0], {"ta001_EIG_R1.schedules", "7\t7\t1 2 3\n"}}, true},
+      {"the objectives a file gives, which the run ignores",
+       {base[0], {"ta001_EIG_R1.schedules", "7\t8\t1 3 2\n"}},
+       true},
+      {"a file renamed", {base[0], {"ta001_EIG_R2.schedules", "7\t7\t1 3 2\n"}}, true},
+      {"a file added", {base[0], base[1], {"ta001_EIG_R3.schedules", "7\t7\t2 3 1\n"}}, true},
+      {"a line moved from one file to the other",
+       {{"ta001.schedules", "9\t5\t3 1 2\n7\t7\t1 3 2\n"}, {"ta001_EIG_R1.schedules", ""}},
+       true},
+      {"a file of another instance",
+       {base[0], base[1], {"ta002.schedules", "1\t1\t3 2 1\n"}},
+       false},
+      {"a front beside the schedules", {base[0], base[1], {"ta001_EIG_R1.dat", "7 7\n"}}, false},
+  };
+  for (const Case& c : cases) {
+    const Read read = read_from(c.files);
+    EXPECT_EQ(read.problems, std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(read.checksum != checksum, c.changes) << c.what;
+  }
 }
 
 TEST(StartSchedules, EachProblemNamesItsFileAndLine) {

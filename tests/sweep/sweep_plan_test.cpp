@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,51 @@ TEST(SweepPlan, TheRecordedPlanIsAPlanTheSweepReadsAgain) {
   EXPECT_NE(problems[0].find("it is not the instance the plan was recorded with"),
             std::string::npos)
       << problems[0];
+}
+
+// The start schedules a Pareto local search reads are recorded by their files' checksum, as an
+// instance's data are: the recorded plan read again refuses files changed since, and the stated
+// plan read again is another plan.
+TEST(SweepPlan, StartSchedulesChangedSinceTheRecordAreRefused) {
+  const ScratchDirectory scratch({"fronts"});
+  scratch.write("fronts/ta001.schedules",
+                "1278\t0\t8 12 3 1 14 19 15 11 10 9 4 16 20 2 17 18 13 "
+                "5 6 7\n");
+  const std::string stated =
+      "[algorithm]\nkind = \"pareto-local-search\"\nstart_fronts = \"fronts\"\n" +
+      std::string(one_instance);
+  std::vector<std::string> problems;
+  const SweepPlan plan = plan_of(stated, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  const std::string text = recorded_plan_text(recorded_form(plan));
+  EXPECT_NE(text.find("start_checksum = \"" + plan.instances[0].start_checksum + "\"\n"),
+            std::string::npos)
+      << text;
+  plan_of(text, problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+
+  scratch.write("fronts/ta001_EIG_R1.schedules",
+                "1300\t0\t1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20\n");
+  std::vector<std::string> none;
+  const SweepPlan changed = plan_of(stated, none);
+  ASSERT_TRUE(none.empty()) << none.front();
+  plan_of(text, problems);
+  ASSERT_EQ(problems.size(), 1u);
+  // At the recorded plan's start_fronts.
+  const std::string before = text.substr(0, text.find("start_fronts = "));
+  const std::string place =
+      "plan.toml:" + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) + ":";
+  EXPECT_TRUE(problems[0].starts_with(place)) << problems[0];
+  EXPECT_EQ(problems[0].substr(problems[0].find(": ") + 2),
+            "the schedules of ta001 in fronts have the checksum " +
+                changed.instances[0].start_checksum + ", the plan records " +
+                plan.instances[0].start_checksum +
+                ": they are not the start the plan was recorded with");
+  const PlanChange change = compare_plans(recorded_form(plan), recorded_form(changed));
+  EXPECT_EQ(change.changes, "instance 'ta001': start schedules " +
+                                plan.instances[0].start_checksum + " -> " +
+                                changed.instances[0].start_checksum);
+  EXPECT_EQ(change.growth, "");
 }
 
 }  // namespace
