@@ -14,6 +14,16 @@
 
 namespace karvo {
 
+double pareto_search_share(double budget, int n) {
+  const EpsilonGreedyShares& shares = epsilon_greedy_shares;
+  // Below half of what is left, the share leaves the bounds some of it, so that the run ends.
+  static_assert(epsilon_greedy_shares.pareto_search < 0.5);
+  const long long pass = static_cast<long long>(n) * (n - 1);
+  return shares.pareto_search * budget >= static_cast<double>(shares.least_search_passes * pass)
+             ? shares.pareto_search
+             : 0.0;
+}
+
 int run_epsilon_greedy(NondominatedArchive& archive) {
   const EpsilonGreedyShares& shares = epsilon_greedy_shares;
   const double budget = settings.preset.evaluation_budget;
@@ -29,11 +39,12 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
       construction + pass <= shares.end_pass_limit * budget ? construction + pass : construction;
   const long long end_phase = std::max(std::llround(shares.end * budget), least_end);
   for (int k = 0; k < 2; ++k) iterations += search_end(search, k, end_phase, archive);
-  const double ladder = budget - 2.0 * end_phase - shares.pareto_search * budget;
+  const double search_share = pareto_search_share(budget, n);
+  long long reserve = std::llround(search_share * budget);
+  const double ladder = budget - 2.0 * end_phase - search_share * budget;
   const long long bound_share =
       std::max(std::llround(ladder / shares.bounds),
                std::min(shares.least_bound_passes * pass, std::max(1LL, std::llround(ladder))));
-  long long reserve = std::llround(shares.pareto_search * budget);
   std::vector<double> tried;
   ParetoMoves moves;
   int end = 0;
@@ -54,7 +65,7 @@ int run_epsilon_greedy(NondominatedArchive& archive) {
     pareto_local_search(archive, moves, search.scratch);
     // Every member explored before the budget is spent: bounds again with the rest, keeping the
     // same share of it for the next search.
-    reserve = std::llround(shares.pareto_search * evaluations_left());
+    reserve = std::llround(search_share * evaluations_left());
   }
   return iterations;
 }

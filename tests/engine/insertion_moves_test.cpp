@@ -14,6 +14,7 @@
 #include "core/legacy_plans.hpp"
 #include "core/process_state.hpp"
 #include "core/settings.hpp"
+#include "engine/epsilon_greedy.hpp"
 #include "engine/evaluation_road.hpp"
 #include "engine/front_gaps.hpp"
 #include "engine/greedy_insertion.hpp"
@@ -580,6 +581,23 @@ void fill_archive(NondominatedArchive& archive, const std::vector<Objectives>& p
   for (const Objectives& f : points) {
     member.objectives = f;
     update_archive(member, archive);
+  }
+}
+
+// 0.3 E is kept for the Pareto local search where it holds 20 insertion passes, n (n - 1) each:
+// at E = 1000000, 122 jobs (20 x 122 x 121 = 295240) but not 123 (300120); on 500 jobs, from
+// E = 20 x 500 x 499 / 0.3 = 16633333.3 on.
+TEST(EpsilonGreedyShares, TheParetoLocalSearchKeepsItsShareOnlyWhereItHoldsTwentyPasses) {
+  struct Case {
+    double budget;
+    int jobs;
+    double share;
+  };
+  const Case cases[] = {{1000000, 20, 0.3},     {1000000, 122, 0.3},  {1000000, 123, 0.0},
+                        {1000000, 500, 0.0},    {100000, 20, 0.3},    {25000, 20, 0.0},
+                        {2000000000, 500, 0.3}, {16633334, 500, 0.3}, {16633333, 500, 0.0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(pareto_search_share(c.budget, c.jobs), c.share) << c.budget << " " << c.jobs;
   }
 }
 
