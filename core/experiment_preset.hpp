@@ -80,23 +80,6 @@ constexpr bool is_timed(const ExperimentPreset& preset) {
   return preset.time_limit > 0.0 || preset.time_limit_seconds > 0.0;
 }
 
-// Whether runs of `kind` may have a time limit: those whose budget is read only where an
-// evaluation is tested against it. The epsilon-constraint greedy and the two-phase search split
-// their budget into phases before they start, which a limit of time cannot give.
-constexpr bool takes_a_time_limit(AlgorithmKind kind) {
-  switch (kind) {
-    case AlgorithmKind::decomposition:
-    case AlgorithmKind::iterated_greedy:
-    case AlgorithmKind::pareto_local_search:
-    case AlgorithmKind::restarted_pareto_greedy:
-      return true;
-    case AlgorithmKind::epsilon_greedy:
-    case AlgorithmKind::two_phase_pareto_search:
-      return false;
-  }
-  return false;
-}
-
 // The CPU seconds a run of n jobs on m machines may take under `preset`: n * m / 2 * t
 // milliseconds, or the absolute limit; 0 for none.
 constexpr double time_limit_of_run(const ExperimentPreset& preset, int n, int m) {

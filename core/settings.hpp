@@ -21,6 +21,9 @@ struct Settings {
   // The evaluation count at which the current phase of a run ends, for the algorithms that
   // split their budget into phases: budget_spent() holds from there on.
   int phase_end = std::numeric_limits<int>::max();
+  // The budget the adaptive local search effort of a run without an evaluation budget ahead of
+  // time (timed, or carried out again by a timed run's counts) reads: its estimate.
+  int estimated_budget = 0;
 };
 
 extern ProcessWide<Settings> settings;

@@ -85,8 +85,10 @@ int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& jud
   return iterations;
 }
 
-int search_end(GreedySearch& search, int k, long long evaluations, NondominatedArchive& archive) {
-  begin_phase(evaluations);
+namespace {
+
+// search_end within its phase.
+int search_end_in_phase(GreedySearch& search, int k, NondominatedArchive& archive) {
   ScheduleJudge judge = end_judge(k);
   Individual current;
   current.clear();
@@ -95,15 +97,26 @@ int search_end(GreedySearch& search, int k, long long evaluations, NondominatedA
   return iterate_greedy(search, current, judge, archive);
 }
 
-int search_from_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
+}  // namespace
+
+int search_end(GreedySearch& search, int k, const PhaseShare& share, NondominatedArchive& archive) {
+  const std::size_t phase = begin_share_phase(share);
+  const int iterations = search_end_in_phase(search, k, archive);
+  end_share_phase(phase);
+  return iterations;
+}
+
+int search_from_best_member(GreedySearch& search, ScheduleJudge judge, const PhaseShare& share,
                             NondominatedArchive& archive) {
   const Individual* best = best_member(archive, judge);
   if (best == nullptr) return 0;
   Individual current;
   current = *best;
-  begin_phase(evaluations);
+  const std::size_t phase = begin_share_phase(share);
   insertion_local_search(search.scratch, current, judge, archive);
-  return iterate_greedy(search, current, judge, archive);
+  const int iterations = iterate_greedy(search, current, judge, archive);
+  end_share_phase(phase);
+  return iterations;
 }
 
 int run_iterated_greedy(NondominatedArchive& archive) {

@@ -7,6 +7,7 @@
 #include "core/variants.hpp"
 #include "engine/greedy_insertion.hpp"
 #include "engine/schedule_judge.hpp"
+#include "engine/timed_phases.hpp"
 #include "records/individual.hpp"
 
 namespace karvo {
@@ -55,16 +56,16 @@ double temperature_of_run();
 int iterate_greedy(GreedySearch& search, Individual& current, ScheduleJudge& judge,
                    NondominatedArchive& archive);
 
-// The end of objective k (0 or 1) of a multi-objective search: a phase of `evaluations` begins
-// (begin_phase); the construction of objective k (construct_objective) under end_judge(k), its
-// insertion local search and iterate_greedy under that judge. Returns the iterations begun, 0
-// when the construction gives no schedule.
-int search_end(GreedySearch& search, int k, long long evaluations, NondominatedArchive& archive);
+// The end of objective k (0 or 1) of a multi-objective search: a phase of `share` begins
+// (begin_share_phase) and ends with the search (end_share_phase); the construction of objective k
+// (construct_objective) under end_judge(k), its insertion local search and iterate_greedy under
+// that judge. Returns the iterations begun, 0 when the construction gives no schedule.
+int search_end(GreedySearch& search, int k, const PhaseShare& share, NondominatedArchive& archive);
 
-// From the archive's best member under `judge` (best_member, copied): a phase of `evaluations`
-// begins; its insertion local search and iterate_greedy under the judge. Returns the iterations
-// begun, 0 for an empty archive.
-int search_from_best_member(GreedySearch& search, ScheduleJudge judge, long long evaluations,
+// From the archive's best member under `judge` (best_member, copied): a phase of `share`
+// begins and ends with the search; its insertion local search and iterate_greedy under the judge.
+// Returns the iterations begun, 0 for an empty archive.
+int search_from_best_member(GreedySearch& search, ScheduleJudge judge, const PhaseShare& share,
                             NondominatedArchive& archive);
 
 // By how much `candidate` is worse than `current` under the judge of `objective`, one of the

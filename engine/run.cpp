@@ -8,6 +8,7 @@
 #include "core/file_names.hpp"
 #include "core/process_output.hpp"
 #include "core/settings.hpp"
+#include "core/timed_counts.hpp"
 #include "engine/epsilon_greedy.hpp"
 #include "engine/generation_step.hpp"
 #include "engine/initialization.hpp"
@@ -139,10 +140,14 @@ RunSummary carry_out_run(const RunDescription& run, const RunInputs& inputs) {
     // The run's CPU time counts from here: its own work, not the reading of its data.
     const bool timed = is_timed(settings.preset);
     if (timed) {
+      timed_counts.pace = Pace::timed;
+      timed_counts.counts.clear();
       arm_cpu_time_limit(time_limit_of_run(settings.preset, run.job_count, settings.machine_count));
     }
     run_algorithm(run, inputs, state, summary);
     if (timed) disarm_cpu_time_limit();
+    summary.timed_counts = std::move(timed_counts.counts);
+    timed_counts = TimedCounts{};
     if (summary.iterations) std::cout << "iterations used: " << *summary.iterations << '\n';
     // A lost trace is a problem of this run, like a lost front.
     check_standard_output();

@@ -72,6 +72,9 @@ struct RunSummary {
   std::array<std::optional<std::int32_t>, 2> best;
   std::vector<FrontMember> front;        // the final archive, newest member first
   std::vector<SnapshotEntry> snapshots;  // the archive at each snapshot count reached
+  // The counts at which a timed run, or one carried out again by them, took the decisions a
+  // counted run takes from its budget (engine/timed_phases.hpp); none for the others.
+  std::vector<int> timed_counts;
 };
 
 // The state of a run between its stages.

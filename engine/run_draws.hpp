@@ -10,6 +10,7 @@
 #include "engine/evaluation_road.hpp"
 #include "engine/greedy_insertion.hpp"
 #include "engine/insertion_local_search.hpp"
+#include "engine/timed_phases.hpp"
 #include "engine/variation_operators.hpp"
 #include "random/integer_source.hpp"
 #include "random/random_state.hpp"
@@ -117,8 +118,9 @@ void improve_and_update(Road& road, int i) {
     SearchBounds bounds;
     if (!preset.local_search_probability.has_value()) {
       bounds.first = draw_index(settings.job_count);
-      bounds.most_tries = adaptive_search_tries(preset.evaluation_budget, settings.subproblem_count,
-                                                settings.job_count);
+      bounds.most_tries = adaptive_search_tries(
+          counted_pace() ? preset.evaluation_budget : settings.estimated_budget,
+          settings.subproblem_count, settings.job_count);
     }
     road.local_search(i, bounds);
   }
@@ -197,6 +199,20 @@ inline bool timed_run_ends_before(long long g) {
   return true;
 }
 
+// The adaptive local search effort of a run without its budget ahead of time reads the
+// estimated_budget of the evaluations taken before its first generation, and taken again before
+// each next one while the run is within budget_estimate_share of its CPU time.
+inline void estimate_budget_before(std::int64_t g) {
+  const ExperimentPreset& preset = settings.preset;
+  if (counted_pace() || preset.local_search != LocalSearch::insertion ||
+      preset.local_search_probability) {
+    return;
+  }
+  if (g == preset.first_generation || estimates_budget_again()) {
+    settings.estimated_budget = estimated_budget();
+  }
+}
+
 // Generations from the plan's first to max_generations, each a crossover pass and a mutation
 // pass, until the budget is spent; the number of the generation that spent it, if one did.
 // The count runs in 64 bits: a plan may number its generations up to the largest int.
@@ -204,6 +220,7 @@ template <ChildRoad Road>
 std::optional<int> generations_over(Road& road) {
   if (timed_run_ends_before(settings.preset.first_generation)) return std::nullopt;
   for (std::int64_t g = settings.preset.first_generation; g <= settings.max_generations; ++g) {
+    estimate_budget_before(g);
     crossover_pass_over(road);
     mutation_pass_over(road);
     timed_run_ends_before(g + 1);

@@ -12,6 +12,7 @@
 #include "engine/front_gaps.hpp"
 #include "engine/iterated_greedy.hpp"
 #include "engine/pareto_local_search.hpp"
+#include "engine/timed_phases.hpp"
 
 namespace karvo {
 
@@ -41,15 +42,20 @@ int run_two_phase_search(NondominatedArchive& archive) {
   int iterations = 0;
   // An end's phase holds at least its construction and one pass of its local search.
   const int n = settings.job_count;
-  const long long end_phase =
-      std::max(share, end_construction_evaluations(n) + static_cast<long long>(n) * (n - 1));
+  const long long least_end = end_construction_evaluations(n) + static_cast<long long>(n) * (n - 1);
+  // Under a time limit each scalarization gets the same share of the CPU time.
+  const double seconds =
+      counted_pace() ? 0.0
+                     : (1.0 - shares.pareto_search) * run_time_limit() / shares.scalarizations;
+  const PhaseShare end_phase{std::max(share, least_end), seconds, least_end};
   for (int k = 0; k < 2; ++k) iterations += search_end(search, k, end_phase, archive);
   std::vector<double> searched;
   for (int s = 2; s < shares.scalarizations && !run_budget_spent(); ++s) {
     const std::optional<FrontGap> gap = largest_gap(archive, searched);
     if (!gap) break;
     searched.push_back(static_cast<double>(gap->low[0]));
-    iterations += search_from_best_member(search, gap_judge(*gap, archive), share, archive);
+    iterations +=
+        search_from_best_member(search, gap_judge(*gap, archive), {share, seconds, 1}, archive);
   }
   settings.phase_end = std::numeric_limits<int>::max();
   ParetoMoves moves;

@@ -193,22 +193,37 @@ std::string find_columns(const std::vector<std::string_view>& header,
 // Records are a few hundred bytes; runs.csv of the largest plan some megabytes.
 constexpr std::int64_t max_record_bytes = std::int64_t{1} << 20;
 
+// The rest of the line of `text` that begins at `at` with `start`, without its line end.
+std::string_view line_after(std::string_view text, std::size_t at, std::string_view start) {
+  const std::string_view rest = text.substr(at + start.size());
+  return without_carriage_return(rest.substr(0, rest.find('\n')));
+}
+
 std::optional<RunRecord> read_record_file(const std::string& path) {
   std::string text;
   if (!read_whole_file(path, max_record_bytes, text).empty()) return std::nullopt;
   std::vector<RunTableProblem> problems;
-  // The problems line is not a row of the table.
+  // The problems line and the timed counts' line are not rows of the table.
   const std::size_t problems_line = text.find("\nproblems,");
   int problem_count = 0;
   if (problems_line != std::string::npos) {
-    std::string_view count = std::string_view(text).substr(problems_line + 10);
-    count = without_carriage_return(count.substr(0, count.find('\n')));
-    if (!parse_whole(count, problem_count)) return std::nullopt;
+    if (!parse_whole(line_after(text, problems_line, "\nproblems,"), problem_count))
+      return std::nullopt;
     text.resize(problems_line + 1);
+  }
+  const std::size_t counts_line = text.find("\ntimed_counts,");
+  std::vector<int> counts;
+  if (counts_line != std::string::npos) {
+    for (const std::string_view field :
+         split(line_after(text, counts_line, "\ntimed_counts,"), ' ')) {
+      if (!parse_whole(field, counts.emplace_back())) return std::nullopt;
+    }
+    text.resize(counts_line + 1);
   }
   std::vector<RunRecord> rows = parse_run_table(text, problems);
   if (!problems.empty() || rows.size() != 1) return std::nullopt;
   rows[0].problems = problem_count;
+  rows[0].timed_counts = std::move(counts);
   return rows[0];
 }
 
@@ -270,6 +285,14 @@ std::string run_table_row(const RunRecord& record) {
 
 std::string run_record_text(const RunRecord& record) {
   std::string text = run_table_header(record.objectives) + run_table_row(record);
+  if (!record.timed_counts.empty()) {
+    text += "timed_counts,";
+    for (std::size_t c = 0; c < record.timed_counts.size(); ++c) {
+      if (c > 0) text += ' ';
+      text += std::to_string(record.timed_counts[c]);
+    }
+    text += '\n';
+  }
   if (record.problems > 0) text += "problems," + std::to_string(record.problems) + "\n";
   return text;
 }

@@ -66,6 +66,12 @@ struct RunRecord {
   // Problems the run reported; a run with problems is not done. Only the run's own record file
   // holds it, on a line "problems,<count>" after its row.
   int problems = 0;
+  // The counts at which a timed run took the decisions a counted run takes from its budget ahead
+  // of time (the ends of its phases, its estimates of the budget), in the order it took them,
+  // which carry it out again to the same bytes. Only the run's own record file holds them, on a
+  // line "timed_counts,<count> <count> ..." after its row, and only when there are some: records
+  // written before timed runs had them have none, as counted runs do.
+  std::vector<int> timed_counts;
 };
 
 // The header line of the table of runs of `objectives`, with its line end.
@@ -74,7 +80,8 @@ std::string run_table_header(const ObjectivePair& objectives = default_objective
 // One row, with its line end.
 std::string run_table_row(const RunRecord& record);
 
-// The text of a record file: the header, the row and, when the run met problems, its count.
+// The text of a record file: the header, the row, the timed counts when there are some and, when
+// the run met problems, its count.
 std::string run_record_text(const RunRecord& record);
 
 // runs.csv: the header, then the rows in the order given, all of one pair (that of the first;

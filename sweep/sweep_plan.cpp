@@ -202,9 +202,7 @@ void check_replayable(const SweepPlan& sweep, PlanProblems& problems) {
 }
 
 // The iterated greedy minimises one objective of the plan's pair; the time limits are one or the
-// other, and only for runs whose budget is read at its tests alone (not by the kinds that split
-// it into phases, nor by the adaptive local search effort). Checked for every
-// configuration, as any of these keys may be swept.
+// other. Checked for every configuration, as any of these keys may be swept.
 void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems) {
   const ObjectivePair& pair = sweep.stated.algorithm.objectives;
   for (const Configuration& configuration : sweep.configurations) {
@@ -221,24 +219,6 @@ void check_objectives_and_limits(const SweepPlan& sweep, PlanProblems& problems)
       problems.at(place_of(sweep.stated, "algorithm.time_limit"),
                   "give one of 'algorithm.time_limit' and 'algorithm.time_limit_seconds', not "
                   "both");
-      return;
-    }
-    if (is_timed(a) && !takes_a_time_limit(a.kind)) {
-      problems.at(place_of(sweep.stated, a.time_limit > 0.0 ? "algorithm.time_limit"
-                                                            : "algorithm.time_limit_seconds"),
-                  "algorithm.kind = \"" + std::string(variant_info(algorithm_kinds, a.kind).word) +
-                      "\" splits its evaluation budget into phases before it starts, which a "
-                      "time limit cannot give; give it an evaluation_budget");
-      return;
-    }
-    // The adaptive effort bounds each search by E / (M (n - 1)), which a timed run cannot know.
-    if (is_timed(a) && a.kind == AlgorithmKind::decomposition &&
-        a.local_search == LocalSearch::insertion && !a.local_search_probability) {
-      problems.at(place_of(sweep.stated, a.time_limit > 0.0 ? "algorithm.time_limit"
-                                                            : "algorithm.time_limit_seconds"),
-                  "local_search_probability = \"adaptive\" bounds each local search by the "
-                  "evaluation budget, which a time limit does not give ahead of time; give "
-                  "local_search_probability a number");
       return;
     }
   }

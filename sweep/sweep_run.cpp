@@ -6,6 +6,7 @@
 #include "core/atomic_file.hpp"
 #include "core/diagnostics.hpp"
 #include "core/settings.hpp"
+#include "core/timed_counts.hpp"
 #include "random/random_state.hpp"
 #include "results/front_file.hpp"
 #include "results/results_paths.hpp"
@@ -79,6 +80,11 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
       return missing;
     }
     settings.preset.evaluation_budget = found.record->evaluations;
+    // A timed run's decisions at the counts it kept.
+    if (is_timed(settings.preset)) {
+      timed_counts.pace = Pace::recounted;
+      timed_counts.counts = found.record->timed_counts;
+    }
     settings.preset.time_limit = 0.0;
     settings.preset.time_limit_seconds = 0.0;
   }
@@ -126,6 +132,7 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
   record.local_search_evaluations = summary.local_search_evaluations;
   record.last_generation = summary.last_generation;
   record.iterations = summary.iterations;
+  record.timed_counts = summary.timed_counts;
   record.wall_seconds = seconds;
   record.points = summary.front_points;
   record.objectives = plan.algorithm().objectives;

@@ -40,60 +40,82 @@ class ObjectivePairs : public ::testing::Test {
   TemporaryDirectory scratch;
 };
 
-// A timed study of every kind of run whose budget is read ahead of time somewhere (the
-// generation limit, with a first generation that makes it bind; the constructions of
-// initialization = "neh"; the destruction move; the local search; the iterated greedy; the
-// restarted Pareto greedy), of the default pair and of another, carried out again by its counts
-// into another folder: every front, schedule, snapshot and record (but its seconds) is the same,
-// byte for byte. (One plan per first generation: a grid of it would name runs past the 64
-// characters a record's file names may have.)
+// A timed study of every kind, and of the decomposition with each way it reads its budget ahead
+// of time (the generation limit, with a first generation that makes it bind; the constructions
+// of initialization = "neh"; the destruction move; the local search at a probability and at the
+// adaptive effort, whose cap reads an estimate of the budget), of the default pair and of
+// another, carried out again by its counts into another folder: every front, schedule, snapshot
+// and record (but its seconds) is the same, byte for byte. The kinds that divide their budget
+// into phases divide the CPU time, and their records keep the count at which each phase ended.
 TEST_F(ObjectivePairs, ATimedStudyCarriedOutAgainByItsCountsGivesTheSameBytes) {
+  struct Kind {
+    std::string name;
+    std::string keys;   // of its [[configuration]]
+    bool keeps_counts;  // whether its records keep the counts of its phases or estimates
+  };
+  const std::string references = fs::path(KARVO_EXPERIMENT_DIRECTORY) / "reference-fronts";
+  const Kind kinds[] = {
+      {"MOEAD", "first_generation = 2\n", false},
+      {"MOEAD-LS",
+       "initialization = \"neh\"\nlocal_search = \"insertion\"\n"
+       "local_search_probability = 0.02\ndestruction = 2\n",
+       false},
+      {"MOEAD-ADAPTIVE", "local_search = \"insertion\"\n", true},
+      {"IG", "kind = \"iterated-greedy\"\n", false},
+      {"EIG", "kind = \"epsilon-greedy\"\n", true},
+      {"TPLS", "kind = \"two-phase-pareto-search\"\n", true},
+      {"RIPG", "kind = \"restarted-pareto-greedy\"\n", false},
+      {"PLS", "kind = \"pareto-local-search\"\n", false},
+  };
+  std::string configurations;
+  for (const Kind& kind : kinds) {
+    configurations += "[[configuration]]\nname = \"" + kind.name + "\"\n" + kind.keys;
+  }
   for (const std::string objectives :
-       {"[\"makespan\", \"maximum_tardiness\"]", "[\"total_flowtime\", \"total_tardiness\"]"}) {
-    for (const std::string first_generation : {"0", "2"}) {
-      SCOPED_TRACE(objectives + ", first generation " + first_generation);
-      fs::remove_all(scratch.path() / "timed");
-      fs::remove_all(scratch.path() / "again");
-      scratch.write("timed.toml",
-                    "[experiment]\nresults = \"timed\"\npopulation_sizes = [30]\nreplications = "
-                    "2\nsnapshots = [100, 1000, 10000]\nobjectives = " +
-                        objectives +
-                        "\n[algorithm]\nevaluation_budget = 2147483647\ntime_limit_seconds = "
-                        "0.03\nfirst_generation = " +
-                        first_generation +
-                        "\n[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = "
-                        "\"ta031\"\n");
-      const e2e::ProgramResult timed = sweep(
-          {"timed.toml", "-j", "4", "--set",
-           "algorithm.kind=[\"decomposition\", \"iterated-greedy\", \"restarted-pareto-greedy\"]",
-           "--set", "algorithm.initialization=neh", "--set", "algorithm.local_search=insertion",
-           "--set", "algorithm.local_search_probability=0.02", "--set", "algorithm.destruction=2",
-           "--set",
-           std::string("algorithm.objective=") +
-               (objectives.starts_with("[\"makespan") ? "tardiness" : "total_flowtime")});
-      ASSERT_EQ(timed.exit_status, 0) << timed.standard_error;
-      const e2e::ProgramResult again = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
-      ASSERT_EQ(again.exit_status, 0) << again.standard_error;
-      const auto expected = e2e::results_of(scratch.path() / "timed");
-      const auto found = e2e::results_of(scratch.path() / "again");
-      int fronts = 0;
-      for (const auto& [file, bytes] : expected) {
-        if (file == "plan.toml" || file == "plan.hash") continue;
-        fronts += file.ends_with(".schedules") ? 1 : 0;
-        const auto same = found.find(file);
-        ASSERT_NE(same, found.end()) << file;
-        EXPECT_EQ(same->second, bytes) << file;
+       {"[\"makespan\", \"maximum_tardiness\"]", "[\"makespan\", \"total_flowtime\"]"}) {
+    SCOPED_TRACE(objectives);
+    fs::remove_all(scratch.path() / "timed");
+    fs::remove_all(scratch.path() / "again");
+    scratch.write("timed.toml",
+                  "[experiment]\nresults = \"timed\"\npopulation_sizes = [30]\nreplications = "
+                  "2\nsnapshots = [100, 1000, 10000]\nobjectives = " +
+                      objectives +
+                      "\n[algorithm]\nevaluation_budget = 2147483647\ntime_limit_seconds = "
+                      "0.03\nstart_fronts = \"" +
+                      references + "\"\n" + configurations +
+                      "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta031\"\n");
+    const e2e::ProgramResult timed = sweep({"timed.toml", "-j", "4"});
+    ASSERT_EQ(timed.exit_status, 0) << timed.standard_error;
+    const e2e::ProgramResult again = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
+    ASSERT_EQ(again.exit_status, 0) << again.standard_error;
+    const auto expected = e2e::results_of(scratch.path() / "timed");
+    const auto found = e2e::results_of(scratch.path() / "again");
+    std::map<std::string, int> fronts;
+    for (const auto& [file, bytes] : expected) {
+      if (file == "plan.toml" || file == "plan.hash") continue;
+      const auto same = found.find(file);
+      ASSERT_NE(same, found.end()) << file;
+      EXPECT_EQ(same->second, bytes) << file;
+      for (const Kind& kind : kinds) {
+        if (!file.ends_with(".schedules") || file.find("_" + kind.name + "_R") == std::string::npos)
+          continue;
+        ++fronts[kind.name];
+        // The record beside it keeps the counts of the decisions its kind takes ahead of time.
+        const std::string record = "records/" + file.substr(0, file.size() - 10) + ".csv";
+        EXPECT_EQ(expected.at(record).find("\ntimed_counts,") != std::string::npos,
+                  kind.keeps_counts)
+            << record;
       }
-      // 2 instances x 2 replications x 3 kinds.
-      EXPECT_EQ(fronts, 12);
-      // The recount's plan names the folder its counts come from; the timed plan says it is
-      // timed.
-      EXPECT_NE(found.at("plan.toml").find("budgets_from = \"timed\""), std::string::npos);
-      EXPECT_NE(expected.at("plan.toml").find("time_limit_seconds = 0.03"), std::string::npos);
-      // The runs were ended by their time, each at its own count.
-      const std::string runs = expected.at("runs.csv");
-      EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
     }
+    // 2 instances x 2 replications of each.
+    for (const Kind& kind : kinds) EXPECT_EQ(fronts[kind.name], 4) << kind.name;
+    // The recount's plan names the folder its counts come from; the timed plan says it is
+    // timed.
+    EXPECT_NE(found.at("plan.toml").find("budgets_from = \"timed\""), std::string::npos);
+    EXPECT_NE(expected.at("plan.toml").find("time_limit_seconds = 0.03"), std::string::npos);
+    // The runs were ended by their time, each at its own count.
+    const std::string runs = expected.at("runs.csv");
+    EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
   }
 }
 
@@ -242,18 +264,6 @@ TEST_F(ObjectivePairs, PlansTheObjectivesAndTimeLimitsMakeWrongAreRefusedInOneLi
            instance,
        "bad.toml:4:14: give one of 'algorithm.time_limit' and 'algorithm.time_limit_seconds', not "
        "both\n"},
-      {"[experiment]\nresults = \"r\"\n[algorithm]\nkind = \"two-phase-pareto-search\"\n"
-       "time_limit_seconds = 2\n" +
-           instance,
-       "bad.toml:5:22: algorithm.kind = \"two-phase-pareto-search\" splits its evaluation budget "
-       "into phases before it starts, which a time limit cannot give; give it an "
-       "evaluation_budget\n"},
-      {"[experiment]\nresults = \"r\"\n[algorithm]\ntime_limit = 10\nlocal_search = "
-       "\"insertion\"\n" +
-           instance,
-       "bad.toml:4:14: local_search_probability = \"adaptive\" bounds each local search by the "
-       "evaluation budget, which a time limit does not give ahead of time; give "
-       "local_search_probability a number\n"},
       {"[experiment]\nresults = \"r\"\nbudgets_from = \"r\"\n" + instance,
        "bad.toml:3:16: experiment.budgets_from names the plan's own results folder; carry the "
        "runs out again into another one\n"},
