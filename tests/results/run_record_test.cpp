@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "results/results_paths.hpp"
 #include "results/schedule_file.hpp"
 #include "tests/support/scratch_directory.hpp"
 
@@ -47,6 +48,32 @@ TEST(RunRecord, ARecordReadsBackAsItWasWritten) {
   EXPECT_EQ(rows[1].format, run_record_format);
 }
 
+// A timed run's counts, and its problems, are lines of its own record file after its row, read
+// back with it; a record without counts (a counted run's, or one written before timed runs kept
+// counts) has no such line, and its row and table are those of every earlier record.
+TEST(RunRecord, ARecordFileKeepsATimedRunsCountsOnALineOfTheirOwn) {
+  TemporaryDirectory scratch;
+  const std::string results = scratch.path().string();
+  std::filesystem::create_directories(records_folder(results));
+  RunRecord counted = a_record();
+  RunRecord timed = a_record();
+  timed.front = run_file_of("ta021_EIG_R2.dat", "2300\t10\t\n");
+  timed.timed_counts = {363688, 819576, 2562272, 2147483647};
+  timed.problems = 1;
+  for (const RunRecord& record : {counted, timed}) {
+    ASSERT_TRUE(write_run_record(results, record));
+    const RecordLookup found = read_run_record(results, record.front.name, record.run);
+    ASSERT_TRUE(found.record) << found.problem;
+    EXPECT_EQ(found.record->timed_counts, record.timed_counts);
+    EXPECT_EQ(found.record->problems, record.problems);
+    EXPECT_EQ(run_table_row(*found.record), run_table_row(record));
+  }
+  EXPECT_EQ(run_record_text(counted), run_table_header() + run_table_row(counted));
+  EXPECT_EQ(run_record_text(timed), run_table_header() + run_table_row(timed) +
+                                        "timed_counts,363688 819576 2562272 2147483647\n"
+                                        "problems,1\n");
+}
+
 // Columns are found by name: the tables of format 1, and tables written on other systems (a
 // byte-order mark, CRLF line ends, columns in another order), read as they stand.
 TEST(RunRecord, TablesOfTheFirstFormatAndOfOtherSystemsAreRead) {
@@ -86,7 +113,8 @@ TEST(RunRecord, EachRowThatCannotBeReadIsOneProblemAtItsLine) {
   };
   const std::string names = " (1 to 64 letters, digits, '_', '-' or '.'); the row is left out";
   const std::string paths =
-      " (names of 1 to 255 letters, digits, '_', '-' or '.', separated by '/'); the row is left out";
+      " (names of 1 to 255 letters, digits, '_', '-' or '.', separated by '/'); the row is left "
+      "out";
   struct Case {
     std::string text;
     RunTableProblem problem;
