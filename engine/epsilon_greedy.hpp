@@ -65,6 +65,11 @@ double pareto_search_share(double budget, int n);
 //  3. The Pareto local search of the archive over insertion moves (pareto_local_search) with
 //     what is left; when it explores every member before the budget is spent, steps 2 and 3
 //     again, the reserve then pareto_search times what is left (none where R was none).
+// Under a time limit T the shares are of T (begin_share_phase): each end end * T of CPU time and
+// at least C + P evaluations; R's share that of the budget estimated after the ends
+// (estimated_budget); the bounds end at the CPU time that leaves R's share of what was left when
+// they began (begin_timed_stage), each bound's phase a share bounds of the time they have and at
+// least least_bound_passes P evaluations.
 // Returns the number of iterated-greedy iterations begun.
 int run_epsilon_greedy(NondominatedArchive& archive);
 

@@ -27,6 +27,8 @@ inline constexpr TwoPhaseShares two_phase_shares{};
 //     it, its insertion local search and the iterated greedy under it.
 //  3. The Pareto local search of the archive over insertion and exchange moves with the rest,
 //     until every member has been explored (the run may then end before its budget).
+// Under a time limit T each phase of step 1 is (1 - pareto_search) T / scalarizations of CPU
+// time (begin_share_phase), an end's at least its construction and one pass.
 // Returns the number of iterated-greedy iterations begun.
 int run_two_phase_search(NondominatedArchive& archive);
 

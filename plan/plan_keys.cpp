@@ -497,7 +497,9 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "algorithm", "time_limit",
       "t of a limit of n * m / 2 * t milliseconds of CPU time per run, as the field states its "
       "limits (0: none); a run ends at its first evaluation after the limit or when its budget is "
-      "spent, and its record holds the evaluations it spent",
+      "spent, and its record holds the evaluations it spent; the kinds that split their budget "
+      "into phases split the time alike, the adaptive local search effort reads an estimate of "
+      "the budget, and the record keeps the count of each such decision",
       time_limit_range, [](Plan& p) -> double& { return p.algorithm.time_limit; }));
   keys.push_back(real_key<Plan>(
       "algorithm", "time_limit_seconds",
