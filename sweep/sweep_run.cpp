@@ -69,11 +69,14 @@ RunRecord carry_out_sweep_run(const SweepPlan& plan, const SweepRun& run, const 
     const RecordLookup found =
         read_run_record(plan.stated.budgets_from, run.files.front, run.number);
     if (!found.record) {
-      report_problem(record_path(plan.stated.budgets_from, run.files.front),
-                     found.problem.empty() ? "no record of run " + std::to_string(run.number) +
-                                                 ", whose evaluations it would give; the run is "
-                                                 "not carried out"
-                                           : found.problem);
+      // A record there but not whole names its file itself.
+      if (found.problem.empty()) {
+        report_problem(record_path(plan.stated.budgets_from, run.files.front),
+                       "no record of run " + std::to_string(run.number) +
+                           ", whose evaluations it would give; the run is not carried out");
+      } else {
+        report_problem_line(found.problem);
+      }
       RunRecord missing;
       missing.run = run.number;
       missing.problems = 1;

@@ -117,6 +117,20 @@ TEST_F(ObjectivePairs, ATimedStudyCarriedOutAgainByItsCountsGivesTheSameBytes) {
     const std::string runs = expected.at("runs.csv");
     EXPECT_EQ(count_of(runs, ",2147483647,"), 0u) << runs;
   }
+  // A record whose counts cannot be read gives no run: that one is named in one line, the
+  // others are carried out.
+  const std::string record = "timed/records/ta001_EIG_R1.csv";
+  std::string text = e2e::results_of(scratch.path() / "timed").at("records/ta001_EIG_R1.csv");
+  const std::size_t counts = text.find("\ntimed_counts,");
+  ASSERT_NE(counts, std::string::npos) << text;
+  text.insert(counts + 14, 1, 'x');
+  scratch.write(record, text);
+  fs::remove_all(scratch.path() / "again");
+  const e2e::ProgramResult damaged = sweep({"timed/plan.toml", "--recount", "again", "-j", "3"});
+  EXPECT_EQ(damaged.exit_status, 1);
+  EXPECT_EQ(damaged.standard_error, record +
+                                        ": not a whole run record of ta001_EIG_R1.dat; the "
+                                        "run counts as missing\n");
 }
 
 TEST_F(ObjectivePairs, TheReportComparesTimedAndCountedStudiesAndSaysWhichIsWhich) {
