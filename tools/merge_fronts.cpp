@@ -1,9 +1,11 @@
 // Writes the non-dominated union of the fronts of results folders, with a schedule behind every
 // point, one pair of files per instance: the reference fronts of Taillard's instances.
-//   build/release/tools/merge_fronts OUT RESULTS [RESULTS ...]
-// OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after comment
-// lines; OUT/<instance>.schedules the schedule of each point in the same order. Every schedule
-// is checked against its instance (a built-in Taillard instance) before it is kept.
+//   build/release/tools/merge_fronts [--made-by TEXT] OUT RESULTS [RESULTS ...]
+// OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after two comment
+// lines that say what made it (TEXT, such as the plan files; the results folders by default);
+// OUT/<instance>.schedules the schedule of each point in the same order. Every schedule is
+// checked against its instance (a built-in Taillard instance) before it is kept.
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "core/atomic_file.hpp"
+#include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "core/process_output.hpp"
 #include "front/nondominated.hpp"
@@ -91,18 +94,43 @@ bool checked(const std::string& instance, const std::vector<Point>& points) {
   return true;
 }
 
+// The folders' names as a list: "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   prepare_process_output();
-  if (argc < 3) {
-    std::cerr << "usage: merge_fronts OUT RESULTS [RESULTS ...]" << std::endl;
+  CLI::App app{"The non-dominated union of the fronts of results folders, with their schedules",
+               "merge_fronts"};
+  std::string out;
+  std::vector<std::string> folders;
+  std::string made_by;
+  app.add_option("--made-by", made_by,
+                 "what the header names as the fronts' origin, such as the plan files "
+                 "(default: the results folders)");
+  app.add_option("OUT", out, "folder of the merged fronts; created")->required();
+  app.add_option("RESULTS", folders, "results folders of karvo_sweep")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return check_standard_output() ? 0 : 1;
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "merge_fronts: " << printable(error.what()) << " (see --help)" << std::endl;
     return 2;
   }
-  const std::string out = argv[1];
+  if (made_by.empty()) made_by = "the runs of " + listed(folders);
   std::map<std::string, std::vector<Point>> points;
   bool sound = true;
-  for (int i = 2; i < argc; ++i) sound &= read_folder(argv[i], points);
+  for (const std::string& folder : folders) sound &= read_folder(folder, points);
   std::filesystem::create_directories(out);
   for (auto& [instance, all] : points) {
     // Each point once, with the first schedule met.
@@ -112,10 +140,10 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string dat = "# " + instance +
-                      ": reference front of the makespan and the maximum "
-                      "tardiness, the non-dominated union of the runs of the plan\n"
-                      "# plans/reference_fronts.toml (see docs/reference-fronts.md); " +
-                      std::to_string(front.size()) + " points, makespan tardiness\n";
+                      ": reference front of the makespan and the maximum tardiness, the "
+                      "non-dominated union of\n# " +
+                      made_by + " (see docs/reference-fronts.md); " + std::to_string(front.size()) +
+                      " points, makespan tardiness\n";
     std::string schedules;
     for (const Point& point : front) {
       dat += std::to_string(point.objectives.makespan) + " " +
