@@ -5,17 +5,16 @@
 # experiment/NAME with '-' for '_' (experiment/reference-fronts), and each plan's results folder
 # is results/ and the plan's name. From experiment/:
 #  1. plans/NAME.toml and, where it exists, plans/NAME_long.toml: the runs;
-#  2. results/NAME_start: the union of those runs (tools/merge_fronts) and, as
-#     <instance>_previous.schedules, the schedules of the fronts shipped so far, which are kept in
-#     results/NAME_previous;
-#  3. plans/NAME_search.toml: a Pareto local search from that union (start_fronts =
-#     "results/NAME_start");
-#  4. tools/merge_fronts writes the fronts anew from the three results folders (every schedule
-#     evaluated again), the header naming the plans, and scripts/compare_reference_fronts.py
-#     prints per class how they compare with the previous ones; it exits 1 when some previous
-#     point is not weakly dominated by the new fronts.
-# A results folder already complete is kept (--resume), so a stopped rebuild goes on; steps 2-4
-# are not repeated once results/NAME_search exists.
+#  2. the fronts shipped so far are kept in results/NAME_previous, and tools/merge_fronts writes
+#     the fronts as the union of them and the runs;
+#  3. plans/NAME_search.toml: a Pareto local search from those fronts (its start_fronts);
+#  4. tools/merge_fronts writes the fronts anew from the search, the runs and the previous fronts
+#     (every schedule evaluated again), the header naming the plans, and
+#     scripts/compare_reference_fronts.py prints per class how they compare with the previous
+#     ones and which step found the new points; it exits 1 when some previous point is not weakly
+#     dominated by the new fronts.
+# A stopped rebuild goes on where it stopped (--resume); steps 2 and 3 are not repeated once the
+# search is complete. Remove results/NAME* to start again from the fronts shipped then.
 #
 # usage: scripts/make_reference_fronts.sh [build folder, default build/release] [workers, default
 #        all processors] [NAME]
@@ -44,6 +43,9 @@ if [ ! -d "$fronts" ]; then
 fi
 runs=("$name")
 [ -e "plans/${name}_long.toml" ] && runs+=("${name}_long")
+run_folders=("${runs[@]/#/results/}")
+previous=results/${name}_previous
+search=${name}_search
 sweep() {
   local resume=()
   [ -e "results/$1/plan.toml" ] && resume=(--resume)
@@ -51,24 +53,23 @@ sweep() {
   "$build/programs/karvo_sweep" "plans/$1.toml" -j "$workers" "${resume[@]}" >/dev/null
 }
 for plan in "${runs[@]}"; do sweep "$plan"; done
-run_folders=("${runs[@]/#/results/}")
-if [ ! -e "results/${name}_search/plan.toml" ]; then
-  rm -rf "results/${name}_start" "results/${name}_previous"
-  mkdir -p "results/${name}_previous"
-  cp "$fronts"/*.dat "$fronts"/*.schedules "results/${name}_previous/"
-  "$build/tools/merge_fronts" "results/${name}_start" "${run_folders[@]}"
-  for schedules in "results/${name}_previous"/*.schedules; do
-    base=$(basename "$schedules" .schedules)
-    cp "$schedules" "results/${name}_start/${base}_previous.schedules"
-  done
+if [ ! -e "results/$search/runs.csv" ]; then
+  if [ ! -e "results/$search/plan.toml" ]; then
+    if [ ! -d "$previous" ]; then
+      mkdir -p "$previous.tmp"
+      cp "$fronts"/*.dat "$fronts"/*.schedules "$previous.tmp/"
+      mv "$previous.tmp" "$previous"
+    fi
+    "$build/tools/merge_fronts" "$fronts" "${run_folders[@]}" "$previous"
+  fi
+  sweep "$search"
 fi
-sweep "${name}_search"
 plans=()
 [ -e "plans/${name}_first.toml" ] && plans+=("plans/${name}_first.toml")
-for plan in "${runs[@]}" "${name}_search"; do plans+=("plans/$plan.toml"); done
+for plan in "${runs[@]}" "$search"; do plans+=("plans/$plan.toml"); done
 made_by="${plans[*]}"
-"$build/tools/merge_fronts" --made-by "${made_by// /, }" "$fronts" "results/${name}_search" \
-  "${run_folders[@]}"
+"$build/tools/merge_fronts" --made-by "${made_by// /, }" "$fronts" "results/$search" \
+  "${run_folders[@]}" "$previous"
 labels=()
-for plan in "${runs[@]}" "${name}_search"; do labels+=("$plan=results/$plan"); done
-../scripts/compare_reference_fronts.py "results/${name}_previous" "$fronts" "${labels[@]}"
+for plan in "${runs[@]}" "$search"; do labels+=("$plan=results/$plan"); done
+../scripts/compare_reference_fronts.py "$previous" "$fronts" "${labels[@]}"

@@ -1,11 +1,14 @@
 // Writes the non-dominated union of the fronts of results folders, with a schedule behind every
 // point, one pair of files per instance: the reference fronts of Taillard's instances.
-//   build/release/tools/merge_fronts [--made-by TEXT] OUT RESULTS [RESULTS ...]
+//   build/release/tools/merge_fronts [--made-by TEXT] OUT FOLDER [FOLDER ...]
+// A FOLDER is a results folder of karvo_sweep (its runs.csv names the runs' schedules files) or
+// a folder of fronts this tool wrote (every <instance>.schedules in it), OUT itself among them.
 // OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after two comment
-// lines that say what made it (TEXT, such as the plan files; the results folders by default);
+// lines that say what made it (TEXT, such as the plan files; the folders by default);
 // OUT/<instance>.schedules the schedule of each point in the same order. Every schedule is
 // checked against its instance (a built-in Taillard instance) before it is kept.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -34,8 +37,46 @@ struct Point {
   std::vector<std::int32_t> jobs;  // numbered from 1
 };
 
+// Adds the points of one schedules file to `points`; false after saying why not.
+bool read_schedules(const std::string& file, std::vector<Point>& points) {
+  const std::optional<std::string> text = read_file_or_report(file);
+  if (!text) return false;
+  std::vector<Schedule> lines;
+  if (const std::string problem = parse_schedules(*text, lines); !problem.empty()) {
+    std::cerr << file << ": " << problem << std::endl;
+    return false;
+  }
+  for (const Schedule& schedule : lines) {
+    points.push_back({{schedule.makespan, schedule.tardiness}, schedule.jobs});
+  }
+  return true;
+}
+
+// Adds the points of a folder of fronts, every <instance>.schedules in it by name, to `points`;
+// false after saying why not.
+bool read_fronts_folder(const std::string& folder,
+                        std::map<std::string, std::vector<Point>>& points) {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".schedules") files.push_back(entry.path());
+  }
+  if (error || files.empty()) {
+    std::cerr << folder << ": neither a results folder (runs.csv) nor a folder of fronts "
+              << "(<instance>.schedules)" << std::endl;
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  bool sound = true;
+  for (const std::filesystem::path& file : files) {
+    sound &= read_schedules(file.string(), points[file.stem().string()]);
+  }
+  return sound;
+}
+
 // Adds the points of one folder's runs to `points`, by instance; false after saying why not.
 bool read_folder(const std::string& folder, std::map<std::string, std::vector<Point>>& points) {
+  if (!std::filesystem::exists(runs_table_path(folder))) return read_fronts_folder(folder, points);
   const std::optional<std::string> table = read_file_or_report(runs_table_path(folder));
   if (!table) return false;
   std::vector<RunTableProblem> problems;
@@ -108,16 +149,17 @@ std::string listed(const std::vector<std::string>& names) {
 
 int main(int argc, char** argv) {
   prepare_process_output();
-  CLI::App app{"The non-dominated union of the fronts of results folders, with their schedules",
+  CLI::App app{"The non-dominated union of the fronts of folders, with their schedules",
                "merge_fronts"};
   std::string out;
   std::vector<std::string> folders;
   std::string made_by;
   app.add_option("--made-by", made_by,
                  "what the header names as the fronts' origin, such as the plan files "
-                 "(default: the results folders)");
+                 "(default: the folders)");
   app.add_option("OUT", out, "folder of the merged fronts; created")->required();
-  app.add_option("RESULTS", folders, "results folders of karvo_sweep")->required();
+  app.add_option("FOLDER", folders, "results folders of karvo_sweep or folders of fronts")
+      ->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -127,7 +169,7 @@ int main(int argc, char** argv) {
     std::cerr << "merge_fronts: " << printable(error.what()) << " (see --help)" << std::endl;
     return 2;
   }
-  if (made_by.empty()) made_by = "the runs of " + listed(folders);
+  if (made_by.empty()) made_by = "the fronts of " + listed(folders);
   std::map<std::string, std::vector<Point>> points;
   bool sound = true;
   for (const std::string& folder : folders) sound &= read_folder(folder, points);

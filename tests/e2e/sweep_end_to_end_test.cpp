@@ -459,37 +459,58 @@ std::vector<std::pair<long, long>> front_points_of(const fs::path& file) {
   return points;
 }
 
-// Started from the shipped reference fronts, the Pareto local search keeps or improves every
-// point: on ta001 the front is already a Pareto local optimum of the insertion moves and comes
-// back as it is; on ta041 it is improved, each reference point weakly dominated by the run's.
-TEST_F(SweepProgram, TheParetoLocalSearchFromTheReferenceFrontsKeepsOrImprovesThem) {
+// The plan of a Pareto local search of 300000 evaluations from the schedules in `start`.
+std::string pareto_search_plan(const std::string& results, const std::string& start,
+                               const std::string& instances) {
+  return "[experiment]\nresults = \"" + results +
+         "\"\n[algorithm]\nevaluation_budget = 300000\nkind = \"pareto-local-search\"\n"
+         "start_fronts = \"" +
+         start + "\"\n" + instances;
+}
+
+// The shipped reference fronts are Pareto local optima of the insertion moves, since their last
+// step ran the Pareto local search to its end: started from them, the search gives them back as
+// they are. Started from the front of a short iterated greedy, it keeps or improves every point,
+// and improves some.
+TEST_F(SweepProgram, TheParetoLocalSearchKeepsTheReferenceFrontsAndImprovesAShortRunsFront) {
   const fs::path references = experiment_directory / "reference-fronts";
   scratch.write("pls.toml",
-                "[experiment]\nresults = \"pls\"\n[algorithm]\nevaluation_budget = 300000\n"
-                "kind = \"pareto-local-search\"\nstart_fronts = \"" +
-                    references.string() +
-                    "\"\n[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = "
-                    "\"ta041\"\n");
+                pareto_search_plan("pls", references.string(),
+                                   "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = "
+                                   "\"ta041\"\n"));
   const e2e::ProgramResult result = sweep({"pls.toml", "-j", "2"});
   ASSERT_EQ(result.exit_status, 0) << result.standard_error;
-  std::vector<std::pair<long, long>> ta001 =
-      front_points_of(scratch.path() / "pls" / "ta001_PLS_R1.dat");
-  std::vector<std::pair<long, long>> reference = front_points_of(references / "ta001.dat");
-  std::sort(ta001.begin(), ta001.end());
-  EXPECT_EQ(ta001, reference);
-  const std::vector<std::pair<long, long>> ta041 =
-      front_points_of(scratch.path() / "pls" / "ta041_PLS_R1.dat");
-  const std::vector<std::pair<long, long>> reference_41 = front_points_of(references / "ta041.dat");
+  for (const std::string instance : {"ta001", "ta041"}) {
+    std::vector<std::pair<long, long>> searched =
+        front_points_of(scratch.path() / "pls" / (instance + "_PLS_R1.dat"));
+    std::sort(searched.begin(), searched.end());
+    EXPECT_EQ(searched, front_points_of(references / (instance + ".dat"))) << instance;
+  }
+
+  const std::string ta041 = "[[instance]]\ntaillard = \"ta041\"\n";
+  scratch.write("short.toml",
+                "[experiment]\nresults = \"short\"\n[algorithm]\n"
+                "evaluation_budget = 5000\nkind = \"iterated-greedy\"\n" +
+                    ta041);
+  ASSERT_EQ(sweep({"short.toml"}).exit_status, 0);
+  scratch.write("improve.toml", pareto_search_plan("improved", "short", ta041));
+  const e2e::ProgramResult improved_run = sweep({"improve.toml"});
+  ASSERT_EQ(improved_run.exit_status, 0) << improved_run.standard_error;
+  const std::vector<std::pair<long, long>> start =
+      front_points_of(scratch.path() / "short" / "ta041_IG-makespan_R1.dat");
+  const std::vector<std::pair<long, long>> searched =
+      front_points_of(scratch.path() / "improved" / "ta041_PLS_R1.dat");
+  ASSERT_FALSE(start.empty());
   int improved = 0;
-  for (const auto& [makespan, tardiness] : reference_41) {
-    const bool covered = std::any_of(ta041.begin(), ta041.end(), [&](const auto& p) {
+  for (const auto& [makespan, tardiness] : start) {
+    const bool covered = std::any_of(searched.begin(), searched.end(), [&](const auto& p) {
       return p.first <= makespan && p.second <= tardiness;
     });
     EXPECT_TRUE(covered) << makespan << " " << tardiness;
-    improved +=
-        std::find(ta041.begin(), ta041.end(), std::pair{makespan, tardiness}) == ta041.end();
+    improved += std::find(searched.begin(), searched.end(), std::pair{makespan, tardiness}) ==
+                searched.end();
   }
-  EXPECT_GT(improved, 0) << "no reference point of ta041 improved";
+  EXPECT_GT(improved, 0) << "no point of the short run's front improved";
 }
 
 TEST_F(SweepProgram, AStudyGrowsUnderIndependentSeedingOnly) {

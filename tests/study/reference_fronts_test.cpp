@@ -1,10 +1,12 @@
 // The shipped reference fronts of Taillard's 120 instances: every file is a non-dominated front
 // by rising makespan, and the schedule beside each point gives that point on its instance, as
-// generated from Taillard's seeds with the shipped due-date rule.
+// generated from Taillard's seeds with the shipped due-date rule; its comment lines name the
+// plans that made it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +45,33 @@ std::vector<Point> read_points(const std::string& text, const std::string& file)
     points.push_back(point);
   }
   return points;
+}
+
+// The plan files "plans/<name>.toml" the comment lines of a front file name.
+std::vector<std::string> named_plans(const std::string& text) {
+  std::vector<std::string> plans;
+  const std::regex plan(R"(plans/[A-Za-z0-9_.-]+\.toml)");
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("#")) continue;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), plan);
+         it != std::sregex_iterator(); ++it) {
+      plans.push_back(it->str());
+    }
+  }
+  return plans;
+}
+
+TEST(ReferenceFronts, EachNamesThePlansThatMadeIt) {
+  for (const TaillardEntry& entry : taillard_table()) {
+    const fs::path front_file = folder / (std::string(entry.name) + ".dat");
+    const std::vector<std::string> plans = named_plans(read_text_file(front_file));
+    EXPECT_FALSE(plans.empty()) << front_file;
+    for (const std::string& plan : plans) {
+      EXPECT_TRUE(fs::is_regular_file(folder.parent_path() / plan)) << front_file << ": " << plan;
+    }
+  }
 }
 
 TEST(ReferenceFronts, EachIsNonDominatedAndEveryScheduleGivesItsPoint) {
