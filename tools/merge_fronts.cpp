@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/atomic_file.hpp"
-#include "core/diagnostics.hpp"
 #include "core/input_file.hpp"
 #include "core/process_output.hpp"
 #include "front/nondominated.hpp"
@@ -27,6 +27,7 @@
 #include "results/results_paths.hpp"
 #include "results/run_record.hpp"
 #include "results/schedule_file.hpp"
+#include "tool_arguments.hpp"
 
 using namespace karvo;
 
@@ -160,15 +161,7 @@ int main(int argc, char** argv) {
   app.add_option("OUT", out, "folder of the merged fronts; created")->required();
   app.add_option("FOLDER", folders, "results folders of karvo_sweep or folders of fronts")
       ->required();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return check_standard_output() ? 0 : 1;
-  } catch (const CLI::ParseError& error) {
-    std::cerr << "merge_fronts: " << printable(error.what()) << " (see --help)" << std::endl;
-    return 2;
-  }
+  if (const std::optional<int> status = parse_tool_arguments(app, argc, argv)) return *status;
   if (made_by.empty()) made_by = "the fronts of " + listed(folders);
   std::map<std::string, std::vector<Point>> points;
   bool sound = true;

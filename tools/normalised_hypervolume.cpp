@@ -18,6 +18,7 @@
 #include "core/process_output.hpp"
 #include "results/front_file.hpp"
 #include "study/quality_indicators.hpp"
+#include "tool_arguments.hpp"
 
 using namespace karvo;
 
@@ -37,16 +38,7 @@ int main(int argc, char** argv) {
                  "the reference point in normalised units, both "
                  "objectives")
       ->capture_default_str();
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return check_standard_output() ? 0 : 1;
-  } catch (const CLI::ParseError& error) {
-    std::cerr << "normalised_hypervolume: " << printable(error.what()) << " (see --help)"
-              << std::endl;
-    return 2;
-  }
+  if (const std::optional<int> status = parse_tool_arguments(app, argc, argv)) return *status;
   for (const double value :
        {bounds.ideal.x, bounds.ideal.y, bounds.nadir.x, bounds.nadir.y, reference}) {
     if (!std::isfinite(value)) {
