@@ -7,10 +7,11 @@ usage: scripts/compare_reference_fronts.py OLD NEW [LABEL=RESULTS ...]
 Per instance, both fronts are normalised by the ideal and nadir points of their union
 ((value - ideal) / (nadir - ideal)) and their hypervolumes taken against the point (1.1, 1.1)
 as a share of the box between (0, 0) and that point, as the study report does. Prints per class
-the mean hypervolume of OLD and of NEW, the mean and the largest additive epsilon of OLD to NEW (the least e, in time units, by which every point of
-OLD must be improved in both objectives to weakly dominate every point of NEW: 0 when OLD is as
-good), the share of OLD's points that a point of NEW dominates, and the instances where some
-point of OLD is not weakly dominated by NEW. Exits 1 when there is such an instance.
+the mean hypervolume of OLD and of NEW, the mean and the largest additive epsilon of OLD to NEW
+(the least e, in time units, by which every point of OLD must be improved in both objectives to
+weakly dominate every point of NEW: 0 when OLD is as good), the share of OLD's points that a
+point of NEW dominates, and the instances where some point of OLD is not weakly dominated by NEW.
+Exits 1 when there is such an instance, 2 for bad usage.
 
 Each LABEL=RESULTS names a results folder whose run fronts (taNNN_*.dat) NEW was merged from, and
 adds a column per label: the number of NEW's points not in OLD that the first such folder holding

@@ -1,5 +1,6 @@
 // Runs the real tools/merge_fronts on a results folder of the real karvo_sweep and on a folder of
-// fronts, as the rebuild of the reference fronts does.
+// fronts, and scripts/compare_reference_fronts.py on folders of fronts, as the rebuild of the
+// reference fronts does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,6 +154,62 @@ TEST_F(MergeFronts, RefusesWhatItCannotMergeInOneLine) {
     EXPECT_NE(result.standard_error.find(c.message), std::string::npos) << result.standard_error;
     EXPECT_FALSE(fs::exists(scratch.path() / "out/ta001.dat")) << c.message;
   }
+}
+
+// The comparison of two folders of fronts: equal folders pass; an old point some new point
+// dominates is counted in its class; an old point no new point weakly dominates makes it exit 1,
+// naming the instance.
+TEST(CompareReferenceFronts, CountsDominatedOldPointsAndFailsOnOneNotWeaklyDominated) {
+  TemporaryDirectory scratch;
+  const fs::path shipped = fs::path(KARVO_EXPERIMENT_DIRECTORY) / "reference-fronts";
+  const fs::path script =
+      fs::path(KARVO_EXPERIMENT_DIRECTORY) / "../scripts/compare_reference_fronts.py";
+  for (const char* folder : {"old", "new"}) {
+    fs::create_directory(scratch.path() / folder);
+    for (const TaillardEntry& entry : taillard_table()) {
+      const std::string file = std::string(entry.name) + ".dat";
+      fs::copy_file(shipped / file, scratch.path() / folder / file);
+    }
+  }
+  const auto compare = [&] { return e2e::run_program(script, scratch.path(), {"old", "new"}); };
+  const auto row_of = [](const std::string& output, const std::string& name) {
+    for (const std::string& line : lines_of(output)) {
+      if (line.starts_with("| " + name + " |")) return line;
+    }
+    return std::string();
+  };
+  e2e::ProgramResult same = compare();
+  EXPECT_EQ(same.exit_status, 0) << same.standard_error;
+  EXPECT_NE(row_of(same.standard_output, "20x5").find("| 0% (0 of "), std::string::npos)
+      << same.standard_output;
+  EXPECT_EQ(lines_of(same.standard_output).back(), "every point of old is weakly dominated by new");
+
+  // An old point one unit worse in both objectives than the first new point of ta001.
+  const std::vector<std::string> ta001 = lines_of(read_text_file(shipped / "ta001.dat"));
+  std::istringstream first(ta001.at(2));
+  long makespan = 0;
+  long tardiness = 0;
+  first >> makespan >> tardiness;
+  write_text_file(scratch.path() / "old/ta001.dat", read_text_file(shipped / "ta001.dat") +
+                                                        std::to_string(makespan + 1) + " " +
+                                                        std::to_string(tardiness + 1) + "\n");
+  const e2e::ProgramResult dominated = compare();
+  EXPECT_EQ(dominated.exit_status, 0) << dominated.standard_error;
+  EXPECT_NE(row_of(dominated.standard_output, "20x5").find("(1 of "), std::string::npos)
+      << dominated.standard_output;
+
+  // ta041's makespan end left out of the new front.
+  std::vector<std::string> ta041 = lines_of(read_text_file(shipped / "ta041.dat"));
+  ta041.erase(ta041.begin() + 2);
+  std::string shorter;
+  for (const std::string& line : ta041) shorter += line + "\n";
+  write_text_file(scratch.path() / "new/ta041.dat", shorter);
+  const e2e::ProgramResult uncovered = compare();
+  EXPECT_EQ(uncovered.exit_status, 1);
+  EXPECT_EQ(lines_of(uncovered.standard_output).back(),
+            "points of old not weakly dominated by new: ta041");
+
+  EXPECT_EQ(e2e::run_program(script, scratch.path(), {"old"}).exit_status, 2);
 }
 
 }  // namespace
