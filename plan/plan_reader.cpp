@@ -17,6 +17,11 @@ void PlanProblems::at(PlanPlace place, const std::string& what) {
                                std::to_string(place.column) + ": " + what});
 }
 
+bool PlanProblems::any_at(PlanPlace place) const {
+  return std::any_of(found_.begin(), found_.end(),
+                     [&](const Found& found) { return found.place == place; });
+}
+
 void PlanProblems::in_file(PlanPlace place, const std::string& file, const std::string& what) {
   found_.push_back({place, file + ": " + what});
 }

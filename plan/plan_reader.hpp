@@ -23,6 +23,8 @@ class PlanProblems {
   void of_plan(const std::string& what);
 
   bool empty() const { return found_.empty(); }
+  // Whether a problem was found at `place` (a value refused there leaves its default behind).
+  bool any_at(PlanPlace place) const;
   const std::string& path() const { return path_; }
 
   // Every problem, one line each, sorted by place (the order found among equal places).

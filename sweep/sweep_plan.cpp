@@ -281,6 +281,8 @@ void check_objective_bounds(const SweepPlan& sweep, PlanProblems& problems) {
 // the runs there spent, whatever it is.
 void check_constructions_fit(const SweepPlan& sweep, PlanProblems& problems) {
   if (!sweep.stated.budgets_from.empty()) return;
+  // A budget refused already stands at its default, which the plan did not ask for.
+  if (problems.any_at(place_of(sweep.stated, "algorithm.evaluation_budget"))) return;
   const PlanInstance* largest = nullptr;
   for (const PlanInstance& instance : sweep.instances) {
     if (!largest || instance.data.job_count > largest->data.job_count) largest = &instance;

@@ -201,6 +201,11 @@ TEST(SweepPlan, EachProblemIsOneLineAtItsPlace) {
        {"plan.toml:2:21: a budget of 200 evaluations ends before the first schedule of a "
         "construction on ta001, which takes 209 for its 20 jobs (a kind that starts from "
         "constructions, or initialization = \"neh\"): its runs would end without a front"}},
+      // A budget out of range is refused once, not judged again at its default.
+      {"[algorithm]\nevaluation_budget = 3000000000\ninitialization = \"neh\"\n"
+       "[[instance]]\ntaillard = \"ta111\"\n",
+       {"plan.toml:2:21: 'algorithm.evaluation_budget' must be 0 to 2147483647, found "
+        "3000000000"}},
       {"[experiment]\nreplications = 100000\nfun_types = [1, 2, 3]\n[[instance]]\n"
        "taillard = \"ta001-ta120\"\n",
        {"plan.toml:1:1: the plan has 36000000 runs; a plan may have at most 200000"}},
