@@ -4,8 +4,8 @@
 # reference_fronts by default (the makespan and the maximum tardiness); its fronts are in
 # experiment/NAME with '-' for '_' (experiment/reference-fronts), and each plan's results folder
 # is results/ and the plan's name. From experiment/:
-#  1. plans/NAME.toml and, where they exist, plans/NAME_long.toml and plans/NAME_large.toml: the
-#     runs;
+#  1. plans/NAME.toml and, where they exist, plans/NAME_long.toml, NAME_large.toml and
+#     NAME_larger.toml: the runs;
 #  2. the fronts shipped so far are kept in results/NAME_previous, and tools/merge_fronts writes
 #     the fronts as the union of them and the runs;
 #  3. plans/NAME_search.toml: a Pareto local search from those fronts (its start_fronts);
@@ -43,7 +43,7 @@ if [ ! -d "$fronts" ]; then
   exit 2
 fi
 runs=("$name")
-for more in long large; do
+for more in long large larger; do
   [ -e "plans/${name}_$more.toml" ] && runs+=("${name}_$more")
 done
 run_folders=("${runs[@]/#/results/}")
