@@ -202,6 +202,52 @@ TEST_F(ObjectivePairs, AMakespanAndFlowtimeStudyRunsReportsAndCompares) {
       << checked.standard_error;
 }
 
+// --reference taillard takes the shipped fronts of the study's own pair, each pair's folder beside
+// the default pair's ($KARVO_REFERENCE_FRONTS here), and for a pair whose fronts are not shipped
+// says so in one line and measures the study against the union of its fronts.
+TEST_F(ObjectivePairs, ReferenceTaillardTakesTheFrontsOfTheStudysPair) {
+  // A point of each folder below ta001's lower bound, so that bounds.csv shows which folder was
+  // read.
+  scratch.write("fronts/ta001.dat", "# makespan tardiness\n1000 1\n");
+  scratch.write("fronts-makespan-total_flowtime/ta001.dat", "# makespan total_flowtime\n1001 2\n");
+  scratch.write("fronts-makespan-total_tardiness/ta001.dat",
+                "# makespan total_tardiness\n1002 3\n");
+  const std::string fronts = (scratch.path() / "fronts").string();
+  struct Case {
+    std::string objectives;
+    std::string reference;  // the reference set bounds.csv names
+    std::string said;       // standard error
+  };
+  for (const Case& pair : std::vector<Case>{
+           {"[\"makespan\", \"maximum_tardiness\"]", fronts + "/ta001.dat", ""},
+           {"[\"makespan\", \"total_flowtime\"]", fronts + "-makespan-total_flowtime/ta001.dat",
+            ""},
+           {"[\"makespan\", \"total_tardiness\"]", "union",
+            "--reference taillard: no reference fronts of the makespan and the total tardiness "
+            "are shipped; the reference sets are the unions of the study's fronts\n"},
+           {"[\"total_flowtime\", \"makespan\"]", "union",
+            "--reference taillard: no reference fronts of the total flowtime and the makespan "
+            "are shipped; the reference sets are the unions of the study's fronts\n"}}) {
+    SCOPED_TRACE(pair.objectives);
+    fs::remove_all(scratch.path() / "study");
+    scratch.write("study.toml",
+                  "[experiment]\nresults = \"study\"\nobjectives = " + pair.objectives +
+                      "\npopulation_sizes = [12]\n[algorithm]\nevaluation_budget = 300\n"
+                      "[[instance]]\ntaillard = \"ta001\"\n");
+    const e2e::ProgramResult swept = sweep({"study.toml"});
+    ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
+    e2e::RunOptions options;
+    options.arguments = {"study", "--no-plots", "--reference", "taillard"};
+    options.environment = {"KARVO_REFERENCE_FRONTS=" + fronts};
+    const e2e::ProgramResult reported =
+        e2e::run_program_with(report_program, scratch.path(), options);
+    EXPECT_EQ(reported.exit_status, 0);
+    EXPECT_EQ(reported.standard_error, pair.said);
+    const std::string bounds = read_text_file(scratch.path() / "study/reports/bounds.csv");
+    EXPECT_NE(bounds.find("\nta001," + pair.reference + ","), std::string::npos) << bounds;
+  }
+}
+
 // A DD_Ta file of ta001's times, with due dates and weights of its own: read with them, its
 // objectives checked against them, and given ta001's makespan bounds because its times are
 // Taillard's, under whatever name.
