@@ -4,12 +4,13 @@
 # experiment/, class by class, the costliest first:
 #  1. plans/reference_fronts_flowtime/<class>.toml: epsilon-constraint iterated greedies and
 #     two-phase local searches + Pareto local search, into results/reference_fronts_flowtime/<class>;
-#  2. results/reference_fronts_flowtime/<class>_start: the schedules of those runs;
+#  2. tools/merge_fronts writes their non-dominated union into the fronts' folder;
 #  3. plans/reference_fronts_flowtime/<class>_search.toml: a Pareto local search from that union,
 #     into results/reference_fronts_flowtime/<class>_search;
-#  4. tools/merge_fronts writes the fronts from all results folders (every schedule evaluated
-#     again under the plans' objectives).
-# A results folder already complete is kept (--resume), so a stopped run goes on.
+#  4. tools/merge_fronts writes the class's fronts anew from both results folders (every schedule
+#     evaluated again under the plans' objectives).
+# A results folder already begun is resumed, so a stopped run goes on (a search whose runs.csv
+# exists is complete, and its class is only merged again).
 #
 # usage: scripts/make_flowtime_reference_fronts.sh [build folder, default build/release] [workers]
 set -euo pipefail
@@ -25,22 +26,18 @@ done
 cd experiment
 plans=plans/reference_fronts_flowtime
 results=results/reference_fronts_flowtime
+fronts=reference-fronts-makespan-total_flowtime
 sweep() {
   local resume=()
   [ -e "$results/$1/plan.toml" ] && resume=(--resume)
   echo "$plans/$1.toml: $results/$1 ($(date -u +%H:%M:%S))" >&2
   "$build/programs/karvo_sweep" "$plans/$1.toml" -j "$workers" "${resume[@]}" >/dev/null
 }
-classes=(200x20 200x10 100x20 500x20 100x10 100x5 50x20 50x10 50x5 20x20 20x10 20x5)
-folders=()
-for class in "${classes[@]}"; do
+for class in 200x20 200x10 100x20 500x20 100x10 100x5 50x20 50x10 50x5 20x20 20x10 20x5; do
   sweep "$class"
-  if [ ! -e "$results/${class}_search/plan.toml" ]; then
-    rm -rf "$results/${class}_start"
-    mkdir -p "$results/${class}_start"
-    cp "$results/$class"/*.schedules "$results/${class}_start/"
+  if [ ! -e "$results/${class}_search/runs.csv" ]; then
+    [ -e "$results/${class}_search/plan.toml" ] || "$build/tools/merge_fronts" "$fronts" "$results/$class"
+    sweep "${class}_search"
   fi
-  sweep "${class}_search"
-  folders+=("$results/$class" "$results/${class}_search")
+  "$build/tools/merge_fronts" "$fronts" "$results/$class" "$results/${class}_search"
 done
-"$build/tools/merge_fronts" reference-fronts-makespan-total_flowtime "${folders[@]}"
