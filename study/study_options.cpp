@@ -75,8 +75,7 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
                  "taillard: the shipped reference fronts of the study's pair of each Taillard "
                  "instance (experiment/reference-fronts, or $KARVO_REFERENCE_FRONTS, for the "
                  "default pair; that folder's name + -makespan-total_flowtime for that pair); "
-                 "default: the "
-                 "non-dominated union of the instance's fronts")
+                 "default: the non-dominated union of the instance's fronts")
       ->type_name("INSTANCE=FILE");
   app.add_option("--bounds", arguments.bounds,
                  "the normalisation bounds of a bounds.csv an earlier report wrote, so that "
