@@ -8,7 +8,8 @@
 #  3. plans/reference_fronts_flowtime/<class>_search.toml: a Pareto local search from that union,
 #     into results/reference_fronts_flowtime/<class>_search;
 #  4. tools/merge_fronts writes the class's fronts anew from both results folders (every schedule
-#     evaluated again under the plans' objectives).
+#     evaluated again under the plans' objectives), naming the plans.
+# The shipped fronts had a second round and a last search besides (docs/reference-fronts.md).
 # A results folder already begun is resumed, so a stopped run goes on (a search whose runs.csv
 # exists is complete, and its class is only merged again).
 #
@@ -39,5 +40,6 @@ for class in 200x20 200x10 100x20 500x20 100x10 100x5 50x20 50x10 50x5 20x20 20x
     [ -e "$results/${class}_search/plan.toml" ] || "$build/tools/merge_fronts" "$fronts" "$results/$class"
     sweep "${class}_search"
   fi
-  "$build/tools/merge_fronts" "$fronts" "$results/$class" "$results/${class}_search"
+  "$build/tools/merge_fronts" --made-by "the runs of $plans/$class.toml and $plans/${class}_search.toml" \
+    "$fronts" "$results/$class" "$results/${class}_search"
 done

@@ -14,8 +14,8 @@ import re
 import statistics
 import sys
 
-CLASSES = ["20x5", "20x10", "20x20", "50x5", "50x10", "50x20", "100x5", "100x10", "100x20",
-           "200x10", "200x20", "500x20"]
+from compare_reference_fronts import CLASSES, front
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
@@ -24,16 +24,6 @@ def best_known():
     entry = re.compile(r'\{"(ta\d{3})", \d+, \d+, \d+, \d+, (\d+), (\d+)\}')
     with open(os.path.join(ROOT, "problem", "taillard_table.cpp")) as f:
         return {m[1]: (int(m[2]), m[3] != "0") for m in entry.finditer(f.read())}
-
-
-def front(path):
-    points = []
-    with open(path) as f:
-        for line in f:
-            if line.strip() and not line.startswith("#"):
-                a, b = line.split()[:2]
-                points.append((int(a), int(b)))
-    return points
 
 
 def run_seconds(folders):
