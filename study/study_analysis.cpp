@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 #include <set>
 
@@ -392,19 +393,22 @@ std::optional<std::size_t> find_configuration(const Study& study, std::string_vi
 bool read_study_inputs(const Study& study, const StudyOptions& options, StudyInputs& inputs) {
   bool sound = true;
   std::map<std::string, std::filesystem::path> files = options.reference_files;
-  if (options.taillard_references && study.objectives != default_objectives) {
-    report_problem("--reference taillard",
-                   "the shipped reference fronts are of the makespan and the maximum tardiness, "
-                   "not of the study's " +
-                       objective_name(study, 0) + " and " + objective_name(study, 1));
-    sound = false;
-  } else if (options.taillard_references) {
-    // A file named for an instance wins over the shipped front.
-    std::vector<std::string> builtin;
-    for (std::size_t i = 0; i < study.instances.size(); ++i) {
-      if (study.instance_data[i].builtin != nullptr) builtin.push_back(study.instances[i]);
+  if (options.taillard_references) {
+    if (const std::optional<std::filesystem::path> folder =
+            taillard_reference_folder(study.objectives, taillard_reference_folder())) {
+      // A file named for an instance wins over the shipped front.
+      std::vector<std::string> builtin;
+      for (std::size_t i = 0; i < study.instances.size(); ++i) {
+        if (study.instance_data[i].builtin != nullptr) builtin.push_back(study.instances[i]);
+      }
+      files.merge(taillard_reference_files(builtin, *folder));
+    } else {
+      // Not a problem of the study: its reference sets are what they are without the option.
+      std::cerr << "--reference taillard: no reference fronts of the " << objective_name(study, 0)
+                << " and the " << objective_name(study, 1)
+                << " are shipped; the reference sets are the unions of the study's fronts"
+                << std::endl;
     }
-    files.merge(taillard_reference_files(builtin, taillard_reference_folder()));
   }
   for (const auto& [instance, file] : files) {
     if (std::find(study.instances.begin(), study.instances.end(), instance) ==

@@ -72,9 +72,10 @@ void declare_study_options(CLI::App& app, StudyArguments& arguments) {
       ->type_name("LABEL=DIR");
   app.add_option("--reference", arguments.references,
                  "the reference set of INSTANCE, a front file of any program (repeatable); "
-                 "taillard: the shipped reference fronts of each Taillard instance "
-                 "(experiment/reference-fronts, or $KARVO_REFERENCE_FRONTS); default: the "
-                 "non-dominated union of the instance's fronts")
+                 "taillard: the shipped reference fronts of the study's pair of each Taillard "
+                 "instance (experiment/reference-fronts, or $KARVO_REFERENCE_FRONTS, for the "
+                 "default pair; that folder's name + -makespan-total_flowtime for that pair); "
+                 "default: the non-dominated union of the instance's fronts")
       ->type_name("INSTANCE=FILE");
   app.add_option("--bounds", arguments.bounds,
                  "the normalisation bounds of a bounds.csv an earlier report wrote, so that "

@@ -1,5 +1,6 @@
 #include "study/taillard_references.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "problem/taillard_table.hpp"
@@ -11,6 +12,23 @@ std::filesystem::path taillard_reference_folder() {
     return folder;
   }
   return KARVO_REFERENCE_FRONTS_DIR;
+}
+
+std::optional<std::filesystem::path> taillard_reference_folder(
+    const ObjectivePair& pair, const std::filesystem::path& default_folder) {
+  if (std::find(shipped_reference_pairs.begin(), shipped_reference_pairs.end(), pair) ==
+      shipped_reference_pairs.end()) {
+    return std::nullopt;
+  }
+  if (pair == default_objectives) return default_folder;
+  // "reference-fronts/" names the same folder as "reference-fronts".
+  std::filesystem::path folder = default_folder;
+  if (!folder.has_filename()) folder = folder.parent_path();
+  for (const Objective objective : pair) {
+    folder += "-";
+    folder += variant_info(all_objectives, objective).word;
+  }
+  return folder;
 }
 
 std::map<std::string, std::filesystem::path> taillard_reference_files(

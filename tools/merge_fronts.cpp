@@ -3,10 +3,12 @@
 //   build/release/tools/merge_fronts [--made-by TEXT] OUT FOLDER [FOLDER ...]
 // A FOLDER is a results folder of karvo_sweep (its runs.csv names the runs' schedules files) or
 // a folder of fronts this tool wrote (every <instance>.schedules in it), OUT itself among them.
-// OUT/<instance>.dat holds "makespan tardiness" per point, by rising makespan, after two comment
-// lines that say what made it (TEXT, such as the plan files; the folders by default);
-// OUT/<instance>.schedules the schedule of each point in the same order. Every schedule is
-// checked against its instance (a built-in Taillard instance) before it is kept.
+// The results folders' runs must all be of one objective pair (their runs.csv names it; the
+// default pair when only folders of fronts are given). OUT/<instance>.dat holds the two
+// objectives per point, by rising objective 0, after two comment lines that say what made it
+// (TEXT, such as the plan files; the folders by default); OUT/<instance>.schedules the schedule
+// of each point in the same order. Every schedule is evaluated again under that pair on its
+// instance (a built-in Taillard instance) before it is kept.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
@@ -75,8 +77,17 @@ bool read_fronts_folder(const std::string& folder,
   return sound;
 }
 
-// Adds the points of one folder's runs to `points`, by instance; false after saying why not.
-bool read_folder(const std::string& folder, std::map<std::string, std::vector<Point>>& points) {
+// The objective's name in prose: "total flowtime".
+std::string prose_name(Objective objective) {
+  std::string name(variant_info(all_objectives, objective).word);
+  std::replace(name.begin(), name.end(), '_', ' ');
+  return name;
+}
+
+// Adds the points of one folder's runs to `points`, by instance, when they are of `pair` (the
+// first results folder's runs set it); false after saying why not.
+bool read_folder(const std::string& folder, std::optional<ObjectivePair>& pair,
+                 std::map<std::string, std::vector<Point>>& points) {
   if (!std::filesystem::exists(runs_table_path(folder))) return read_fronts_folder(folder, points);
   const std::optional<std::string> table = read_file_or_report(runs_table_path(folder));
   if (!table) return false;
@@ -87,6 +98,16 @@ bool read_folder(const std::string& folder, std::map<std::string, std::vector<Po
               << std::endl;
   }
   bool sound = problems.empty();
+  if (rows.empty()) return sound;
+  if (!pair) pair = rows.front().objectives;
+  if (rows.front().objectives != *pair) {
+    std::cerr << runs_table_path(folder) << ": its runs are of the "
+              << prose_name(rows.front().objectives[0]) << " and the "
+              << prose_name(rows.front().objectives[1]) << ", not of the " << prose_name((*pair)[0])
+              << " and the " << prose_name((*pair)[1])
+              << " of the folders before; the folder is left out" << std::endl;
+    return false;
+  }
   for (const RunRecord& row : rows) {
     if (row.schedules.name.empty()) continue;
     const std::optional<std::string> front = read_file_or_report(in_folder(folder, row.front.name));
@@ -109,8 +130,9 @@ bool read_folder(const std::string& folder, std::map<std::string, std::vector<Po
   return sound;
 }
 
-// Whether every schedule gives its point on the instance.
-bool checked(const std::string& instance, const std::vector<Point>& points) {
+// Whether every schedule gives its point under `pair` on the instance.
+bool checked(const std::string& instance, const ObjectivePair& pair,
+             const std::vector<Point>& points) {
   const TaillardEntry* entry = find_taillard(instance);
   if (entry == nullptr) {
     std::cerr << instance << ": not a built-in Taillard instance" << std::endl;
@@ -126,8 +148,8 @@ bool checked(const std::string& instance, const std::vector<Point>& points) {
       return false;
     }
     const SequenceSchedule schedule = schedule_sequence(data, jobs);
-    if (schedule.makespan != point.objectives.makespan ||
-        schedule.max_tardiness != point.objectives.tardiness) {
+    if (objective_of(schedule, pair[0]) != point.objectives.makespan ||
+        objective_of(schedule, pair[1]) != point.objectives.tardiness) {
       std::cerr << instance << ": a schedule does not give its point " << point.objectives.makespan
                 << " " << point.objectives.tardiness << std::endl;
       return false;
@@ -164,21 +186,23 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = parse_tool_arguments(app, argc, argv)) return *status;
   if (made_by.empty()) made_by = "the fronts of " + listed(folders);
   std::map<std::string, std::vector<Point>> points;
+  std::optional<ObjectivePair> read_pair;
   bool sound = true;
-  for (const std::string& folder : folders) sound &= read_folder(folder, points);
+  for (const std::string& folder : folders) sound &= read_folder(folder, read_pair, points);
+  const ObjectivePair pair = read_pair.value_or(default_objectives);
   std::filesystem::create_directories(out);
   for (auto& [instance, all] : points) {
     // Each point once, with the first schedule met.
     const std::vector<Point> front = nondominated(std::move(all), &Point::objectives);
-    if (!checked(instance, front)) {
+    if (!checked(instance, pair, front)) {
       sound = false;
       continue;
     }
-    std::string dat = "# " + instance +
-                      ": reference front of the makespan and the maximum tardiness, the "
-                      "non-dominated union of\n# " +
+    std::string dat = "# " + instance + ": reference front of the " + prose_name(pair[0]) +
+                      " and the " + prose_name(pair[1]) + ", the non-dominated union of\n# " +
                       made_by + " (see docs/reference-fronts.md); " + std::to_string(front.size()) +
-                      " points, makespan tardiness\n";
+                      " points, " + std::string(objective_label(pair[0])) + " " +
+                      std::string(objective_label(pair[1])) + "\n";
     std::string schedules;
     for (const Point& point : front) {
       dat += std::to_string(point.objectives.makespan) + " " +

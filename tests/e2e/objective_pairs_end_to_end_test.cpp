@@ -1,18 +1,24 @@
 // Runs the real karvo_sweep and karvo_report on the other pairs of objectives, the due-date
 // layout of the DD_Ta files and time limits: a timed study carried out again by its recorded
 // counts gives its bytes, a study of the makespan and the total flowtime is reported as one of
-// the default pair is, and every plan these make possible to get wrong is refused in one line.
+// the default pair is, merged into reference fronts of its pair and measured against the shipped
+// ones of its pair, and every plan these make possible to get wrong is refused in one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "problem/instance_formats.hpp"
 #include "problem/instance_loading.hpp"
+#include "problem/sequence_schedule.hpp"
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
+#include "results/front_file.hpp"
+#include "results/schedule_file.hpp"
 #include "tests/e2e/program_runner.hpp"
 #include "tests/e2e/results_contents.hpp"
 #include "tests/support/scratch_directory.hpp"
@@ -25,6 +31,7 @@ namespace {
 
 const fs::path sweep_program = KARVO_SWEEP_PROGRAM;
 const fs::path report_program = KARVO_REPORT_PROGRAM;
+const fs::path merge_fronts_program = KARVO_MERGE_FRONTS_PROGRAM;
 
 using e2e::count_of;
 
@@ -202,6 +209,52 @@ TEST_F(ObjectivePairs, AMakespanAndFlowtimeStudyRunsReportsAndCompares) {
       << checked.standard_error;
 }
 
+// --reference taillard takes the shipped fronts of the study's own pair, each pair's folder beside
+// the default pair's ($KARVO_REFERENCE_FRONTS here), and for a pair whose fronts are not shipped
+// says so in one line and measures the study against the union of its fronts.
+TEST_F(ObjectivePairs, ReferenceTaillardTakesTheFrontsOfTheStudysPair) {
+  // A point of each folder below ta001's lower bound, so that bounds.csv shows which folder was
+  // read.
+  scratch.write("fronts/ta001.dat", "# makespan tardiness\n1000 1\n");
+  scratch.write("fronts-makespan-total_flowtime/ta001.dat", "# makespan total_flowtime\n1001 2\n");
+  scratch.write("fronts-makespan-total_tardiness/ta001.dat",
+                "# makespan total_tardiness\n1002 3\n");
+  const std::string fronts = (scratch.path() / "fronts").string();
+  struct Case {
+    std::string objectives;
+    std::string reference;  // the reference set bounds.csv names
+    std::string said;       // standard error
+  };
+  for (const Case& pair : std::vector<Case>{
+           {"[\"makespan\", \"maximum_tardiness\"]", fronts + "/ta001.dat", ""},
+           {"[\"makespan\", \"total_flowtime\"]", fronts + "-makespan-total_flowtime/ta001.dat",
+            ""},
+           {"[\"makespan\", \"total_tardiness\"]", "union",
+            "--reference taillard: no reference fronts of the makespan and the total tardiness "
+            "are shipped; the reference sets are the unions of the study's fronts\n"},
+           {"[\"total_flowtime\", \"makespan\"]", "union",
+            "--reference taillard: no reference fronts of the total flowtime and the makespan "
+            "are shipped; the reference sets are the unions of the study's fronts\n"}}) {
+    SCOPED_TRACE(pair.objectives);
+    fs::remove_all(scratch.path() / "study");
+    scratch.write("study.toml",
+                  "[experiment]\nresults = \"study\"\nobjectives = " + pair.objectives +
+                      "\npopulation_sizes = [12]\n[algorithm]\nevaluation_budget = 300\n"
+                      "[[instance]]\ntaillard = \"ta001\"\n");
+    const e2e::ProgramResult swept = sweep({"study.toml"});
+    ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
+    e2e::RunOptions options;
+    options.arguments = {"study", "--no-plots", "--reference", "taillard"};
+    options.environment = {"KARVO_REFERENCE_FRONTS=" + fronts};
+    const e2e::ProgramResult reported =
+        e2e::run_program_with(report_program, scratch.path(), options);
+    EXPECT_EQ(reported.exit_status, 0);
+    EXPECT_EQ(reported.standard_error, pair.said);
+    const std::string bounds = read_text_file(scratch.path() / "study/reports/bounds.csv");
+    EXPECT_NE(bounds.find("\nta001," + pair.reference + ","), std::string::npos) << bounds;
+  }
+}
+
 // A DD_Ta file of ta001's times, with due dates and weights of its own: read with them, its
 // objectives checked against them, and given ta001's makespan bounds because its times are
 // Taillard's, under whatever name.
@@ -237,6 +290,92 @@ TEST_F(ObjectivePairs, ADueDateFileOfTaillardsTimesIsHisInstanceForTheMakespanBo
   EXPECT_EQ(count_of(indicators, "DD_Ta001,") > 0, true);
   EXPECT_EQ(count_of(indicators, ",gap_best_known_percent,"), 2u) << indicators;
   EXPECT_NE(indicators.find("best_total_weighted_tardiness"), std::string::npos);
+}
+
+// tools/merge_fronts on two folders of the makespan and the total flowtime: per instance, the
+// non-dominated union of the runs' fronts, each point with a schedule that the plain recurrence
+// gives it under that pair; a folder of another pair beside them is left out in one line.
+TEST_F(ObjectivePairs, MergeFrontsTakesTheUnionUnderTheRunsPair) {
+  const std::string instances =
+      "[[instance]]\ntaillard = \"ta001\"\n[[instance]]\ntaillard = \"ta011\"\n";
+  for (const auto& [folder, kind] : std::vector<std::pair<std::string, std::string>>{
+           {"greedy", "epsilon-greedy"}, {"two_phase", "two-phase-pareto-search"}}) {
+    scratch.write(folder + ".toml", "[experiment]\nresults = \"" + folder +
+                                        "\"\nobjectives = [\"makespan\", \"total_flowtime\"]\n"
+                                        "replications = 2\n[algorithm]\nkind = \"" +
+                                        kind + "\"\nevaluation_budget = 30000\n" + instances);
+    const e2e::ProgramResult swept = sweep({folder + ".toml"});
+    ASSERT_EQ(swept.exit_status, 0) << swept.standard_error;
+  }
+  const e2e::ProgramResult merged =
+      e2e::run_program(merge_fronts_program, scratch.path(), {"merged", "greedy", "two_phase"});
+  ASSERT_EQ(merged.exit_status, 0) << merged.standard_error;
+  for (const std::string instance : {"ta001", "ta011"}) {
+    SCOPED_TRACE(instance);
+    // "objective0 objective1" per line after '#' comment lines.
+    std::vector<FrontPoint> front;
+    std::istringstream lines(read_text_file(scratch.path() / "merged" / (instance + ".dat")));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("#")) continue;
+      std::istringstream fields(line);
+      FrontPoint point;
+      ASSERT_TRUE(fields >> point.makespan >> point.tardiness) << line;
+      front.push_back(point);
+    }
+    ASSERT_FALSE(front.empty());
+    std::vector<Schedule> schedules;
+    ASSERT_EQ(parse_schedules(read_text_file(scratch.path() / "merged" / (instance + ".schedules")),
+                              schedules),
+              "");
+    ASSERT_EQ(schedules.size(), front.size());
+    const FlowshopInstance data = generate_taillard_instance(*find_taillard(instance));
+    for (std::size_t k = 0; k < front.size(); ++k) {
+      if (k > 0) {
+        EXPECT_LT(front[k - 1].makespan, front[k].makespan);
+        EXPECT_GT(front[k - 1].tardiness, front[k].tardiness);
+      }
+      std::vector<std::int32_t> jobs;
+      for (const std::int32_t job : schedules[k].jobs) jobs.push_back(job - 1);
+      const SequenceSchedule schedule = schedule_sequence(data, jobs);
+      EXPECT_EQ(schedule.makespan, front[k].makespan);
+      EXPECT_EQ(schedule.total_flowtime, front[k].tardiness);
+    }
+    // Every point of every run is one of the union or dominated by one, and every point of the
+    // union is some run's.
+    std::vector<FrontPoint> all;
+    for (const std::string folder : {"greedy", "two_phase"}) {
+      for (const auto& entry : fs::directory_iterator(scratch.path() / folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(instance + "_") || !name.ends_with(".dat")) continue;
+        std::vector<FrontPoint> run;
+        ASSERT_EQ(parse_front(read_text_file(entry.path()), run), "") << name;
+        all.insert(all.end(), run.begin(), run.end());
+      }
+    }
+    for (const FrontPoint& point : all) {
+      EXPECT_TRUE(std::any_of(front.begin(), front.end(),
+                              [&](const FrontPoint& kept) {
+                                return kept.makespan <= point.makespan &&
+                                       kept.tardiness <= point.tardiness;
+                              }))
+          << point.makespan << " " << point.tardiness;
+    }
+    for (const FrontPoint& kept : front) {
+      EXPECT_NE(std::find(all.begin(), all.end(), kept), all.end())
+          << kept.makespan << " " << kept.tardiness;
+    }
+  }
+  scratch.write("default.toml",
+                "[experiment]\nresults = \"default\"\npopulation_sizes = [12]\n[algorithm]\n"
+                "evaluation_budget = 300\n" +
+                    instances);
+  ASSERT_EQ(sweep({"default.toml"}).exit_status, 0);
+  const e2e::ProgramResult mixed =
+      e2e::run_program(merge_fronts_program, scratch.path(), {"mixed", "greedy", "default"});
+  EXPECT_EQ(mixed.exit_status, 1);
+  EXPECT_EQ(mixed.standard_error,
+            "default/runs.csv: its runs are of the makespan and the maximum tardiness, not of the "
+            "makespan and the total flowtime of the folders before; the folder is left out\n");
 }
 
 TEST_F(ObjectivePairs, PlansTheObjectivesAndTimeLimitsMakeWrongAreRefusedInOneLine) {

@@ -1040,7 +1040,8 @@ TEST_F(SweepProgram, ABadPlanIsRefusedWholeAndNothingIsWritten) {
 TEST_F(SweepProgram, EveryShippedPlanIsValid) {
   std::vector<std::pair<fs::path, fs::path>> plans{
       {experiment_directory / "../tuning", experiment_directory / "../tuning/plan.toml"}};
-  for (const auto& entry : fs::directory_iterator(experiment_directory / "plans")) {
+  for (const auto& entry : fs::recursive_directory_iterator(experiment_directory / "plans")) {
+    if (entry.is_directory()) continue;  // a folder of the plans of one purpose
     const bool timed = entry.path().filename() == "KARVO_timed.toml";
     plans.emplace_back(timed ? experiment_directory / "timed" : experiment_directory, entry.path());
   }

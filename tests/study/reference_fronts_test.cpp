@@ -1,7 +1,7 @@
-// The shipped reference fronts of Taillard's 120 instances: every file is a non-dominated front
-// by rising makespan, and the schedule beside each point gives that point on its instance, as
-// generated from Taillard's seeds with the shipped due-date rule; its comment lines name the
-// plans that made it.
+// The shipped reference fronts of Taillard's 120 instances, of every pair that has them: every
+// file is a non-dominated front by rising makespan, and the schedule beside each point gives that
+// point under the pair on its instance, as generated from Taillard's seeds with the shipped
+// due-date rule; its comment lines name the plans that made it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "problem/taillard_generator.hpp"
 #include "problem/taillard_table.hpp"
 #include "results/schedule_file.hpp"
+#include "study/taillard_references.hpp"
 #include "tests/support/scratch_directory.hpp"
 
 namespace karvo {
@@ -23,11 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path folder = fs::path(KARVO_SOURCE_DIR) / "experiment/reference-fronts";
+const fs::path default_folder = fs::path(KARVO_SOURCE_DIR) / "experiment/reference-fronts";
 
 struct Point {
   std::int64_t makespan = 0;
-  std::int64_t tardiness = 0;
+  std::int64_t tardiness = 0;  // objective 1 of the pair
 };
 
 // The points of a front file: two integers per line after '#' comment lines.
@@ -50,7 +51,7 @@ std::vector<Point> read_points(const std::string& text, const std::string& file)
 // The plan files "plans/<name>.toml" the comment lines of a front file name.
 std::vector<std::string> named_plans(const std::string& text) {
   std::vector<std::string> plans;
-  const std::regex plan(R"(plans/[A-Za-z0-9_.-]+\.toml)");
+  const std::regex plan(R"(plans/[A-Za-z0-9_./-]+\.toml)");
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
@@ -63,7 +64,12 @@ std::vector<std::string> named_plans(const std::string& text) {
   return plans;
 }
 
-TEST(ReferenceFronts, EachNamesThePlansThatMadeIt) {
+class ReferenceFronts : public ::testing::TestWithParam<ObjectivePair> {
+ protected:
+  const fs::path folder = taillard_reference_folder(GetParam(), default_folder).value();
+};
+
+TEST_P(ReferenceFronts, EachNamesThePlansThatMadeIt) {
   for (const TaillardEntry& entry : taillard_table()) {
     const fs::path front_file = folder / (std::string(entry.name) + ".dat");
     const std::vector<std::string> plans = named_plans(read_text_file(front_file));
@@ -74,7 +80,9 @@ TEST(ReferenceFronts, EachNamesThePlansThatMadeIt) {
   }
 }
 
-TEST(ReferenceFronts, EachIsNonDominatedAndEveryScheduleGivesItsPoint) {
+TEST_P(ReferenceFronts, EachIsNonDominatedAndEveryScheduleGivesItsPoint) {
+  const ObjectivePair pair = GetParam();
+  ASSERT_EQ(pair[0], Objective::makespan);  // the lower bound below is the makespan's
   for (const TaillardEntry& entry : taillard_table()) {
     const std::string name(entry.name);
     const fs::path front_file = folder / (name + ".dat");
@@ -86,7 +94,7 @@ TEST(ReferenceFronts, EachIsNonDominatedAndEveryScheduleGivesItsPoint) {
     const std::vector<Point> points = read_points(front_text, front_file.string());
     ASSERT_FALSE(points.empty()) << front_file;
     for (std::size_t k = 1; k < points.size(); ++k) {
-      // Rising makespan and falling tardiness: no point dominates or repeats another.
+      // Rising makespan and falling objective 1: no point dominates or repeats another.
       EXPECT_LT(points[k - 1].makespan, points[k].makespan) << front_file << " point " << k + 1;
       EXPECT_GT(points[k - 1].tardiness, points[k].tardiness) << front_file << " point " << k + 1;
     }
@@ -102,12 +110,21 @@ TEST(ReferenceFronts, EachIsNonDominatedAndEveryScheduleGivesItsPoint) {
       ASSERT_EQ(check_permutation(instance, jobs), "") << schedules_file << " line " << k + 1;
       const SequenceSchedule schedule = schedule_sequence(instance, jobs);
       EXPECT_EQ(schedule.makespan, points[k].makespan) << schedules_file << " line " << k + 1;
-      EXPECT_EQ(schedule.max_tardiness, points[k].tardiness) << schedules_file << " line " << k + 1;
+      EXPECT_EQ(objective_of(schedule, pair[1]), points[k].tardiness)
+          << schedules_file << " line " << k + 1;
       EXPECT_EQ(schedules[k].makespan, points[k].makespan) << schedules_file << " line " << k + 1;
       EXPECT_EQ(schedules[k].tardiness, points[k].tardiness) << schedules_file << " line " << k + 1;
     }
   }
 }
+
+std::string pair_name(const ::testing::TestParamInfo<ObjectivePair>& info) {
+  return std::string(variant_info(all_objectives, info.param[0]).word) + "_" +
+         std::string(variant_info(all_objectives, info.param[1]).word);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ReferenceFronts, ::testing::ValuesIn(shipped_reference_pairs),
+                         pair_name);
 
 }  // namespace
 

@@ -531,5 +531,40 @@ TEST(Tuning, AReferenceFrontSharpensTheIdealOfItsInstance) {
   EXPECT_EQ(read_text_file(tuning / "bounds.csv"), sharpened);
 }
 
+// A tuning of another pair takes its bounds from the reference fronts of that pair, names its
+// columns by it, and the target runner reads them: the default pair's fronts play no part.
+TEST(Tuning, AnotherPairTakesTheReferenceFrontsOfThatPair) {
+  TemporaryDirectory scratch;
+  const fs::path tuning = copy_tuning(scratch);
+  write_text_file(tuning / "instances.txt", "ta021\n");
+  std::string plan = read_text_file(tuning / "plan.toml");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"evaluation_budget = 100000", "evaluation_budget = " + test_budget},
+           {"[experiment]\n", "[experiment]\nobjectives = [\"makespan\", \"total_flowtime\"]\n"}}) {
+    ASSERT_NE(plan.find(from), std::string::npos) << from;
+    plan.replace(plan.find(from), from.size(), to);
+  }
+  write_text_file(tuning / "plan.toml", plan);
+  // Both below every point a run reaches (ta021's best makespan is 2297).
+  scratch.write("experiment/reference-fronts/ta021.dat", "1000 0\n");
+  scratch.write("experiment/reference-fronts-makespan-total_flowtime/ta021.dat", "2000 5\n");
+
+  const ProgramResult made =
+      e2e::run_program(tuning / "make_bounds.sh", tuning, {sweep_program.string()});
+  ASSERT_EQ(made.exit_status, 0) << made.standard_error;
+  const std::vector<std::string> bounds = lines_of(read_text_file(tuning / "bounds.csv"));
+  ASSERT_EQ(bounds.size(), 2u);
+  EXPECT_EQ(bounds[0],
+            "instance,ideal_makespan,ideal_total_flowtime,nadir_makespan,nadir_total_flowtime,"
+            "ideal_from");
+  EXPECT_TRUE(bounds[1].starts_with("ta021,2000,5,")) << bounds[1];
+  EXPECT_TRUE(bounds[1].ends_with(
+      ",sweep and experiment/reference-fronts-makespan-total_flowtime/ta021.dat"))
+      << bounds[1];
+  const ProgramResult runner = run_runner(tuning, {"1", "1", "5", "ta021"});
+  ASSERT_EQ(runner.exit_status, 0) << runner.standard_error;
+  EXPECT_TRUE(runner.standard_output.starts_with("-")) << runner.standard_output;
+}
+
 }  // namespace
 }  // namespace karvo
