@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Writes docs/results-table.md: carries out the comparison plan (experiment/plans/comparison.toml:
-# every Taillard instance, ten replications of 1000000 evaluations of each named configuration)
-# and the target plan (targets.toml: the table's configurations at 100000 evaluations on
-# ta001-ta110), reports each against the shipped reference fronts, and writes per Taillard class
-# and configuration (default, memetic, IG-makespan, IG-tardiness) the gaps to the best-known
-# makespans, how often the tardiness end reaches 0, the hypervolume against the reference front
-# and the wall time per run, then the targets met or missed.
+# Writes docs/results-table.md: for each objective pair, makespan + maximum tardiness and
+# makespan + total flowtime, carries out its plan at equal evaluations and its timed plan
+# (experiment/plans/comparison{,_flowtime}{,_timed}.toml: every Taillard instance, ten
+# replications of each named configuration), reports each against the shipped reference fronts
+# of the pair (karvo_report --reference taillard; a pair the report has none of is measured
+# against the union of the study's own fronts, and the table says so), and writes per Taillard
+# class and configuration the hypervolume with rank-sum tests against the class's best, the
+# makespan gaps and the time per run; then the targets of experiment/plans/targets.toml.
 #
 # usage: scripts/results_table.sh [build folder, default build/release] [workers]
-# The results go to experiment/results/{comparison,targets}/runs/; runs already done are kept
-# (--resume), so the table can be written again without running anything.
+# The runs go to experiment/results/<plan>/runs/, each report to experiment/results/<plan>/report/
+# (its messages to report.log beside it), the sweeps' machine, workers and times to
+# experiment/results/<plan>/sweeps.tsv; runs already done are kept (--resume), so that the
+# table can be written again, with new reference fronts, without running anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/release}")
@@ -19,24 +22,103 @@ for program in karvo_sweep karvo_report; do
     exit 2
   fi
 done
-
 workers=${2:-$(nproc)}
+exec 3>&2
+cpu_model=$(lscpu | sed -n 's/^Model name: *//p')
+cpu_model="$cpu_model (family $(lscpu | sed -n 's/^CPU family: *//p'), model $(lscpu | sed -n 's/^Model: *//p'))"
 
-# Carries out the plan $1.toml, whatever of it is not done, and reports it; prints its folder.
-study() {
-  local set=$1
-  local folder="results/$set/runs"
-  local resume=()
-  [ -e "experiment/$folder/plan.toml" ] && resume=(--resume)
-  echo "$set: experiment/$folder" >&2
-  (cd experiment && "$build/programs/karvo_sweep" "plans/$set.toml" -j "$workers" "${resume[@]}" \
-    >/dev/null)
-  "$build/programs/karvo_report" "experiment/$folder" --reference taillard --no-plots \
-    --out "experiment/results/$set/report" >/dev/null
-  echo "experiment/$folder"
+# Carries out whatever of the plan $1.toml is not done and logs the sweep to sweeps.tsv: its
+# date, processor, processors, workers, runs carried out, wall and CPU seconds.
+sweep() {
+  local set=$1 folder="experiment/results/$1/runs" resume=() before after timing
+  [ -e "$folder/plan.toml" ] && resume=(--resume)
+  echo "$set: $folder" >&2
+  before=$(find "$folder/records" -type f 2>/dev/null | wc -l)
+  # The sweep's messages go to standard error (3), the times of the time keyword to $timing.
+  timing=$( { TIMEFORMAT='%R %U %S'; time (cd experiment && "$build/programs/karvo_sweep" \
+    "plans/$set.toml" -j "$workers" "${resume[@]}" >/dev/null 2>&3); } 2>&1)
+  after=$(find "$folder/records" -type f | wc -l)
+  [ "$after" -gt "$before" ] || return 0
+  local log="experiment/results/$set/sweeps.tsv"
+  [ -e "$log" ] || printf 'date\tcpu\tprocessors\tworkers\truns\twall_seconds\tcpu_seconds\n' >"$log"
+  read -r wall user system <<<"$timing"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "$cpu_model" "$(nproc)" "$workers" \
+    $((after - before)) "$wall" "$(awk "BEGIN { print $user + $system }")" >>"$log"
 }
-read -r -a comparison <<<"$(study comparison)"
-read -r -a targets <<<"$(study targets)"
+
+# Reports the runs of the plan $1.toml against the shipped reference fronts, or, when the report
+# has none of the pair, against the union of the study's own fronts.
+report() {
+  local set=$1 out="experiment/results/$1/report" log="experiment/results/$1/report.log"
+  echo "$set: $out" >&2
+  if "$build/programs/karvo_report" "experiment/results/$set/runs" --reference taillard \
+    --no-plots --out "$out" >/dev/null 2>"$log"; then
+    return 0
+  fi
+  if ! grep -q '^--reference taillard: the shipped reference fronts are of' "$log"; then
+    cat "$log" >&2
+    exit 1
+  fi
+  "$build/programs/karvo_report" "experiment/results/$set/runs" --no-plots --out "$out" \
+    >/dev/null 2>"$log" || { cat "$log" >&2; exit 1; }
+}
+
+# The sweeps of the plan $1.toml in one sentence, from its sweeps.tsv.
+sweeps() {
+  local log="experiment/results/$1/sweeps.tsv"
+  if [ ! -e "$log" ]; then
+    echo "No sweep of it is logged."
+    return
+  fi
+  awk -F'\t' 'NR > 1 {
+      runs += $5; wall += $6; cpu += $7; sweeps++
+      if (!($4 in seen)) { seen[$4] = 1; w = w (w == "" ? "" : " and ") $4 }
+      if (!($2 in cpus)) { cpus[$2] = 1; c = c (c == "" ? "" : ", ") $2 " (" $3 " processors)" }
+    }
+    END { printf "%d runs in %d sweep%s on %s, %s workers: %.2f hours of wall time, %.2f CPU hours.\n",
+      runs, sweeps, sweeps == 1 ? "" : "s", c, w, wall / 3600, cpu / 3600 }' "$log"
+}
+
+# The configurations of the plan $1.toml that the plan $2.toml lacks, comma-separated.
+missing() {
+  comm -23 <(grep -o '^name = "[^"]*"' "experiment/plans/$1.toml" | cut -d'"' -f2 | sort) \
+    <(grep -o '^name = "[^"]*"' "experiment/plans/$2.toml" | cut -d'"' -f2 | sort) | paste -sd, |
+    sed 's/,/, /g'
+}
+
+sets=(comparison comparison_timed comparison_flowtime comparison_flowtime_timed targets)
+for set in "${sets[@]}"; do sweep "$set"; done
+for set in "${sets[@]}"; do report "$set"; done
+
+# One pair's two studies: $1 its title, $2 the counted plan, $3 the timed plan.
+pair() {
+  local absent
+  absent=$(missing "$2" "$3")
+  cat <<EOF
+
+## $1
+
+### 1000000 evaluations
+
+\`experiment/plans/$2.toml\`. $(sweeps "$2")
+
+EOF
+  python3 scripts/results_table.py table "experiment/results/$2/report" "experiment/results/$2/runs"
+  cat <<EOF
+
+### n·m/2·0.5 ms of CPU time
+
+\`experiment/plans/$3.toml\`. $(sweeps "$3")
+EOF
+  [ -z "$absent" ] || cat <<EOF
+Not in this plan: $absent. This build refuses a time limit for the epsilon-constraint greedy and
+the two-phase search (they split their budget by evaluations before they start) and for the
+memetic decomposition's adaptive local search effort (it is a share of the budget), so their
+timed runs are not here yet.
+EOF
+  echo
+  python3 scripts/results_table.py table "experiment/results/$3/report" "experiment/results/$3/runs"
+}
 
 table=$(mktemp docs/results-table.md.XXXXXX)
 trap 'rm -f "$table"' EXIT
@@ -44,36 +126,48 @@ trap 'rm -f "$table"' EXIT
   cat <<EOF
 # Results on Taillard's 120 instances
 
-Written by \`scripts/results_table.sh\` (commit $(git rev-parse --short HEAD), $(nproc) cores,
-$workers workers, $(date -u +%Y-%m-%d)) from the plan \`experiment/plans/comparison.toml\`, whose
-configurations are named as the table names them: *default* (type 3, population 100), *memetic*
+Written by \`scripts/results_table.sh\` (commit $(git rev-parse --short HEAD), $(date -u +%Y-%m-%d))
+from one plan per objective pair and budget, each a list of named configurations, named as the
+tables name them: *default* (the decomposition algorithm, type 3, population 100), *memetic*
 (the same with \`initialization = "neh"\` and \`local_search = "insertion"\` with its adaptive
-effort), and *IG-makespan* and *IG-tardiness* (the iterated greedy on each objective, destruction
-4, Tp 0.4): every instance, ten replications of 1000000 evaluations each, every evaluated
-insertion position counting as one, seed 7. (The plan's multi-objective kinds are compared by
-\`scripts/compare_kinds.sh\`.)
+effort), *IG-makespan* and *IG-tardiness* or *IG-flowtime* (the iterated greedy on each objective
+of the pair, destruction 4, Tp 0.4), *EIG* (\`kind = "epsilon-greedy"\`), *RIPG*
+(\`"restarted-pareto-greedy"\`) and *TPLS-PLS* (\`"two-phase-pareto-search"\`). The Pareto local
+search (\`"pareto-local-search"\`) is not among them: it starts from given fronts, so a run of it
+measures those fronts as much as the search. Every instance, ten replications of each
+configuration, seed 7, budgets of 1000000 evaluations (every evaluated insertion position
+counting as one) or n·m/2·0.5 ms of CPU time (t = 0.5; the evaluation budget 2147483647, only a
+cap), the runs of a sweep carried out by as many worker processes at once as it has workers. The
+plan format has no way to share a list of configurations between plans, so the four plans repeat
+theirs (the pair's second iterated greedy and the budget differ).
 
-Per class, averaged over its ten instances: *best gap* is the best makespan of the ten runs above
-the best-known value, *mean gap* the mean of the runs' gaps (published copies disagree on the
-best-known values of twelve open instances; the higher is used); *tardiness 0* the share of runs
-whose front has a schedule without a late job; *HV / reference* the run's hypervolume as a share
-of the reference front's (\`experiment/reference-fronts\`, both normalised by the reference front's
-ideal and nadir, reference point 1.1); *s per run* the wall time of one run, each worker of the
-sweep running one run at a time.
-
+Per Taillard class (ten instances): *hypervolume* is the mean over the class's runs of a run's
+hypervolume as a share of the reference front's (both normalised by the reference front's ideal
+and nadir, reference point 1.1). The class's best configuration by that mean is in bold; beside
+every other is the count of the class's instances where its hypervolume is better / not
+different / worse than the best's: the report's two-sided Wilcoxon rank-sum test of the two
+configurations' ten runs, with Holm's correction over all the pairs of configurations of the
+instance, at 5% (karvo_report's \`tests.csv\`). The row *all* adds the counts over the classes,
+and says in how many classes the configuration is the best. *mean gap %* is the mean of the runs'
+best makespans above the best-known value (published copies disagree on the best-known values of
+twelve open instances; the higher is used); *s per run* the wall time of a run; for a timed study
+also the evaluations a run spent.
 EOF
-  python3 scripts/results_table.py table experiment/results/comparison/report "${comparison[@]}"
+  pair "Makespan and maximum tardiness" comparison comparison_timed
+  pair "Makespan and total flowtime" comparison_flowtime comparison_flowtime_timed
   cat <<EOF
 
 ## Targets
 
-The same configurations at 100000 evaluations (\`experiment/plans/targets.toml\`,
-ta001-ta110: on the 500-job instances an NEH construction alone takes 125249 evaluations, so the
-plan check refuses them at this budget), ten replications, seed 7:
+The default, memetic and iterated greedy configurations at 100000 evaluations
+(\`experiment/plans/targets.toml\`, makespan and maximum tardiness, ta001-ta110: on the 500-job
+instances an NEH construction alone takes 125249 evaluations, so the plan check refuses them at
+this budget), ten replications, seed 7:
 
 EOF
-  python3 scripts/results_table.py targets experiment/results/targets/report "${targets[@]}"
+  python3 scripts/results_table.py targets experiment/results/targets/report \
+    experiment/results/targets/runs
 } >"$table"
 mv "$table" docs/results-table.md
 trap - EXIT
-cat docs/results-table.md
+echo "docs/results-table.md" >&2

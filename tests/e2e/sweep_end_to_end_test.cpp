@@ -1046,8 +1046,10 @@ TEST_F(SweepProgram, EveryShippedPlanIsValid) {
     plans.emplace_back(timed ? experiment_directory / "timed" : experiment_directory, entry.path());
   }
   // The plans the documents name are among them.
-  for (const std::string name : {"KARVO.toml", "KARVO_timed.toml", "first_try.toml",
-                                 "comparison.toml", "targets.toml", "taillard_20_machines.toml"}) {
+  for (const std::string name :
+       {"KARVO.toml", "KARVO_timed.toml", "first_try.toml", "comparison.toml",
+        "comparison_timed.toml", "comparison_flowtime.toml", "comparison_flowtime_timed.toml",
+        "targets.toml", "taillard_20_machines.toml"}) {
     EXPECT_TRUE(fs::exists(experiment_directory / "plans" / name)) << name;
   }
   for (const auto& [folder, plan] : plans) {
