@@ -161,9 +161,10 @@ def print_hypervolume_table(study):
         print(f"| {name} | " + " | ".join(cells) + " |")
     cells = []
     for configuration in names:
-        total = "/".join(map(str, totals[configuration]))
-        cells.append(f"{total}, best in {best_in[configuration]}" if best_in[configuration]
-                     else total)
+        parts = ["/".join(map(str, totals[configuration]))] if sum(totals[configuration]) else []
+        if best_in[configuration]:
+            parts.append(f"best in {best_in[configuration]}")
+        cells.append(", ".join(parts))
     print("| all | " + " | ".join(cells) + " |")
 
 
