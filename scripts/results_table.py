@@ -128,7 +128,8 @@ def reference_sentence(study):
         return f"the shipped reference fronts ({', '.join(sorted(folders))})"
     if kinds == {True}:
         return ("the non-dominated union of this study's own fronts, per instance (the report "
-                "has no shipped reference fronts of this pair)")
+                "has no shipped reference fronts of this pair), so the shares are of the best "
+                "these runs found and compare only within this table")
     return "the shipped reference fronts where there are some, else the union of the study's fronts"
 
 

@@ -25,7 +25,7 @@ done
 workers=${2:-$(nproc)}
 exec 3>&2
 cpu_model=$(lscpu | sed -n 's/^Model name: *//p')
-cpu_model="$cpu_model (family $(lscpu | sed -n 's/^CPU family: *//p'), model $(lscpu | sed -n 's/^Model: *//p'))"
+cpu_model="$cpu_model family $(lscpu | sed -n 's/^CPU family: *//p') model $(lscpu | sed -n 's/^Model: *//p')"
 
 # Carries out whatever of the plan $1.toml is not done and logs the sweep to sweeps.tsv: its
 # date, processor, processors, workers, runs carried out, wall and CPU seconds.
@@ -63,20 +63,23 @@ report() {
     >/dev/null 2>"$log" || { cat "$log" >&2; exit 1; }
 }
 
-# The sweeps of the plan $1.toml in one sentence, from its sweeps.tsv.
+# The sweeps of the plans $@ in one sentence, from their sweeps.tsv.
 sweeps() {
-  local log="experiment/results/$1/sweeps.tsv"
-  if [ ! -e "$log" ]; then
+  local logs=()
+  for set in "$@"; do
+    [ -e "experiment/results/$set/sweeps.tsv" ] && logs+=("experiment/results/$set/sweeps.tsv")
+  done
+  if [ ${#logs[@]} -eq 0 ]; then
     echo "No sweep of it is logged."
     return
   fi
-  awk -F'\t' 'NR > 1 {
+  awk -F'\t' 'FNR > 1 {
       runs += $5; wall += $6; cpu += $7; sweeps++
-      if (!($4 in seen)) { seen[$4] = 1; w = w (w == "" ? "" : " and ") $4 }
+      if (!($4 in seen)) { seen[$4] = 1; w = w (w == "" ? "" : " or ") $4 }
       if (!($2 in cpus)) { cpus[$2] = 1; c = c (c == "" ? "" : ", ") $2 " (" $3 " processors)" }
     }
-    END { printf "%d runs in %d sweep%s on %s, %s workers: %.2f hours of wall time, %.2f CPU hours.\n",
-      runs, sweeps, sweeps == 1 ? "" : "s", c, w, wall / 3600, cpu / 3600 }' "$log"
+    END { printf "%d runs in %d sweep%s on %s, with %s workers: %.1f minutes of wall time, %.2f CPU hours.\n",
+      runs, sweeps, sweeps == 1 ? "" : "s", c, w, wall / 60, cpu / 3600 }' "${logs[@]}"
 }
 
 # The configurations of the plan $1.toml that the plan $2.toml lacks, comma-separated.
@@ -111,10 +114,11 @@ EOF
 \`experiment/plans/$3.toml\`. $(sweeps "$3")
 EOF
   [ -z "$absent" ] || cat <<EOF
-Not in this plan: $absent. This build refuses a time limit for the epsilon-constraint greedy and
-the two-phase search (they split their budget by evaluations before they start) and for the
-memetic decomposition's adaptive local search effort (it is a share of the budget), so their
-timed runs are not here yet.
+
+Not in this plan: $absent. This build refuses a time limit for the epsilon-constraint greedy
+and the two-phase search (they split their budget by evaluations before they start) and for the
+memetic decomposition's adaptive local search effort (a share of the budget), so their timed
+runs are not here yet.
 EOF
   echo
   python3 scripts/results_table.py table "experiment/results/$3/report" "experiment/results/$3/runs"
@@ -152,6 +156,8 @@ and says in how many classes the configuration is the best. *mean gap %* is the 
 best makespans above the best-known value (published copies disagree on the best-known values of
 twelve open instances; the higher is used); *s per run* the wall time of a run; for a timed study
 also the evaluations a run spent.
+
+In all, $(sweeps "${sets[@]}")
 EOF
   pair "Makespan and maximum tardiness" comparison comparison_timed
   pair "Makespan and total flowtime" comparison_flowtime comparison_flowtime_timed
