@@ -82,21 +82,12 @@ sweeps() {
       runs, sweeps, sweeps == 1 ? "" : "s", c, w, wall / 60, cpu / 3600 }' "${logs[@]}"
 }
 
-# The configurations of the plan $1.toml that the plan $2.toml lacks, comma-separated.
-missing() {
-  comm -23 <(grep -o '^name = "[^"]*"' "experiment/plans/$1.toml" | cut -d'"' -f2 | sort) \
-    <(grep -o '^name = "[^"]*"' "experiment/plans/$2.toml" | cut -d'"' -f2 | sort) | paste -sd, |
-    sed 's/,/, /g'
-}
-
 sets=(comparison comparison_timed comparison_flowtime comparison_flowtime_timed targets)
 for set in "${sets[@]}"; do sweep "$set"; done
 for set in "${sets[@]}"; do report "$set"; done
 
 # One pair's two studies: $1 its title, $2 the counted plan, $3 the timed plan.
 pair() {
-  local absent
-  absent=$(missing "$2" "$3")
   cat <<EOF
 
 ## $1
@@ -112,13 +103,6 @@ EOF
 ### n·m/2·0.5 ms of CPU time
 
 \`experiment/plans/$3.toml\`. $(sweeps "$3")
-EOF
-  [ -z "$absent" ] || cat <<EOF
-
-Not in this plan: $absent. This build refuses a time limit for the epsilon-constraint greedy
-and the two-phase search (they split their budget by evaluations before they start) and for the
-memetic decomposition's adaptive local search effort (a share of the budget), so their timed
-runs are not here yet.
 EOF
   echo
   python3 scripts/results_table.py table "experiment/results/$3/report" "experiment/results/$3/runs"
