@@ -3,10 +3,10 @@
 # makespan + total flowtime, carries out its plan at equal evaluations and its timed plan
 # (experiment/plans/comparison{,_flowtime}{,_timed}.toml: every Taillard instance, ten
 # replications of each named configuration), reports each against the shipped reference fronts
-# of the pair (karvo_report --reference taillard; a pair the report has none of is measured
-# against the union of the study's own fronts, and the table says so), and writes per Taillard
-# class and configuration the hypervolume with rank-sum tests against the class's best, the
-# makespan gaps and the time per run; then the targets of experiment/plans/targets.toml.
+# of the pair (karvo_report --reference taillard; the table names the reference the report
+# took), and writes per Taillard class and configuration the hypervolume with rank-sum tests
+# against the class's best, the makespan gaps and the time per run; then the targets of
+# experiment/plans/targets.toml.
 #
 # usage: scripts/results_table.sh [build folder, default build/release] [workers]
 # The runs go to experiment/results/<plan>/runs/, each report to experiment/results/<plan>/report/
@@ -46,21 +46,13 @@ sweep() {
     $((after - before)) "$wall" "$(awk "BEGIN { print $user + $system }")" >>"$log"
 }
 
-# Reports the runs of the plan $1.toml against the shipped reference fronts, or, when the report
-# has none of the pair, against the union of the study's own fronts.
+# Reports the runs of the plan $1.toml against the shipped reference fronts of its pair (the
+# report keeps the union of the study's own fronts for a pair without them, and says so).
 report() {
   local set=$1 out="experiment/results/$1/report" log="experiment/results/$1/report.log"
   echo "$set: $out" >&2
-  if "$build/programs/karvo_report" "experiment/results/$set/runs" --reference taillard \
-    --no-plots --out "$out" >/dev/null 2>"$log"; then
-    return 0
-  fi
-  if ! grep -q '^--reference taillard: the shipped reference fronts are of' "$log"; then
-    cat "$log" >&2
-    exit 1
-  fi
-  "$build/programs/karvo_report" "experiment/results/$set/runs" --no-plots --out "$out" \
-    >/dev/null 2>"$log" || { cat "$log" >&2; exit 1; }
+  "$build/programs/karvo_report" "experiment/results/$set/runs" --reference taillard \
+    --no-plots --out "$out" >/dev/null 2>"$log" || { cat "$log" >&2; exit 1; }
 }
 
 # The sweeps of the plans $@ in one sentence, from their sweeps.tsv.
