@@ -9,6 +9,12 @@
 #     into results/reference_fronts_flowtime/<class>_search;
 #  4. tools/merge_fronts writes the class's fronts anew from both results folders (every schedule
 #     evaluated again under the plans' objectives), naming the plans.
+# Then, for every instance at once:
+#  5. plans/reference_fronts_flowtime/from_makespan_fronts.toml: a Pareto local search under this
+#     pair from the schedules of the makespan and maximum tardiness fronts (experiment/reference-fronts),
+#     merged into the fronts;
+#  6. plans/reference_fronts_flowtime/final_search.toml: a Pareto local search from that union,
+#     merged in too.
 # The shipped fronts had a second round and a last search besides (docs/reference-fronts.md).
 # A results folder already begun is resumed, so a stopped run goes on (a search whose runs.csv
 # exists is complete, and its class is only merged again).
@@ -42,4 +48,9 @@ for class in 200x20 200x10 100x20 500x20 100x10 100x5 50x20 50x10 50x5 20x20 20x
   fi
   "$build/tools/merge_fronts" --made-by "the runs of $plans/$class.toml and $plans/${class}_search.toml" \
     "$fronts" "$results/$class" "$results/${class}_search"
+done
+for step in from_makespan_fronts final_search; do
+  sweep "$step"
+  "$build/tools/merge_fronts" --made-by "the plans of $plans for its class, $plans/from_makespan_fronts.toml and $plans/final_search.toml" \
+    "$fronts" "$results/$step" "$fronts"
 done
