@@ -14,12 +14,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/release}")
 workers=${2:-$(nproc)}
-for program in karvo_sweep karvo_report; do
-  if [ ! -x "$build/programs/$program" ]; then
-    echo "$build/programs/$program: not built (cmake --workflow --preset release)" >&2
-    exit 2
-  fi
-done
+source scripts/require_built.sh
+require_built "$build" programs/karvo_sweep programs/karvo_report
 # Carries out the plan $1.toml into experiment/results/comparison/$2, whatever is not done.
 run() {
   local resume=()

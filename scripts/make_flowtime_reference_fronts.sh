@@ -24,12 +24,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/release}")
 workers=${2:-$(nproc)}
-for program in programs/karvo_sweep tools/merge_fronts; do
-  if [ ! -x "$build/$program" ]; then
-    echo "$build/$program: not built (cmake --workflow --preset release)" >&2
-    exit 2
-  fi
-done
+source scripts/require_built.sh
+require_built "$build" programs/karvo_sweep tools/merge_fronts
 cd experiment
 plans=plans/reference_fronts_flowtime
 results=results/reference_fronts_flowtime

@@ -25,12 +25,8 @@ build=$(realpath "${1:-build/release}")
 workers=${2:-$(nproc)}
 name=${3:-reference_fronts}
 fronts=${name//_/-}
-for program in programs/karvo_sweep tools/merge_fronts; do
-  if [ ! -x "$build/$program" ]; then
-    echo "$build/$program: not built (cmake --workflow --preset release)" >&2
-    exit 2
-  fi
-done
+source scripts/require_built.sh
+require_built "$build" programs/karvo_sweep tools/merge_fronts
 cd experiment
 for plan in "$name" "${name}_search"; do
   if [ ! -e "plans/$plan.toml" ]; then

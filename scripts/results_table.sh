@@ -16,12 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build/release}")
-for program in karvo_sweep karvo_report; do
-  if [ ! -x "$build/programs/$program" ]; then
-    echo "$build/programs/$program: not built (cmake --workflow --preset release)" >&2
-    exit 2
-  fi
-done
+source scripts/require_built.sh
+require_built "$build" programs/karvo_sweep programs/karvo_report
 workers=${2:-$(nproc)}
 exec 3>&2
 cpu_model=$(lscpu | sed -n 's/^Model name: *//p')
