@@ -15,6 +15,8 @@
 #     merged into the fronts;
 #  6. plans/reference_fronts_flowtime/final_search.toml: a Pareto local search from that union,
 #     merged in too.
+#  7. plans/reference_fronts_flowtime/500x20_long_search.toml: on ta111-ta120, where every search
+#     of step 6 reached its cap, a longer one from the fronts, merged in too.
 # The shipped fronts had a second round and a last search besides (docs/reference-fronts.md).
 # A results folder already begun is resumed, so a stopped run goes on (a search whose runs.csv
 # exists is complete, and its class is only merged again).
@@ -45,8 +47,8 @@ for class in 200x20 200x10 100x20 500x20 100x10 100x5 50x20 50x10 50x5 20x20 20x
   "$build/tools/merge_fronts" --made-by "the runs of $plans/$class.toml and $plans/${class}_search.toml" \
     "$fronts" "$results/$class" "$results/${class}_search"
 done
-for step in from_makespan_fronts final_search; do
+for step in from_makespan_fronts final_search 500x20_long_search; do
   sweep "$step"
-  "$build/tools/merge_fronts" --made-by "the plans of $plans for its class, $plans/from_makespan_fronts.toml and $plans/final_search.toml" \
+  "$build/tools/merge_fronts" --made-by "the plans of $plans for its class, $plans/from_makespan_fronts.toml, $plans/final_search.toml and on ta111-ta120 $plans/500x20_long_search.toml" \
     "$fronts" "$results/$step" "$fronts"
 done
