@@ -111,6 +111,11 @@ constexpr bool runs_by_type_and_population(const ExperimentPreset& algorithm) {
 // Crossover needs two jobs and a sequence holds max_job_count; a neighbourhood and its
 // subproblem fill max_neighbour_entries; the population holds max_subproblem_count.
 inline constexpr IntegerRange job_count_range{"a job count", min_instance_jobs, max_instance_jobs};
+inline constexpr IntegerRange machine_count_range{"a machine count", min_instance_machines,
+                                                  max_instance_machines};
+// The seeds of Taillard's generator: 1 to its modulus - 1.
+inline constexpr IntegerRange due_date_seed_range{"a due-date seed", 1, 2147483646};
+inline constexpr IntegerRange runs_per_task_range{"the runs per task", 1, 1000000};
 inline constexpr IntegerRange fun_type_range{"a Fun_type", 1,
                                              static_cast<std::int64_t>(scalarizing_types.size())};
 inline constexpr IntegerRange population_size_range{"a population size", 1, max_subproblem_count};

@@ -438,8 +438,14 @@ std::function<bool(std::string_view)> made_of(std::string_view allowed, bool may
   };
 }
 
-bool is_checksum(std::string_view text) {
-  return text.size() == 16 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+// The rule of the checksums a recorded plan holds (of weights, of an instance's data, of its start
+// schedules).
+TextRule checksum_rule() {
+  return {[](std::string_view text) {
+            return text.size() == 16 &&
+                   text.find_first_not_of("0123456789abcdef") == std::string::npos;
+          },
+          "16 hexadecimal digits", "0123456789abcdef", "xyz"};
 }
 
 std::vector<PlanKey<Plan>> make_plan_keys() {
@@ -587,8 +593,7 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       "weights", "checksums",
       "checksums of the weights of each population size, as a recorded plan holds them; the "
       "weights read must have them",
-      [](Plan& p) -> std::vector<std::string>& { return p.weights_checksums; },
-      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
+      [](Plan& p) -> std::vector<std::string>& { return p.weights_checksums; }, checksum_rule()));
   keys.push_back(text_key<Plan>(
       "cluster", "time", "time limit of one Slurm array task",
       [](Plan& p) -> std::string& { return p.cluster.time; },
@@ -609,8 +614,7 @@ std::vector<PlanKey<Plan>> make_plan_keys() {
       false));
   keys.push_back(integer_key<Plan, int>(
       "cluster", "runs_per_task", "runs one Slurm array task carries out (--runs-per-task)",
-      {"the runs per task", 1, 1000000}, [](Plan& p) -> int& { return p.cluster.runs_per_task; },
-      false));
+      runs_per_task_range, [](Plan& p) -> int& { return p.cluster.runs_per_task; }, false));
   return keys;
 }
 
@@ -641,27 +645,24 @@ std::vector<PlanKey<InstanceEntry>> make_instance_keys() {
       "instance", "jobs", "jobs of a karvo-format file", job_count_range,
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.jobs; }, "(none)"));
   keys.push_back(optional_integer_key<InstanceEntry>(
-      "instance", "machines", "machines of a karvo-format file",
-      {"a machine count", min_instance_machines, max_instance_machines},
+      "instance", "machines", "machines of a karvo-format file", machine_count_range,
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.machines; }, "(none)"));
   keys.push_back(optional_integer_key<InstanceEntry>(
       "instance", "due_date_seed",
       "seed of the due dates of a file without them: d = trunc(P (1 + 3r)), r from Taillard's "
       "generator",
-      {"a due-date seed", 1, 2147483646},
+      due_date_seed_range,
       [](InstanceEntry& e) -> std::optional<std::int64_t>& { return e.due_date_seed; },
       "the header's seed"));
   keys.push_back(text_key<InstanceEntry>(
       "instance", "checksum",
       "checksum of the instance's data, as a recorded plan holds it; the data read must have it",
-      [](InstanceEntry& e) -> std::string& { return e.checksum; },
-      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
+      [](InstanceEntry& e) -> std::string& { return e.checksum; }, checksum_rule()));
   keys.push_back(text_key<InstanceEntry>(
       "instance", "start_checksum",
       "checksum of the schedules files a Pareto local search read for the instance from "
       "start_fronts, as a recorded plan holds it; the files read must have it",
-      [](InstanceEntry& e) -> std::string& { return e.start_checksum; },
-      {is_checksum, "16 hexadecimal digits", "0123456789abcdef", "xyz"}));
+      [](InstanceEntry& e) -> std::string& { return e.start_checksum; }, checksum_rule()));
   return keys;
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "core/experiment_preset.hpp"
 #include "core/input_file.hpp"
 #include "problem/instance_reader.hpp"
 #include "problem/taillard_generator.hpp"
@@ -150,10 +151,14 @@ std::string check_shape(const InstanceShape& shape) {
   return {};
 }
 
+static_assert(due_date_seed_range.low == 1 &&
+              due_date_seed_range.high == TaillardStream::modulus - 1);
+
 std::string check_seed(std::int32_t seed, std::string_view what) {
-  if (seed >= 1 && seed <= TaillardStream::modulus - 1) return {};
-  return std::string(what) + " " + std::to_string(seed) + " is outside 1 to " +
-         std::to_string(TaillardStream::modulus - 1);
+  if (due_date_seed_range.holds(seed)) return {};
+  return std::string(what) + " " + std::to_string(seed) + " is outside " +
+         std::to_string(due_date_seed_range.low) + " to " +
+         std::to_string(due_date_seed_range.high);
 }
 
 FlowshopInstance sized_instance(const InstanceShape& shape) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/diagnostics.hpp"
+#include "core/experiment_preset.hpp"
 #include "core/process_output.hpp"
 #include "core/wrapped_text.hpp"
 #include "plan/plan_help.hpp"
@@ -131,10 +132,11 @@ std::optional<int> parse_command(int argc, char** argv, SweepCommand& command) {
           ->check(CLI::Range(1, 4096));
   CLI::Option* resume = app.add_flag("--resume", command.options.resume,
                                      "carry out only the runs without a finished record");
-  CLI::Option* per_task = app.add_option("--runs-per-task", command.runs_per_task,
-                                         "with --slurm: runs per array task (default: "
-                                         "cluster.runs_per_task)")
-                              ->check(CLI::Range(1, 1000000));
+  CLI::Option* per_task =
+      app.add_option("--runs-per-task", command.runs_per_task,
+                     "with --slurm: runs per array task (default: "
+                     "cluster.runs_per_task)")
+          ->check(CLI::Range(runs_per_task_range.low, runs_per_task_range.high));
   CLI::Option* missing =
       app.add_flag("--missing", command.missing, "with --slurm: only the runs not yet done");
   app.add_option("--set", command.settings,
